@@ -1,0 +1,32 @@
+#pragma once
+// How a guarded handler reports an unexpected failure: the "Application Error" report with the
+// handler's location and the number of the step that failed. How the report reaches the user is
+// up to the caller: the window shows a dialog, the batch command prints, tests record.
+
+#include <string>
+#include <string_view>
+
+namespace quorvane::extract {
+
+inline constexpr std::string_view kApplicationErrorTitle = "Application Error";
+inline constexpr std::string_view kSupportAddress = "support@quorvane.example";
+
+// Location strings of the guarded handlers.
+namespace location {
+inline constexpr std::string_view kStartExtracting = "in Tallisk11/7/2013.Form1.PushButton8_Click ";
+inline constexpr std::string_view kDoItByFile = "in Tallisk11/7/2013.Powerpoint.DoItByFile ";
+}  // namespace location
+
+// The text of the report: description, CR LF, location, "at line ", the step, two CRs, and the
+// request to send a screenshot to the support address.
+std::string applicationErrorText(std::string_view location, int step, std::string_view description);
+
+class ErrorReporter {
+public:
+    virtual ~ErrorReporter() = default;
+    // ShowApplicationError: returns when the user has dismissed the report.
+    virtual void showApplicationError(std::string_view location, int step,
+                                      std::string_view description) = 0;
+};
+
+}  // namespace quorvane::extract

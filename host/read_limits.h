@@ -1,0 +1,26 @@
+#pragma once
+// Bounds that keep a hostile file from exhausting time or memory. One budget per file.
+
+#include <cstdint>
+
+namespace quorvane::host {
+
+struct ReadLimits {
+    // Inflated size of any one part (XML) that is read.
+    std::uint64_t maxPartBytes = 64ull << 20;
+    // Inflated bytes read from one file, all parts together.
+    std::uint64_t maxTotalBytes = 512ull << 20;
+    // Inflated-to-compressed ratio of a part, checked once the part passes ratioFloorBytes.
+    std::uint64_t maxInflateRatio = 2000;
+    std::uint64_t ratioFloorBytes = 1ull << 20;
+    // XML element nesting and element count of one part.
+    std::uint32_t maxXmlDepth = 256;
+    std::uint64_t maxXmlNodes = 8'000'000;
+    // Counts the object model exposes.
+    std::uint32_t maxSlides = 100'000;
+    std::uint32_t maxShapesPerSlide = 100'000;
+    // Size of a file that is read whole into memory (compound files).
+    std::uint64_t maxFileBytes = 2ull << 30;
+};
+
+}  // namespace quorvane::host

@@ -1,0 +1,120 @@
+#include "inputs/folder_walk.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
+
+namespace fs = std::filesystem;
+
+namespace quorvane::inputs {
+namespace {
+
+bool isHiddenName(const std::string& name) { return !name.empty() && name.front() == '.'; }
+
+std::string withSeparator(std::string folder) {
+    if (folder.empty() || folder.back() != '/') {
+        folder += '/';
+    }
+    return folder;
+}
+
+char lowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+// The subfolders of one folder that a walk enters, in name order.
+std::vector<std::string> childFolders(const std::string& folder, const EventPump& pump) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        if (pump) {
+            pump();
+        }
+        std::string name = entry.path().filename().string();
+        if (isHiddenName(name)) {
+            continue;
+        }
+        // symlink_status: a link to a folder is not entered, which keeps the walk finite.
+        std::error_code ignored;
+        if (fs::is_directory(entry.symlink_status(ignored))) {
+            names.push_back(std::move(name));
+        }
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+}  // namespace
+
+bool matchesWildcard(const std::string& name, const std::string& pattern) {
+    if (pattern == "*.*" || pattern == "*") {
+        return true;
+    }
+    // Greedy match with one backtrack point per "*": linear in practice, never exponential.
+    std::size_t n = 0;
+    std::size_t p = 0;
+    std::size_t starP = std::string::npos;
+    std::size_t starN = 0;
+    while (n < name.size()) {
+        if (p < pattern.size() &&
+            (pattern[p] == '?' || lowerAscii(pattern[p]) == lowerAscii(name[n]))) {
+            ++n;
+            ++p;
+        } else if (p < pattern.size() && pattern[p] == '*') {
+            starP = p++;
+            starN = n;
+        } else if (starP != std::string::npos) {
+            p = starP + 1;
+            n = ++starN;
+        } else {
+            return false;
+        }
+    }
+    while (p < pattern.size() && pattern[p] == '*') {
+        ++p;
+    }
+    return p == pattern.size();
+}
+
+void CollectSubfolders(std::vector<std::string>& folders, bool recurse, const EventPump& pump) {
+    // Level by level without nesting calls, so a deep tree cannot exhaust the stack. Nothing is
+    // appended until the whole walk succeeded: a failing listing leaves the list as it was.
+    std::vector<std::string> found;
+    std::vector<std::string> level = folders;
+    while (!level.empty()) {
+        std::vector<std::string> next;
+        for (const auto& folder : level) {
+            const std::string parent = withSeparator(folder);
+            for (const auto& name : childFolders(parent, pump)) {
+                next.push_back(parent + name + '/');
+            }
+        }
+        found.insert(found.end(), next.begin(), next.end());
+        if (!recurse) {
+            break;
+        }
+        level = std::move(next);
+    }
+    for (auto& folder : found) {
+        if (pump) {
+            pump();
+        }
+        folders.push_back(std::move(folder));
+    }
+}
+
+std::vector<std::string> ListFolderFiles(const std::string& folder, const std::string& pattern) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(withSeparator(folder))) {
+        std::string name = entry.path().filename().string();
+        // Only plain files (or links to them): a pipe or device could block whoever opens it.
+        std::error_code ignored;
+        if (!fs::is_regular_file(entry.status(ignored))) {
+            continue;
+        }
+        if (matchesWildcard(name, pattern)) {
+            names.push_back(std::move(name));
+        }
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+}  // namespace quorvane::inputs

@@ -1,0 +1,29 @@
+#pragma once
+// Walking folder trees and listing the files of one folder, as the Input list's commands do.
+// Folder entries end with a separator ("/").
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace quorvane::inputs {
+
+// Called while a walk lists entries, so a window can stay responsive.
+using EventPump = std::function<void()>;
+
+// Appends to `folders` every folder below its entries, at every depth, breadth-first: the given
+// entries, then their children, then the grandchildren, level after level. Children of one parent
+// come in listing order. Hidden folders (names starting with ".") and links to folders are not
+// entered, so the walk stays finite. Throws std::filesystem::filesystem_error when a listing fails.
+void CollectSubfolders(std::vector<std::string>& folders, bool recurse,
+                       const EventPump& pump = {});
+
+// The names of the plain files of one folder that match a wildcard pattern ("*" any run, "?" any
+// one character, without regard to case; "*.*" matches every name). Hidden files are listed;
+// folders never are. Names come in a stable order (by name). Throws when the listing fails.
+std::vector<std::string> ListFolderFiles(const std::string& folder, const std::string& pattern);
+
+// Whether a name matches a wildcard pattern as ListFolderFiles matches it.
+bool matchesWildcard(const std::string& name, const std::string& pattern);
+
+}  // namespace quorvane::inputs
