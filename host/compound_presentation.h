@@ -1,0 +1,18 @@
+#pragma once
+// Reads a presentation stored in a compound file: a binary PowerPoint 97-2003 deck, or
+// recognises an encrypted Office Open XML package wrapped in one. Throws ReadError.
+
+#include <cstddef>
+#include <span>
+
+#include "host/presentation.h"
+#include "host/read_error.h"
+#include "host/read_limits.h"
+
+namespace quorvane::host {
+
+// `bytes` is the whole file, starting with the compound file signature.
+Presentation readCompoundFilePresentation(std::span<const std::byte> bytes,
+                                          const ReadLimits& limits);
+
+}  // namespace quorvane::host
