@@ -1,0 +1,103 @@
+#include "extract/address_scanner.h"
+
+#include <array>
+
+#include "extract/email_validation.h"
+
+namespace quorvane::extract {
+namespace {
+
+// The ASCII characters that become spaces: bell, vertical tab and the punctuation below.
+constexpr std::array<bool, 128> makeReplacedTable() {
+    std::array<bool, 128> table{};
+    table[0x07] = true;
+    table[0x0B] = true;
+    for (char c : std::string_view(",!\"#$%&'()*/:;<=>?[\\]^`{|}~")) {
+        table[static_cast<unsigned char>(c)] = true;
+    }
+    return table;
+}
+constexpr std::array<bool, 128> kReplaced = makeReplacedTable();
+
+constexpr unsigned char kNbspLead = 0xC2;
+constexpr unsigned char kNbspTrail = 0xA0;
+
+bool isSeparator(char c) { return c == '\t' || c == '\r' || c == ' '; }
+
+std::string lowerAscii(std::string_view text) {
+    std::string lower(text);
+    for (char& c : lower) {
+        if (c >= 'A' && c <= 'Z') {
+            c = static_cast<char>(c - 'A' + 'a');
+        }
+    }
+    return lower;
+}
+
+}  // namespace
+
+std::string ReplacePunctuation(std::string_view text) {
+    std::string cleaned;
+    cleaned.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        if (byte < 0x80) {
+            cleaned += kReplaced[byte] ? ' ' : text[i];
+        } else if (byte == kNbspLead && i + 1 < text.size() &&
+                   static_cast<unsigned char>(text[i + 1]) == kNbspTrail) {
+            cleaned += ' ';
+            ++i;
+        } else {
+            cleaned += text[i];
+        }
+    }
+    return cleaned;
+}
+
+std::vector<std::string> SplitCandidates(std::string_view cleaned) {
+    std::vector<std::string> candidates;
+    std::size_t start = 0;
+    while (start <= cleaned.size()) {
+        std::size_t end = start;
+        bool hasAt = false;
+        bool hasDot = false;
+        while (end < cleaned.size() && !isSeparator(cleaned[end])) {
+            hasAt = hasAt || cleaned[end] == '@';
+            hasDot = hasDot || cleaned[end] == '.';
+            ++end;
+        }
+        if (hasAt && hasDot) {
+            candidates.emplace_back(cleaned.substr(start, end - start));
+        }
+        start = end + 1;
+    }
+    return candidates;
+}
+
+std::vector<std::string> ScanTextForEmails(std::string_view text, ScanContext& context) {
+    std::vector<std::string> added;
+    // A text without "@" has no candidates; skip the copy and the split.
+    if (text.find('@') == std::string_view::npos) {
+        return added;
+    }
+    const std::vector<std::string> candidates = SplitCandidates(ReplacePunctuation(text));
+    for (const std::string& candidate : candidates) {
+        if (context.pumpEvents) {
+            context.pumpEvents();
+        }
+        if (!IsValidEmail(candidate)) {
+            continue;
+        }
+        std::string key = lowerAscii(candidate);
+        SeenAddresses& seen = context.seen.current();
+        if (seen.exists(key)) {
+            continue;
+        }
+        seen.add(std::move(key));
+        added.push_back(candidate);
+        context.results.append(candidate);
+    }
+    return added;
+}
+
+}  // namespace quorvane::extract

@@ -1,0 +1,62 @@
+#pragma once
+// The command behind "Start Extracting": checks there is something to do and that no host is in
+// the way, gives the run a fresh seen-addresses dictionary, reads every row of the Input list in
+// order, and says "Done.".
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "extract/address_scanner.h"
+#include "extract/application_error.h"
+#include "extract/user_interface.h"
+#include "host/automation.h"
+
+namespace quorvane::extract {
+
+inline constexpr std::string_view kDoneMessage = "Done.";
+inline constexpr std::string_view kHostOpenMessage = "Make sure PowerPoint is closed first.";
+inline constexpr std::string_view kNoFilesMessage = "No files added.";
+inline constexpr std::string_view kAlreadyRunningMessage =
+    "Extraction is already in progress. Please wait until it has finished.";
+
+// The Input list as the run sees it. Rows have identities that outlive edits of the list, so a
+// row removed while the run is in progress is recognised as gone rather than read in its place.
+class InputRows {
+public:
+    using RowId = std::uint64_t;
+    virtual ~InputRows() = default;
+    // The rows now in the list, in list order.
+    virtual std::vector<RowId> rowIds() const = 0;
+    // The text of a row, or nothing when the row is no longer in the list.
+    virtual std::optional<std::string> rowText(RowId row) const = 0;
+};
+
+struct ExtractionDependencies {
+    InputRows& inputs;
+    ResultsList& results;
+    UserInterface& ui;
+    ErrorReporter& reporter;
+    host::Automation& automation;
+    SeenAddressesSlot& seen;
+    EventPump pumpEvents;
+};
+
+class ExtractionRun {
+public:
+    explicit ExtractionRun(ExtractionDependencies dependencies) : deps_(std::move(dependencies)) {}
+
+    // PushButton8_Click. A click while a run is in progress (the scanner lets the window handle
+    // events) is refused, so the run's dictionary is never replaced under it.
+    void PushButton8_Click();
+    bool inProgress() const { return inProgress_; }
+
+private:
+    void run();
+
+    ExtractionDependencies deps_;
+    bool inProgress_ = false;
+};
+
+}  // namespace quorvane::extract

@@ -1,0 +1,63 @@
+#include "extract/presentation_text_reader.h"
+
+#include "extract/guarded_handler.h"
+
+namespace quorvane::extract {
+namespace {
+
+host::Application& require(const host::ApplicationRef& reference) {
+    if (!reference) {
+        throw host::HostError("Object variable or With block variable not set");
+    }
+    return *reference;
+}
+
+}  // namespace
+
+void DoItByFile(const std::string& path, ReaderContext& context) {
+    using namespace reader_step;
+    GuardedHandler guard(location::kDoItByFile, context.reporter);
+    host::ApplicationRef created;
+    host::ApplicationRef attached;
+    std::string currentText;
+
+    guard.step(kCreate, [&] { created = context.automation.createObject(host::kPresentationProgId); });
+    guard.step(kAttach, [&] { attached = context.automation.getObject(host::kPresentationProgId); });
+    guard.step(kShow, [&] { require(created).setVisible(true); });
+    // After a file that did not open, or a slide count that cannot be read, there is nothing to
+    // walk: going on would read whatever presentation the host happens to hold.
+    int slides = 0;
+    if (guard.step(kOpen, [&] { require(attached).openPresentation(path); }) &&
+        guard.step(kSlideCount, [&] { slides = require(attached).slideCount(); })) {
+        for (int slide = 1; slide <= slides; ++slide) {
+            int shapes = 0;
+            if (!guard.step(kShapeCount, [&] { shapes = require(attached).shapeCount(slide); })) {
+                continue;
+            }
+            for (int shape = 1; shape <= shapes; ++shape) {
+                // A test that fails goes on into its body: the text is read regardless.
+                bool hasTextFrame = true;
+                guard.step(kHasTextFrame,
+                           [&] { hasTextFrame = require(attached).hasTextFrame(slide, shape); });
+                if (!hasTextFrame) {
+                    continue;
+                }
+                // A failed read keeps the text of the shape before.
+                guard.step(kReadText,
+                           [&] { currentText = require(attached).shapeText(slide, shape); });
+                if (currentText.empty()) {
+                    continue;
+                }
+                guard.step(kScan, [&] {
+                    if (context.beforeScan) {
+                        context.beforeScan(slide, shape);
+                    }
+                    ScanTextForEmails(currentText, context.scan);
+                });
+            }
+        }
+    }
+    guard.step(kQuit, [&] { require(attached).quit(); });
+}
+
+}  // namespace quorvane::extract

@@ -1,0 +1,39 @@
+#pragma once
+// Reads the text of one presentation file through the presentation host and hands the text of
+// every shape that has a text frame to the address scanner. The host is created (or found),
+// made visible, and quit once per file. Failures are reported step by step and never raised.
+
+#include <functional>
+#include <string>
+
+#include "extract/address_scanner.h"
+#include "extract/application_error.h"
+#include "host/automation.h"
+
+namespace quorvane::extract {
+
+// Step numbers of the reader; they are the line numbers its failure reports show.
+namespace reader_step {
+inline constexpr int kCreate = 100;
+inline constexpr int kAttach = 102;
+inline constexpr int kShow = 104;
+inline constexpr int kOpen = 106;
+inline constexpr int kSlideCount = 108;
+inline constexpr int kShapeCount = 110;
+inline constexpr int kHasTextFrame = 112;
+inline constexpr int kReadText = 114;
+inline constexpr int kScan = 120;
+inline constexpr int kQuit = 126;
+}  // namespace reader_step
+
+struct ReaderContext {
+    host::Automation& automation;
+    ErrorReporter& reporter;
+    ScanContext& scan;
+    // Told which shape's text goes to the scanner next (slide and shape from 1); optional.
+    std::function<void(int slide, int shape)> beforeScan;
+};
+
+void DoItByFile(const std::string& path, ReaderContext& context);
+
+}  // namespace quorvane::extract

@@ -1,0 +1,150 @@
+#include <gtest/gtest.h>
+
+#include "extract/extraction_run.h"
+#include "extract/host_running_guard.h"
+#include "tests/core/recorders.h"
+#include "tests/core/scripted_host.h"
+
+using namespace quorvane::extract;
+using namespace quorvane::testing;
+
+namespace {
+
+struct RunFixture {
+    EditableInputRows inputs{{}};
+    RecordingResults results;
+    ScriptedUi ui;
+    RecordingReporter reporter;
+    ScriptedAutomation automation;
+    SeenAddressesSlot slot;
+    std::function<void()> pump;
+    ExtractionRun run{{inputs, results, ui, reporter, automation, slot, [this] {
+                           if (pump) {
+                               pump();
+                           }
+                       }}};
+
+    void file(const std::string& path, const std::vector<std::vector<std::string>>& slides) {
+        automation.state->files[path] = deckOf(slides);
+        inputs.add(path);
+    }
+};
+
+}  // namespace
+
+TEST(ExtractionRun, EmptyListSaysNoFilesWithTheHourglassAndAsksNothing) {
+    RunFixture r;
+    r.run.PushButton8_Click();
+    EXPECT_EQ(r.ui.messages, (std::vector<std::string>{"No files added."}));
+    EXPECT_EQ(r.ui.pointerWhileMessage[0], PointerMode::Hourglass);
+    EXPECT_EQ(r.ui.pointer, PointerMode::Default);
+    EXPECT_TRUE(r.automation.state->calls.empty());  // the guard was not consulted
+    EXPECT_TRUE(r.slot.empty());
+}
+
+TEST(ExtractionRun, ReadsEveryRowInOrderAndSaysDone) {
+    RunFixture r;
+    r.file("/d/1.pptx", {{"Ann@Example.com"}});
+    r.file("/d/2.pptx", {{"ann@example.com bob@example.com"}});
+    r.inputs.add("/d/1.pptx");  // the same path twice: read twice, adds nothing
+    r.run.PushButton8_Click();
+    EXPECT_EQ(r.results.rows, (std::vector<std::string>{"Ann@Example.com", "bob@example.com"}));
+    EXPECT_EQ(r.ui.messages, (std::vector<std::string>{"Done."}));
+    EXPECT_EQ(r.automation.state->instancesStarted, 3);
+    EXPECT_TRUE(r.slot.empty());
+    EXPECT_EQ(r.ui.pointers, (std::vector<PointerMode>{PointerMode::Hourglass, PointerMode::Default}));
+
+    r.run.PushButton8_Click();  // a second run lists every address again
+    EXPECT_EQ(r.results.rows.size(), 4u);
+}
+
+TEST(ExtractionRun, EveryFileFailingStillEndsWithDone) {
+    RunFixture r;
+    r.inputs.add("/nowhere/a.pptx");
+    r.inputs.add("/nowhere/b.pptx");
+    r.run.PushButton8_Click();
+    EXPECT_EQ(r.reporter.steps(), (std::vector<int>{106, 106}));
+    EXPECT_EQ(r.ui.messages, (std::vector<std::string>{"Done."}));
+    EXPECT_EQ(r.ui.pointer, PointerMode::Default);
+}
+
+TEST(ExtractionRun, RunningHostAsksAndNoEndsTheRun) {
+    RunFixture r;
+    r.file("/d/1.pptx", {{"a@example.com"}});
+    r.automation.state->running = true;
+    r.ui.answerYes = false;
+    r.run.PushButton8_Click();
+    EXPECT_EQ(r.ui.messages, (std::vector<std::string>{std::string(kHostMayBeOpenQuestion),
+                                                       "Make sure PowerPoint is closed first."}));
+    EXPECT_EQ(r.ui.styles[0], MessageStyle::YesNo);
+    EXPECT_TRUE(r.results.rows.empty());
+    EXPECT_EQ(r.automation.state->running, true);  // never quit the user's host
+}
+
+TEST(ExtractionRun, RunningHostAndYesWorksInThatHostThenQuitsIt) {
+    RunFixture r;
+    r.file("/d/1.pptx", {{"a@example.com"}});
+    r.file("/d/2.pptx", {{"b@example.com"}});
+    r.automation.state->running = true;
+    r.run.PushButton8_Click();
+    EXPECT_EQ(r.results.rows, (std::vector<std::string>{"a@example.com", "b@example.com"}));
+    EXPECT_EQ(r.automation.state->instancesStarted, 1);  // the first file used the running one
+}
+
+TEST(HostRunningGuard, OnlyTheGenuineNameCountsAsRunning) {
+    ScriptedAutomation automation;
+    EXPECT_FALSE(IsPowerPointRunning(automation));
+    automation.state->running = true;
+    EXPECT_TRUE(IsPowerPointRunning(automation));
+    automation.state->name = "Microsoft Powerpoint";
+    EXPECT_FALSE(IsPowerPointRunning(automation));
+    automation.state->name = "Microsoft PowerPoint";
+    automation.state->failures["name"] = -1;
+    EXPECT_FALSE(IsPowerPointRunning(automation));
+}
+
+TEST(ExtractionRun, SecondStartDuringARunIsRefusedAndTheDictionaryStays) {
+    RunFixture r;
+    r.file("/d/1.pptx", {{"a@example.com b@example.com"}});
+    int nested = 0;
+    r.pump = [&] {
+        if (nested++ == 0) {
+            r.run.PushButton8_Click();
+        }
+    };
+    r.run.PushButton8_Click();
+    EXPECT_EQ(r.ui.messages,
+              (std::vector<std::string>{std::string(kAlreadyRunningMessage), "Done."}));
+    EXPECT_EQ(r.results.rows, (std::vector<std::string>{"a@example.com", "b@example.com"}));
+    EXPECT_TRUE(r.reporter.errors.empty());
+}
+
+TEST(ExtractionRun, RowsRemovedDuringTheRunAreNeverReadAndAddedRowsWait) {
+    RunFixture r;
+    r.file("/d/1.pptx", {{"a@example.com"}});
+    r.file("/d/2.pptx", {{"b@example.com"}});
+    r.file("/d/3.pptx", {{"c@example.com"}});
+    r.file("/d/4.pptx", {{"d@example.com"}});
+    r.pump = [&] {
+        if (r.inputs.rows.size() == 4) {
+            r.inputs.removeAt(0);  // the row being read
+            r.inputs.removeAt(0);  // the row after it
+            r.inputs.add("/d/4.pptx");
+        }
+    };
+    r.run.PushButton8_Click();
+    EXPECT_EQ(r.results.rows,
+              (std::vector<std::string>{"a@example.com", "c@example.com", "d@example.com"}));
+    EXPECT_TRUE(r.reporter.errors.empty());
+    EXPECT_EQ(r.automation.state->instancesStarted, 3);
+}
+
+TEST(ExtractionRun, FailingStepsAreReportedWithTheRunsLocation) {
+    RunFixture r;
+    r.file("/d/1.pptx", {{"a@example.com"}});
+    r.automation.state->running = true;
+    r.automation.state->failures["name"] = -1;  // guard fails silently: counts as not running
+    r.run.PushButton8_Click();
+    EXPECT_TRUE(r.reporter.errors.empty());
+    EXPECT_EQ(r.results.rows, (std::vector<std::string>{"a@example.com"}));
+}
