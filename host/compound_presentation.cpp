@@ -1,10 +1,30 @@
 #include "host/compound_presentation.h"
 
+#include "host/cfb_failure.h"
+#include "host/cfb_file.h"
+#include "host/ppt_document.h"
+
 namespace quorvane::host {
 
-Presentation readCompoundFilePresentation(std::span<const std::byte>, const ReadLimits&) {
-    throw ReadError(ReadFailure::NotAPresentation,
-                    "The file is not a presentation this program can read.");
+Presentation readCompoundFilePresentation(std::span<const std::byte> bytes,
+                                          const ReadLimits& limits) {
+    CompoundFile file(bytes, limits);
+    // An encrypted Office Open XML package travels inside a compound file.
+    if (file.has("EncryptedPackage")) {
+        failPasswordProtected();
+    }
+    if (!file.has("PowerPoint Document")) {
+        failNotAPresentation();
+    }
+    auto document = file.readStream("PowerPoint Document");
+    auto currentUser = file.readStream("Current User");
+    if (!document) {
+        failCorrupt("the presentation stream is missing");
+    }
+    if (!currentUser) {
+        failCorrupt("the current user stream is missing");
+    }
+    return readPowerPointDocument(*currentUser, *document, limits);
 }
 
 }  // namespace quorvane::host

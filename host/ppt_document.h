@@ -1,0 +1,20 @@
+#pragma once
+// Reads a binary PowerPoint 97-2003 document from its two streams into the object model.
+
+#include <cstddef>
+#include <span>
+
+#include "host/presentation.h"
+#include "host/read_limits.h"
+
+namespace quorvane::host {
+
+inline constexpr const char* kPowerPointFormatName = "PowerPoint 97-2003";
+
+// Throws ReadError: PasswordProtected for an encrypted document, Corrupt for broken
+// structure, TooLarge beyond `limits`.
+Presentation readPowerPointDocument(std::span<const std::byte> currentUserStream,
+                                    std::span<const std::byte> documentStream,
+                                    const ReadLimits& limits);
+
+}  // namespace quorvane::host

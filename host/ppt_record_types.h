@@ -1,0 +1,46 @@
+#pragma once
+// Record types of the binary PowerPoint stream and of its drawings, limited to the ones this
+// reader looks at.
+
+#include <cstdint>
+
+namespace quorvane::host::ppt {
+
+// Document structure
+inline constexpr std::uint16_t kDocument = 0x03E8;
+inline constexpr std::uint16_t kSlide = 0x03EE;
+inline constexpr std::uint16_t kSlidePersistAtom = 0x03F3;
+inline constexpr std::uint16_t kDrawing = 0x040C;
+inline constexpr std::uint16_t kSlideListWithText = 0x0FF0;
+inline constexpr std::uint16_t kUserEditAtom = 0x0FF5;
+inline constexpr std::uint16_t kCurrentUserAtom = 0x0FF6;
+inline constexpr std::uint16_t kPersistDirectoryAtom = 0x1772;
+inline constexpr std::uint16_t kCryptSession10Container = 0x2F14;
+
+// Text
+inline constexpr std::uint16_t kOutlineTextRefAtom = 0x0F9E;
+inline constexpr std::uint16_t kTextHeaderAtom = 0x0F9F;
+inline constexpr std::uint16_t kTextCharsAtom = 0x0FA0;
+inline constexpr std::uint16_t kTextBytesAtom = 0x0FA8;
+
+// Shape client data
+inline constexpr std::uint16_t kPlaceholderAtom = 0x0BC3;
+
+// Drawings
+inline constexpr std::uint16_t kDgContainer = 0xF002;
+inline constexpr std::uint16_t kSpgrContainer = 0xF003;
+inline constexpr std::uint16_t kSpContainer = 0xF004;
+inline constexpr std::uint16_t kFsp = 0xF00A;
+inline constexpr std::uint16_t kFopt = 0xF00B;
+inline constexpr std::uint16_t kClientTextbox = 0xF00D;
+inline constexpr std::uint16_t kClientData = 0xF011;
+inline constexpr std::uint16_t kTertiaryFopt = 0xF122;
+
+// The slide list with this instance lists the slides (others list masters and notes).
+inline constexpr std::uint16_t kSlideListInstanceSlides = 0;
+
+// Header tokens of the current user record.
+inline constexpr std::uint32_t kPlainHeaderToken = 0xE391C05F;
+inline constexpr std::uint32_t kEncryptedHeaderToken = 0xF3D1C4DF;
+
+}  // namespace quorvane::host::ppt

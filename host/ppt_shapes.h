@@ -1,0 +1,21 @@
+#pragma once
+// The top-level shapes of one slide of a binary PowerPoint document, in z-order, with their
+// kind, whether they have a text frame, and their text.
+
+#include <span>
+#include <string>
+
+#include "host/ppt_budget.h"
+#include "host/ppt_record.h"
+#include "host/presentation.h"
+#include "host/read_limits.h"
+
+namespace quorvane::host {
+
+// `slide` is the slide container; `outlineTexts` are the slide's texts kept in the slide
+// list, which placeholders refer to by index. Throws ReadError (TooLarge) beyond
+// `limits.maxShapesPerSlide`.
+Slide readPptSlide(const PptRecord& slide, std::span<const std::string> outlineTexts,
+                   const ReadLimits& limits, PptReadBudget& budget);
+
+}  // namespace quorvane::host

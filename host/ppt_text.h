@@ -1,0 +1,21 @@
+#pragma once
+// Text of a binary PowerPoint document, converted to UTF-8 as the object model gives it.
+// Paragraphs are already separated by CR and line breaks are already U+000B in the file.
+
+#include <cstddef>
+#include <span>
+#include <string>
+
+namespace quorvane::host {
+
+// UTF-16LE code units to UTF-8. An unpaired surrogate becomes U+FFFD; NUL is dropped.
+std::string pptUtf16ToUtf8(std::span<const std::byte> bytes);
+
+// 8-bit text to UTF-8, read as Windows-1252 (0x80-0x9F are the typographic characters, the
+// five undefined positions map to the C1 controls of the same value). NUL is dropped.
+std::string pptWindows1252ToUtf8(std::span<const std::byte> bytes);
+
+// The object model's text does not end with the final paragraph's CR.
+void dropTrailingCarriageReturn(std::string& text);
+
+}  // namespace quorvane::host
