@@ -73,7 +73,8 @@ bool matchesWildcard(const std::string& name, const std::string& pattern) {
     return p == pattern.size();
 }
 
-void CollectSubfolders(std::vector<std::string>& folders, bool recurse, const EventPump& pump) {
+void CollectSubfolders(std::vector<std::string>& folders, bool recurse, const EventPump& pump,
+                       const ListingErrorHandler& onError) {
     // Level by level without nesting calls, so a deep tree cannot exhaust the stack. Nothing is
     // appended until the whole walk succeeded: a failing listing leaves the list as it was.
     std::vector<std::string> found;
@@ -82,7 +83,17 @@ void CollectSubfolders(std::vector<std::string>& folders, bool recurse, const Ev
         std::vector<std::string> next;
         for (const auto& folder : level) {
             const std::string parent = withSeparator(folder);
-            for (const auto& name : childFolders(parent, pump)) {
+            std::vector<std::string> children;
+            try {
+                children = childFolders(parent, pump);
+            } catch (const fs::filesystem_error& failure) {
+                if (!onError) {
+                    throw;
+                }
+                onError(parent, failure.code().message());
+                continue;
+            }
+            for (const auto& name : children) {
                 next.push_back(parent + name + '/');
             }
         }

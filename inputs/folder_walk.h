@@ -11,12 +11,17 @@ namespace quorvane::inputs {
 // Called while a walk lists entries, so a window can stay responsive.
 using EventPump = std::function<void()>;
 
+// Told of a folder whose listing failed, with the reason.
+using ListingErrorHandler = std::function<void(const std::string& folder, const std::string& why)>;
+
 // Appends to `folders` every folder below its entries, at every depth, breadth-first: the given
 // entries, then their children, then the grandchildren, level after level. Children of one parent
 // come in listing order. Hidden folders (names starting with ".") and links to folders are not
-// entered, so the walk stays finite. Throws std::filesystem::filesystem_error when a listing fails.
+// entered, so the walk stays finite. When a listing fails: without onError, throws
+// std::filesystem::filesystem_error and leaves `folders` as it was; with onError, tells it and
+// leaves that folder's subtree out.
 void CollectSubfolders(std::vector<std::string>& folders, bool recurse,
-                       const EventPump& pump = {});
+                       const EventPump& pump = {}, const ListingErrorHandler& onError = {});
 
 // The names of the plain files of one folder that match a wildcard pattern ("*" any run, "?" any
 // one character, without regard to case; "*.*" matches every name). Hidden files are listed;

@@ -1,0 +1,191 @@
+#include "cli/batch_run.h"
+
+#include <chrono>
+#include <fstream>
+#include <new>
+
+#include "cli/json_text.h"
+#include "cli/prefetcher.h"
+#include "extract/presentation_text_reader.h"
+#include "host/presentation_reader.h"
+#include "host/reader_automation.h"
+#include "output/results_format.h"
+
+namespace quorvane::cli {
+namespace {
+
+constexpr const char* kProgram = "quorvane-extract";
+
+// Where addresses go: straight to the output as they are found, or gathered for one line.
+class BatchResults : public extract::ResultsList {
+public:
+    BatchResults(OutputFormat format, std::ostream& out) : format_(format), out_(out) {}
+
+    void append(const std::string& address) override {
+        ++count;
+        switch (format_) {
+            case OutputFormat::Lines:
+                out_ << address << '\n';
+                break;
+            case OutputFormat::CommaDelimited:
+                gathered_.push_back(address);
+                break;
+            case OutputFormat::Json:
+                out_ << "{\"address\":" << jsonString(address) << ",\"file\":" << jsonString(*file)
+                     << ",\"slide\":" << slide << ",\"shape\":" << shape << "}\n";
+                break;
+        }
+    }
+
+    void finish() {
+        if (format_ == OutputFormat::CommaDelimited) {
+            out_ << output::commaDelimitedLine(gathered_);
+        }
+        out_.flush();
+    }
+
+    const std::string* file = nullptr;
+    int slide = 0;
+    int shape = 0;
+    std::size_t count = 0;
+
+private:
+    OutputFormat format_;
+    std::ostream& out_;
+    std::vector<std::string> gathered_;
+};
+
+class ProgressLine {
+public:
+    ProgressLine(bool enabled, std::ostream& err, std::size_t total)
+        : enabled_(enabled), err_(err), total_(total), start_(Clock::now()), last_(start_) {}
+
+    void update(std::size_t done, std::size_t addresses) {
+        if (!enabled_) {
+            return;
+        }
+        const auto now = Clock::now();
+        // Only long runs get a progress line, refreshed a few times a second.
+        if (now - start_ < std::chrono::seconds(1) || now - last_ < std::chrono::milliseconds(200)) {
+            return;
+        }
+        last_ = now;
+        shown_ = true;
+        err_ << '\r' << kProgram << ": " << done << '/' << total_ << " files, " << addresses
+             << " addresses" << std::flush;
+    }
+
+    void clear() {
+        if (shown_) {
+            err_ << "\r\033[K" << std::flush;
+            shown_ = false;
+        }
+    }
+
+private:
+    using Clock = std::chrono::steady_clock;
+    bool enabled_;
+    std::ostream& err_;
+    std::size_t total_;
+    Clock::time_point start_;
+    Clock::time_point last_;
+    bool shown_ = false;
+};
+
+class BatchReporter : public extract::ErrorReporter {
+public:
+    BatchReporter(std::ostream& err, ProgressLine& progress) : err_(err), progress_(progress) {}
+    void showApplicationError(std::string_view, int, std::string_view description) override {
+        ++failuresOfFile;
+        progress_.clear();
+        err_ << kProgram << ": " << *file << ": " << description << '\n';
+    }
+    const std::string* file = nullptr;
+    int failuresOfFile = 0;
+
+private:
+    std::ostream& err_;
+    ProgressLine& progress_;
+};
+
+bool startsLikePresentation(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    char head[8] = {};
+    in.read(head, sizeof head);
+    return host::looksLikePresentationContainer(
+        std::as_bytes(std::span<const char>(head, static_cast<std::size_t>(in.gcount()))));
+}
+
+ReadOutcome readOne(const InputFile& file) {
+    ReadOutcome outcome;
+    try {
+        if (file.fromFolder && !startsLikePresentation(file.path)) {
+            outcome.skipped = true;
+            return outcome;
+        }
+        outcome.deck = std::make_shared<const host::Presentation>(host::readPresentationFile(file.path));
+    } catch (const host::ReadError& error) {
+        if (file.fromFolder && error.kind() == host::ReadFailure::NotAPresentation) {
+            outcome.skipped = true;
+        } else {
+            outcome.failure = std::current_exception();
+        }
+    } catch (const std::bad_alloc&) {
+        outcome.failure = std::make_exception_ptr(
+            host::ReadError(host::ReadFailure::TooLarge, "The file needs more memory than is available."));
+    } catch (...) {
+        outcome.failure = std::current_exception();
+    }
+    return outcome;
+}
+
+}  // namespace
+
+BatchSummary runBatch(const std::vector<InputFile>& files, const BatchOptions& options,
+                      std::ostream& out, std::ostream& err) {
+    BatchSummary summary;
+    BatchResults results(options.format, out);
+    ProgressLine progress(options.progress, err, files.size());
+    BatchReporter reporter(err, progress);
+
+    extract::SeenAddressesSlot seen;
+    seen.put(std::make_shared<extract::SeenAddresses>());
+    extract::ScanContext scan{seen, results, {}};
+
+    // The reader host opens whatever the prefetcher read for the file in hand.
+    const ReadOutcome* current = nullptr;
+    host::ReaderAutomation automation([&current](const std::string&) {
+        if (current->failure) {
+            std::rethrow_exception(current->failure);
+        }
+        return current->deck;
+    });
+    extract::ReaderContext reader{automation, reporter, scan, [&](int slide, int shape) {
+                                      results.slide = slide;
+                                      results.shape = shape;
+                                  }};
+
+    Prefetcher prefetcher(files.size(), options.jobs,
+                          [&files](std::size_t index) { return readOne(files[index]); });
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        const ReadOutcome outcome = prefetcher.take(i);
+        if (outcome.skipped) {
+            ++summary.skipped;
+            continue;
+        }
+        current = &outcome;
+        results.file = &files[i].path;
+        reporter.file = &files[i].path;
+        reporter.failuresOfFile = 0;
+        extract::DoItByFile(files[i].path, reader);
+        current = nullptr;
+        ++(reporter.failuresOfFile == 0 ? summary.read : summary.failed);
+        progress.update(i + 1, results.count);
+    }
+    progress.clear();
+    results.finish();
+    summary.addresses = results.count;
+    return summary;
+}
+
+}  // namespace quorvane::cli

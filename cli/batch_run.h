@@ -1,0 +1,31 @@
+#pragma once
+// A batch extraction: every file read as the window's run reads it, with one dictionary for the
+// whole run, files read ahead on worker threads, and results in discovery order.
+
+#include <cstddef>
+#include <ostream>
+#include <vector>
+
+#include "cli/input_files.h"
+
+namespace quorvane::cli {
+
+enum class OutputFormat { Lines, CommaDelimited, Json };
+
+struct BatchOptions {
+    OutputFormat format = OutputFormat::Lines;
+    unsigned jobs = 1;
+    bool progress = false;  // a progress line on the error stream (a terminal)
+};
+
+struct BatchSummary {
+    std::size_t read = 0;
+    std::size_t failed = 0;
+    std::size_t skipped = 0;
+    std::size_t addresses = 0;
+};
+
+BatchSummary runBatch(const std::vector<InputFile>& files, const BatchOptions& options,
+                      std::ostream& out, std::ostream& err);
+
+}  // namespace quorvane::cli
