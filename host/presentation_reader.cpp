@@ -1,15 +1,178 @@
 #include "host/presentation_reader.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <cstring>
+#include <system_error>
+#include <utility>
+#include <vector>
+
+#include "host/compound_presentation.h"
+#include "host/ooxml_presentation.h"
+#include "host/read_failures.h"
+#include "host/zip_package.h"
+
 namespace quorvane::host {
+namespace {
 
-Presentation readPresentationFile(const std::string&, const ReadLimits&) {
-    throw ReadError(ReadFailure::NotAPresentation, "The file is not a presentation this program can read.");
+enum class Container { Empty, Zip, CompoundFile, Unknown };
+
+constexpr std::array<unsigned char, 4> kZipEntrySignature = {'P', 'K', 3, 4};
+// An archive without entries starts with its end-of-directory record.
+constexpr std::array<unsigned char, 4> kZipEmptySignature = {'P', 'K', 5, 6};
+constexpr std::array<unsigned char, 8> kCompoundFileSignature = {0xD0, 0xCF, 0x11, 0xE0,
+                                                                 0xA1, 0xB1, 0x1A, 0xE1};
+
+template <std::size_t N>
+bool startsWith(std::span<const std::byte> bytes, const std::array<unsigned char, N>& signature) {
+    return bytes.size() >= N &&
+           std::equal(signature.begin(), signature.end(), bytes.begin(),
+                      [](unsigned char expected, std::byte actual) {
+                          return std::to_integer<unsigned char>(actual) == expected;
+                      });
 }
 
-Presentation readPresentationBytes(std::span<const std::byte>, const ReadLimits&) {
-    throw ReadError(ReadFailure::NotAPresentation, "The file is not a presentation this program can read.");
+Container sniffContainer(std::span<const std::byte> head) {
+    if (head.empty()) {
+        return Container::Empty;
+    }
+    if (startsWith(head, kZipEntrySignature) || startsWith(head, kZipEmptySignature)) {
+        return Container::Zip;
+    }
+    if (startsWith(head, kCompoundFileSignature)) {
+        return Container::CompoundFile;
+    }
+    return Container::Unknown;
 }
 
-bool looksLikePresentationContainer(std::span<const std::byte>) { return false; }
+Presentation readZipPresentation(ZipPackage& package, const ReadLimits& limits) {
+    // HOOK (OpenDocument): a package whose first entry is a stored `mimetype` naming an
+    // OpenDocument presentation goes to its own reader here, before the Office Open XML reader
+    // is tried. Until that reader exists, such packages are refused below as packages without
+    // a presentation.
+    return readOoxmlPresentation(package, limits);
+}
+
+std::string systemMessage(int code) {
+    return std::generic_category().message(code);
+}
+
+ReadError cannotOpen(const std::string& detail) {
+    return ReadError(ReadFailure::CannotOpen, "The file cannot be opened: " + detail + ".");
+}
+
+// Closes the descriptor unless ownership has been handed on.
+class Descriptor {
+  public:
+    explicit Descriptor(int fd) : fd_(fd) {}
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    ~Descriptor() {
+        if (fd_ >= 0) {
+            close(fd_);
+        }
+    }
+    int get() const { return fd_; }
+    int release() { return std::exchange(fd_, -1); }
+
+  private:
+    int fd_;
+};
+
+// Reads up to `size` bytes from `offset`, fewer only at the end of the file.
+std::size_t readAt(int fd, std::byte* into, std::size_t size, off_t offset) {
+    std::size_t done = 0;
+    while (done < size) {
+        ssize_t count = pread(fd, into + done, size - done, offset + static_cast<off_t>(done));
+        if (count < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            throw ReadError(ReadFailure::CannotOpen,
+                            "The file cannot be read: " + systemMessage(errno) + ".");
+        }
+        if (count == 0) {
+            break;
+        }
+        done += static_cast<std::size_t>(count);
+    }
+    return done;
+}
+
+// A compound file is read whole: its sectors are found through tables spread over the file.
+std::vector<std::byte> readWholeFile(int fd, std::uint64_t statSize, const ReadLimits& limits) {
+    if (statSize > limits.maxFileBytes) {
+        throw tooLargeError("it is larger than " + std::to_string(limits.maxFileBytes >> 20) +
+                            " MB");
+    }
+    std::vector<std::byte> bytes(static_cast<std::size_t>(statSize));
+    bytes.resize(readAt(fd, bytes.data(), bytes.size(), 0));
+    return bytes;
+}
+
+}  // namespace
+
+Presentation readPresentationBytes(std::span<const std::byte> bytes, const ReadLimits& limits) {
+    switch (sniffContainer(bytes)) {
+        case Container::Zip: {
+            ZipPackage package = ZipPackage::openBuffer(bytes, limits);
+            return readZipPresentation(package, limits);
+        }
+        case Container::CompoundFile:
+            return readCompoundFilePresentation(bytes, limits);
+        case Container::Empty:
+            throw notAPresentationError("it is empty");
+        case Container::Unknown:
+            break;
+    }
+    throw notAPresentationError();
+}
+
+Presentation readPresentationFile(const std::string& path, const ReadLimits& limits) {
+    // Non-blocking, so that a named pipe or a device met in a folder cannot stall the open.
+    Descriptor file(open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    if (file.get() < 0) {
+        throw cannotOpen(systemMessage(errno));
+    }
+    struct stat status;
+    if (fstat(file.get(), &status) != 0) {
+        throw cannotOpen(systemMessage(errno));
+    }
+    if (!S_ISREG(status.st_mode)) {
+        throw cannotOpen(S_ISDIR(status.st_mode) ? "it is a folder, not a regular file"
+                                                 : "it is not a regular file");
+    }
+
+    std::array<std::byte, 8> head{};
+    const std::size_t headSize = readAt(file.get(), head.data(), head.size(), 0);
+    switch (sniffContainer(std::span(head.data(), headSize))) {
+        case Container::Zip: {
+            // libzip reads the directory and the wanted entries from the file itself, so a
+            // large deck full of media is never loaded whole.
+            ZipPackage package = ZipPackage::openDescriptor(file.release(), limits);
+            return readZipPresentation(package, limits);
+        }
+        case Container::CompoundFile: {
+            std::vector<std::byte> bytes =
+                readWholeFile(file.get(), static_cast<std::uint64_t>(status.st_size), limits);
+            return readCompoundFilePresentation(bytes, limits);
+        }
+        case Container::Empty:
+            throw notAPresentationError("it is empty");
+        case Container::Unknown:
+            break;
+    }
+    throw notAPresentationError();
+}
+
+bool looksLikePresentationContainer(std::span<const std::byte> head) {
+    Container container = sniffContainer(head);
+    return container == Container::Zip || container == Container::CompoundFile;
+}
 
 }  // namespace quorvane::host

@@ -1,0 +1,96 @@
+#include "host/xml_names.h"
+
+#include <cstring>
+
+namespace quorvane::host {
+
+XmlNamespace classifyNamespace(std::string_view uri) {
+    struct Known {
+        std::string_view uri;
+        XmlNamespace ns;
+    };
+    // Strict documents use the purl.oclc.org names; markup compatibility and package
+    // relationships keep one name in both conformance classes.
+    static constexpr Known known[] = {
+        {"http://schemas.openxmlformats.org/drawingml/2006/main", XmlNamespace::DrawingML},
+        {"http://schemas.openxmlformats.org/presentationml/2006/main",
+         XmlNamespace::PresentationML},
+        {"http://schemas.openxmlformats.org/officeDocument/2006/relationships",
+         XmlNamespace::OfficeRelationships},
+        {"http://schemas.openxmlformats.org/markup-compatibility/2006",
+         XmlNamespace::MarkupCompatibility},
+        {"http://schemas.openxmlformats.org/package/2006/relationships",
+         XmlNamespace::PackageRelationships},
+        {"http://purl.oclc.org/ooxml/drawingml/main", XmlNamespace::DrawingML},
+        {"http://purl.oclc.org/ooxml/presentationml/main", XmlNamespace::PresentationML},
+        {"http://purl.oclc.org/ooxml/officeDocument/relationships",
+         XmlNamespace::OfficeRelationships},
+    };
+    if (uri.empty()) {
+        return XmlNamespace::None;
+    }
+    for (const auto& entry : known) {
+        if (entry.uri == uri) {
+            return entry.ns;
+        }
+    }
+    return XmlNamespace::Other;
+}
+
+void NamespaceScope::declare(pugi::xml_node element) {
+    for (pugi::xml_attribute attribute = element.first_attribute(); attribute;
+         attribute = attribute.next_attribute()) {
+        const char* name = attribute.name();
+        if (std::strncmp(name, "xmlns", 5) != 0) {
+            continue;
+        }
+        if (name[5] == '\0') {
+            bindings_.push_back({std::string_view(), classifyNamespace(attribute.value())});
+        } else if (name[5] == ':') {
+            bindings_.push_back({std::string_view(name + 6), classifyNamespace(attribute.value())});
+        }
+    }
+}
+
+XmlNamespace NamespaceScope::lookup(std::string_view prefix) const {
+    for (auto binding = bindings_.rbegin(); binding != bindings_.rend(); ++binding) {
+        if (binding->prefix == prefix) {
+            return binding->ns;
+        }
+    }
+    if (prefix.empty()) {
+        return XmlNamespace::None;
+    }
+    return XmlNamespace::Other;
+}
+
+XmlName NamespaceScope::elementName(const char* qualifiedName) const {
+    const char* colon = std::strchr(qualifiedName, ':');
+    if (colon == nullptr) {
+        return {lookup(std::string_view()), std::string_view(qualifiedName)};
+    }
+    std::string_view prefix(qualifiedName, static_cast<std::size_t>(colon - qualifiedName));
+    return {lookup(prefix), std::string_view(colon + 1)};
+}
+
+XmlName NamespaceScope::attributeName(const char* qualifiedName) const {
+    const char* colon = std::strchr(qualifiedName, ':');
+    if (colon == nullptr) {
+        return {XmlNamespace::None, std::string_view(qualifiedName)};
+    }
+    std::string_view prefix(qualifiedName, static_cast<std::size_t>(colon - qualifiedName));
+    return {lookup(prefix), std::string_view(colon + 1)};
+}
+
+const char* NamespaceScope::attribute(pugi::xml_node element, XmlNamespace ns,
+                                      std::string_view local) const {
+    for (pugi::xml_attribute attribute = element.first_attribute(); attribute;
+         attribute = attribute.next_attribute()) {
+        if (attributeName(attribute.name()).is(ns, local)) {
+            return attribute.value();
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace quorvane::host

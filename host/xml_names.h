@@ -1,0 +1,62 @@
+#pragma once
+// Namespace-aware names over pugixml, which keeps prefixes as written: a scope of prefix
+// bindings resolves "p:sp" to (PresentationML, "sp") whatever prefix the writer chose.
+// Transitional and Strict namespaces of a vocabulary resolve to the same value.
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include <pugixml.hpp>
+
+namespace quorvane::host {
+
+enum class XmlNamespace : std::uint8_t {
+    None,   // no namespace: unprefixed names without a default namespace
+    Other,  // any namespace this reader does not use, or an undeclared prefix
+    PresentationML,
+    DrawingML,
+    OfficeRelationships,  // the r: attributes that name relationships
+    MarkupCompatibility,
+    PackageRelationships,  // the .rels parts
+};
+
+XmlNamespace classifyNamespace(std::string_view uri);
+
+struct XmlName {
+    XmlNamespace ns = XmlNamespace::None;
+    std::string_view local;
+
+    bool is(XmlNamespace wanted, std::string_view wantedLocal) const {
+        return ns == wanted && local == wantedLocal;
+    }
+};
+
+class NamespaceScope {
+  public:
+    // Bindings pushed after a mark are dropped by restore(mark).
+    std::size_t mark() const { return bindings_.size(); }
+    void restore(std::size_t mark) { bindings_.resize(mark); }
+
+    // Pushes the xmlns declarations of `element`. The scope refers to the document's strings,
+    // so it must not outlive the document.
+    void declare(pugi::xml_node element);
+
+    XmlName elementName(const char* qualifiedName) const;
+    // Unprefixed attributes are in no namespace, whatever the default namespace.
+    XmlName attributeName(const char* qualifiedName) const;
+    // The value of the attribute of `element` with the given name; null when absent.
+    const char* attribute(pugi::xml_node element, XmlNamespace ns, std::string_view local) const;
+
+  private:
+    struct Binding {
+        std::string_view prefix;
+        XmlNamespace ns;
+    };
+    XmlNamespace lookup(std::string_view prefix) const;
+
+    std::vector<Binding> bindings_;
+};
+
+}  // namespace quorvane::host
