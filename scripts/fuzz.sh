@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# Runs every fuzz target in a folder for a fixed time, seeded from the shared corpus when it is
+# there and from the repository's fixtures. Usage: fuzz.sh BIN_DIR SECONDS
+set -euo pipefail
+bin_dir=$1
+seconds=$2
+root=$(cd "$(dirname "$0")/.." && pwd)
+corpus=$root/../shared/corpus
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+seed_dir() {
+    local target=$1 dir=$work/$target
+    mkdir -p "$dir"
+    # Seeds: small presentation files of every family; each target ignores what it cannot read.
+    find "$corpus" "$root/tests/fixtures" "$root/Samples" -type f -size -300k \
+        \( -iname '*.ppt*' -o -iname '*.pp[st]*' -o -iname '*.pot*' -o -iname '*.od[pt]' -o -iname '*.otp' \) \
+        2>/dev/null | head -n 60 | while read -r f; do cp "$f" "$dir/"; done
+    echo "$dir"
+}
+
+status=0
+for target in "$bin_dir"/fuzz_*; do
+    [ -x "$target" ] || continue
+    name=$(basename "$target")
+    seeds=$(seed_dir "$name")
+    echo "-- $name for ${seconds}s ($(ls "$seeds" | wc -l) seeds)"
+    if ! "$target" "$seeds" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2560 \
+        -max_len=1048576 -print_final_stats=1 > "$work/$name.log" 2>&1; then
+        tail -n 60 "$work/$name.log"
+        echo "$name found a failure" >&2
+        status=1
+    else
+        grep -E 'stat::number_of_executed_units|Done' "$work/$name.log" | tail -n 2
+    fi
+done
+exit $status

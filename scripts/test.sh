@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# Sets up, builds and runs every test: the unit and end-to-end tests, the same tests under
+# AddressSanitizer and UndefinedBehaviorSanitizer, and every file reader's fuzz target for a
+# short fixed time. Fails on the first failure.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+FUZZ_SECONDS=${FUZZ_SECONDS:-45}
+jobs=$(nproc)
+
+bash scripts/install-deps.sh
+
+echo "== Build and test"
+cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build build/test -j"$jobs"
+ctest --test-dir build/test --output-on-failure -j"$jobs"
+
+echo "== Build and test under AddressSanitizer and UndefinedBehaviorSanitizer"
+CC=clang CXX=clang++ cmake -S . -B build/sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+    -DQUORVANE_SANITIZE=ON >/dev/null
+cmake --build build/sanitize -j"$jobs"
+ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
+    ctest --test-dir build/sanitize --output-on-failure -j"$jobs"
+
+echo "== Fuzz every file reader for ${FUZZ_SECONDS}s"
+CC=clang CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DQUORVANE_FUZZ=ON -DQUORVANE_TESTS=OFF >/dev/null
+cmake --build build/fuzz -j"$jobs"
+bash scripts/fuzz.sh build/fuzz/bin "$FUZZ_SECONDS"
+echo "All tests, sanitizer tests and fuzz runs passed."
