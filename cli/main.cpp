@@ -81,6 +81,11 @@ int main(int argc, char** argv) {
             if (++i >= argc || !parseJobs(argv[i], options.jobs)) {
                 return usageError(arg + " needs a number of threads from 1 to 9999");
             }
+        } else if (arg.starts_with("--jobs=") || (arg.starts_with("-j") && arg.size() > 2)) {
+            const std::size_t valueAt = arg.starts_with("--jobs=") ? 7 : 2;
+            if (!parseJobs(arg.substr(valueAt), options.jobs)) {
+                return usageError("--jobs needs a number of threads from 1 to 9999");
+            }
         } else {
             return usageError("unknown option '" + arg + "'");
         }
