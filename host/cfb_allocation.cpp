@@ -41,8 +41,14 @@ std::vector<std::uint32_t> loadFat(const CfbHeader& header, const CfbSectorView&
 
     std::vector<std::uint32_t> fatSectors;
     fatSectors.reserve(fatSectorCount);
+    // Unused slots are skipped wherever they are: some writers leave gaps.
+    auto take = [&](std::uint32_t sector) {
+        if (sector <= kCfbMaxRegularSector) {
+            fatSectors.push_back(sector);
+        }
+    };
     for (std::size_t i = 0; i < kCfbHeaderDifatEntries && fatSectors.size() < fatSectorCount; ++i) {
-        fatSectors.push_back(header.headerDifat[i]);
+        take(header.headerDifat[i]);
     }
 
     // The rest of the FAT's sector numbers sit in a chain of DIFAT sectors, each ending with
@@ -61,7 +67,7 @@ std::vector<std::uint32_t> loadFat(const CfbHeader& header, const CfbSectorView&
         const auto difat = sectors.fullSector(next);
         for (std::uint32_t j = 0; j < entriesPerDifatSector && fatSectors.size() < fatSectorCount;
              ++j) {
-            fatSectors.push_back(loadU32(difat, 4 * std::size_t{j}));
+            take(loadU32(difat, 4 * std::size_t{j}));
         }
         next = loadU32(difat, sectors.sectorSize() - 4);
     }
