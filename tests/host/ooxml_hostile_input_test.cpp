@@ -1,0 +1,246 @@
+// Damaged and hostile packages fail with a ReadError that says what is wrong, quickly and
+// within the limits.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstring>
+
+#include "tests/host/ooxml_test_support.h"
+#include "tests/support/deck_writer.h"
+#include "tests/support/zip_writer.h"
+
+namespace quorvane::testing {
+namespace {
+
+using host::ReadFailure;
+using host::ReadLimits;
+
+constexpr const char* kNotAPresentation = "not a presentation this program can read";
+constexpr const char* kCorrupt = "truncated or corrupt";
+constexpr const char* kTooLarge = "too large to read safely";
+
+SlideSpec rawSlide(std::string xml) {
+    SlideSpec slide;
+    slide.rawXml = std::move(xml);
+    return slide;
+}
+
+std::string deckWithRawSlide(std::string xml) {
+    DeckSpec deck;
+    deck.slides = {rawSlide(std::move(xml))};
+    return writeDeck(deck);
+}
+
+const std::string kSlideOpen =
+    "<p:sld xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/main\" "
+    "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\" "
+    "xmlns:p=\"http://schemas.openxmlformats.org/presentationml/2006/main\">";
+
+// Sets the uncompressed size an entry declares, in its local header and in the directory.
+void declareUncompressedSize(std::string& zip, std::string_view name, std::uint32_t size) {
+    auto patch = [&](std::size_t at) {
+        for (int i = 0; i < 4; ++i) {
+            zip[at + static_cast<std::size_t>(i)] = static_cast<char>((size >> (8 * i)) & 0xFF);
+        }
+    };
+    for (std::size_t at = zip.find(name); at != std::string::npos; at = zip.find(name, at + 1)) {
+        if (at >= 46 && zip.compare(at - 46, 4, "PK\x01\x02") == 0) {
+            patch(at - 46 + 24);
+        } else if (at >= 30 && zip.compare(at - 30, 4, "PK\x03\x04") == 0) {
+            patch(at - 30 + 22);
+        }
+    }
+}
+
+TEST(OoxmlBadInput, ForeignContentIsNotAPresentation) {
+    EXPECT_READ_ERROR(readDeckBytes(""), ReadFailure::NotAPresentation, "empty");
+    EXPECT_READ_ERROR(readDeckBytes("Hello, this is plain text."), ReadFailure::NotAPresentation,
+                      kNotAPresentation);
+    EXPECT_READ_ERROR(readDeckBytes(writeZip({{"notes.txt", "ops@example.com"}})),
+                      ReadFailure::NotAPresentation, kNotAPresentation);
+    // A word processing package: the main part is there, but it is no presentation.
+    EXPECT_READ_ERROR(
+        readDeckBytes(writeZip(
+            {{"_rels/.rels",
+              "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/"
+              "relationships\"><Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/"
+              "officeDocument/2006/relationships/officeDocument\" Target=\"word/document.xml\"/>"
+              "</Relationships>"},
+             {"word/document.xml",
+              "<w:document xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/"
+              "main\"><w:body/></w:document>"}})),
+        ReadFailure::NotAPresentation, kNotAPresentation);
+}
+
+TEST(OoxmlBadInput, TruncatedOrDamagedZipIsCorrupt) {
+    const std::string deck = simplePptx({{"a@example.com"}, {"b@example.com"}});
+    for (std::size_t keep : {std::size_t{4}, std::size_t{100}, deck.size() / 2, deck.size() - 10}) {
+        SCOPED_TRACE(keep);
+        EXPECT_READ_ERROR(readDeckBytes(deck.substr(0, keep)), ReadFailure::Corrupt, kCorrupt);
+    }
+    EXPECT_READ_ERROR(readDeckBytes(std::string("PK\x03\x04", 4) + std::string(200, 'x')),
+                      ReadFailure::Corrupt, kCorrupt);
+}
+
+TEST(OoxmlBadInput, ChecksumMismatchIsCorrupt) {
+    ZipWriter zip;
+    zip.add(
+        "_rels/.rels",
+        "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+        "<Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/"
+        "relationships/officeDocument\" Target=\"ppt/presentation.xml\"/></Relationships>",
+        true);
+    std::string bytes = zip.finish();
+    bytes[bytes.find("presentation.xml\"/>")] = 'P';  // still well-formed, no longer the data
+    EXPECT_READ_ERROR(readDeckBytes(bytes), ReadFailure::Corrupt, "checksum");
+}
+
+TEST(OoxmlBadInput, MissingOrMisdirectedPartsAreCorrupt) {
+    DeckSpec deck;
+    deck.slides.resize(2);
+    deck.omittedParts = {"ppt/slides/slide2.xml"};
+    EXPECT_READ_ERROR(readDeckBytes(writeDeck(deck)), ReadFailure::Corrupt,
+                      "slide part /ppt/slides/slide2.xml is missing");
+
+    deck.omittedParts = {"ppt/_rels/presentation.xml.rels"};
+    EXPECT_READ_ERROR(readDeckBytes(writeDeck(deck)), ReadFailure::Corrupt, "relationships");
+
+    deck.omittedParts = {"ppt/presentation.xml"};
+    EXPECT_READ_ERROR(readDeckBytes(writeDeck(deck)), ReadFailure::Corrupt, "missing");
+
+    deck.omittedParts = {};
+    deck.parts["ppt/presentation.xml"] =
+        "<p:presentation xmlns:p=\"http://schemas.openxmlformats.org/presentationml/2006/main\" "
+        "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\">"
+        "<p:sldIdLst><p:sldId id=\"256\" r:id=\"rId1\"/><p:sldId id=\"257\" r:id=\"rId404\"/>"
+        "</p:sldIdLst></p:presentation>";
+    // rId1 is the slide master: a slide list entry must lead to a slide.
+    EXPECT_READ_ERROR(readDeckBytes(writeDeck(deck)), ReadFailure::Corrupt, "not a slide");
+    deck.withMasterAndLayout = false;
+    EXPECT_READ_ERROR(readDeckBytes(writeDeck(deck)), ReadFailure::Corrupt, "does not exist");
+}
+
+TEST(OoxmlBadInput, MalformedXmlIsCorrupt) {
+    EXPECT_READ_ERROR(readDeckBytes(deckWithRawSlide(kSlideOpen + "<p:cSld><p:spTree>")),
+                      ReadFailure::Corrupt, "slide1.xml is not well-formed XML");
+    EXPECT_READ_ERROR(readDeckBytes(deckWithRawSlide("<p:notASlide/>")), ReadFailure::Corrupt,
+                      "is not a slide");
+    EXPECT_READ_ERROR(readDeckBytes(deckWithRawSlide("")), ReadFailure::Corrupt, "well-formed");
+}
+
+TEST(OoxmlBadInput, PartNamesDifferingOnlyInCaseAreAmbiguous) {
+    DeckSpec deck;
+    deck.slides.resize(1);
+    deck.parts["PPT/Slides/Slide1.xml"] = "<p:sld/>";
+    EXPECT_READ_ERROR(readDeckBytes(writeDeck(deck)), ReadFailure::Corrupt,
+                      "several parts are named");
+}
+
+TEST(OoxmlHostileInput, ZipBombPartsStopAtTheCaps) {
+    const std::string zeros(3 << 20, ' ');
+    const std::string bomb = deckWithRawSlide(kSlideOpen + zeros + "</p:sld>");
+
+    ReadLimits partCap;
+    partCap.maxPartBytes = 1 << 20;
+    EXPECT_READ_ERROR(readDeckBytes(bomb, partCap), ReadFailure::TooLarge,
+                      "one of its parts unpacks to more than 1 MB");
+
+    ReadLimits ratioCap;
+    ratioCap.ratioFloorBytes = 64 << 10;
+    ratioCap.maxInflateRatio = 100;
+    EXPECT_READ_ERROR(readDeckBytes(bomb, ratioCap), ReadFailure::TooLarge,
+                      "more than 100 times its packed size");
+
+    // Each slide is small; together they pass the file's budget.
+    DeckSpec many;
+    for (int i = 0; i < 8; ++i) {
+        many.slides.push_back(rawSlide(kSlideOpen + std::string(200 << 10, ' ') + "</p:sld>"));
+    }
+    ReadLimits budget;
+    budget.maxTotalBytes = 1 << 20;
+    EXPECT_READ_ERROR(readDeckBytes(writeDeck(many), budget), ReadFailure::TooLarge, "together");
+    EXPECT_EQ(readDeckBytes(writeDeck(many)).slides.size(), 8u);
+}
+
+TEST(OoxmlHostileInput, DeclaredSizesAreNotTrusted) {
+    std::string bomb = deckWithRawSlide(kSlideOpen + std::string(3 << 20, ' ') + "</p:sld>");
+    declareUncompressedSize(bomb, "ppt/slides/slide1.xml", 100);
+    ReadLimits limits;
+    limits.maxPartBytes = 1 << 20;
+    EXPECT_READ_ERROR(readDeckBytes(bomb, limits), ReadFailure::TooLarge, kTooLarge);
+    // Within the caps the part is read whole: the declared size only sized the first buffer.
+    EXPECT_EQ(readDeckBytes(bomb).slides.size(), 1u);
+}
+
+TEST(OoxmlHostileInput, CountsAreCapped) {
+    ReadLimits limits;
+    limits.maxSlides = 2;
+    EXPECT_READ_ERROR(readDeckBytes(simplePptx({{"a"}, {"b"}, {"c"}}), limits),
+                      ReadFailure::TooLarge, "more than 2 slides");
+    limits = {};
+    limits.maxShapesPerSlide = 3;
+    EXPECT_READ_ERROR(readDeckBytes(simplePptx({{"a", "b", "c", "d"}}), limits),
+                      ReadFailure::TooLarge, "more than 3 shapes");
+    limits = {};
+    limits.maxXmlNodes = 50;
+    EXPECT_READ_ERROR(readDeckBytes(simplePptx({{"a", "b", "c", "d"}}), limits),
+                      ReadFailure::TooLarge, "XML elements");
+}
+
+TEST(OoxmlHostileInput, DeepNestingIsRefusedWhereItIsWalked) {
+    // Alternate content inside fallbacks is walked, so its nesting meets the cap.
+    std::string nested;
+    for (int i = 0; i < 200; ++i) {
+        nested += "<mc:AlternateContent><mc:Fallback>";
+    }
+    for (int i = 0; i < 200; ++i) {
+        nested += "</mc:Fallback></mc:AlternateContent>";
+    }
+    const std::string mc =
+        " xmlns:mc=\"http://schemas.openxmlformats.org/markup-compatibility/2006\"";
+    const std::string slide =
+        kSlideOpen + "<p:cSld" + mc + "><p:spTree>" + nested + "</p:spTree></p:cSld></p:sld>";
+    EXPECT_READ_ERROR(readDeckBytes(deckWithRawSlide(slide)), ReadFailure::TooLarge,
+                      "nested too deeply");
+
+    // Deep markup the reader skips costs no stack: the parser builds the tree iteratively.
+    std::string deep;
+    for (int i = 0; i < 100'000; ++i) {
+        deep += "<x>";
+    }
+    for (int i = 0; i < 100'000; ++i) {
+        deep += "</x>";
+    }
+    auto presentation = readDeckBytes(deckWithRawSlide(
+        kSlideOpen + "<p:cSld><p:spTree><p:pic>" + deep + "</p:pic></p:spTree></p:cSld></p:sld>"));
+    EXPECT_EQ(presentation.slides.at(0).shapes.size(), 1u);
+}
+
+TEST(OoxmlHostileInput, DocumentTypeDeclarationsAndEntitiesAreNotExpanded) {
+    // Nine levels of ten references each: a billion "lol"s if anything expanded them.
+    std::string laughs = "<!DOCTYPE p:sld [<!ENTITY lol0 \"lol\">";
+    for (int level = 1; level <= 9; ++level) {
+        laughs += "<!ENTITY lol" + std::to_string(level) + " \"";
+        for (int i = 0; i < 10; ++i) {
+            laughs += "&lol" + std::to_string(level - 1) + ";";
+        }
+        laughs += "\">";
+    }
+    laughs +=
+        "<!ENTITY mail \"secret@example.com\">"
+        "<!ENTITY file SYSTEM \"file:///etc/passwd\">]>";
+    const std::string slide = laughs + kSlideOpen +
+                              "<p:cSld><p:spTree><p:sp><p:txBody><a:p><a:r><a:t>&lol9;&mail;&file;"
+                              "&amp;&#65;&#x42;</a:t></a:r></a:p></p:txBody></p:sp></p:spTree>"
+                              "</p:cSld></p:sld>";
+    const auto started = std::chrono::steady_clock::now();
+    auto presentation = readDeckBytes(deckWithRawSlide(slide));
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(2));
+    // Declared entities stay as written; only the predefined and numeric ones are expanded.
+    EXPECT_EQ(presentation.slides.at(0).shapes.at(0).text, "&lol9;&mail;&file;&AB");
+}
+
+}  // namespace
+}  // namespace quorvane::testing

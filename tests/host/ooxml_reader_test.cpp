@@ -1,0 +1,238 @@
+// What the reader answers for decks made by our writer: slides, shapes and their text.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "tests/host/ooxml_test_support.h"
+#include "tests/support/deck_writer.h"
+
+namespace quorvane::testing {
+namespace {
+
+using host::ShapeKind;
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+host::Presentation readDeck(const DeckSpec& deck) {
+    return readDeckBytes(writeDeck(deck));
+}
+
+SlideSpec slideWith(std::vector<ShapeSpec> shapes) {
+    SlideSpec slide;
+    slide.shapes = std::move(shapes);
+    return slide;
+}
+
+TEST(OoxmlSlides, FollowTheSlideListNotThePartNames) {
+    DeckSpec deck;
+    for (auto [text, number] : {std::pair{"first", 3}, {"second", 1}, {"third", 2}}) {
+        SlideSpec slide = slideWith({textBox(text)});
+        slide.partNumber = number;
+        deck.slides.push_back(slide);
+    }
+    auto presentation = readDeck(deck);
+    ASSERT_EQ(presentation.slides.size(), 3u);
+    EXPECT_EQ(presentation.format, "Office Open XML");
+    EXPECT_THAT(shapeTexts(presentation.slides[0]), ElementsAre("first"));
+    EXPECT_THAT(shapeTexts(presentation.slides[1]), ElementsAre("second"));
+    EXPECT_THAT(shapeTexts(presentation.slides[2]), ElementsAre("third"));
+}
+
+TEST(OoxmlSlides, HiddenSlidesCount) {
+    DeckSpec deck;
+    deck.slides = {slideWith({textBox("shown")}), slideWith({textBox("hidden")}),
+                   slideWith({textBox("last")})};
+    deck.slides[1].hidden = true;
+    auto presentation = readDeck(deck);
+    ASSERT_EQ(presentation.slides.size(), 3u);
+    EXPECT_THAT(shapeTexts(presentation.slides[1]), ElementsAre("hidden"));
+}
+
+TEST(OoxmlSlides, EmptyDeckAndEmptySlide) {
+    EXPECT_THAT(readDeckBytes(simplePptx({})).slides, IsEmpty());
+
+    DeckSpec withoutMaster;
+    withoutMaster.withMasterAndLayout = false;
+    EXPECT_THAT(readDeck(withoutMaster).slides, IsEmpty());
+
+    auto presentation = readDeckBytes(simplePptx({{}}));
+    ASSERT_EQ(presentation.slides.size(), 1u);
+    EXPECT_THAT(presentation.slides[0].shapes, IsEmpty());
+}
+
+TEST(OoxmlSlides, MainPartIsFoundThroughTheRelationshipWhateverItsName) {
+    DeckSpec deck;
+    deck.presentationPart = "content/Show Deck.xml";
+    deck.presentationContentType = "application/vnd.ms-powerpoint.slideshow.macroEnabled.main+xml";
+    deck.slides = {slideWith({textBox("macro show")})};
+    auto presentation = readDeck(deck);
+    ASSERT_EQ(presentation.slides.size(), 1u);
+    EXPECT_THAT(shapeTexts(presentation.slides[0]), ElementsAre("macro show"));
+}
+
+TEST(OoxmlSlides, TargetsResolveWhateverTheirCaseEncodingOrForm) {
+    DeckSpec deck;
+    deck.withMasterAndLayout = false;
+    deck.slides = {slideWith({textBox("one")}), slideWith({textBox("two")}),
+                   slideWith({textBox("three")})};
+    const std::string slideType =
+        "http://schemas.openxmlformats.org/officeDocument/2006/relationships/slide";
+    deck.parts["ppt/_rels/presentation.xml.rels"] =
+        "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+        "<Relationship Id=\"rId101\" Type=\"" +
+        slideType +
+        "\" Target=\"/ppt/slides/slide1.xml\"/>"
+        "<Relationship Id=\"rId102\" Type=\"" +
+        slideType +
+        "\" Target=\"Slides/SLIDE2.xml\"/>"
+        "<Relationship Id=\"rId103\" Type=\"" +
+        slideType +
+        "\" Target=\"./x/../slides/slide%33.xml#frag\"/>"
+        "</Relationships>";
+    auto presentation = readDeck(deck);
+    ASSERT_EQ(presentation.slides.size(), 3u);
+    EXPECT_THAT(shapeTexts(presentation.slides[2]), ElementsAre("three"));
+}
+
+TEST(OoxmlShapes, EveryKindInDocumentOrderAndOnlyTextShapesHaveTextFrames) {
+    auto presentation = readDeck(DeckSpec{
+        .slides = {slideWith({textBox("box"), group({textBox("inside a group"), picture(100)}),
+                              table({{"cell@example.com"}}), picture(2000), connector(),
+                              shapeWithoutText(), rawShape("<p:contentPart r:id=\"rId9\"/>")})}});
+    const auto& slide = presentation.slides.at(0);
+    EXPECT_THAT(
+        shapeKinds(slide),
+        ElementsAre(ShapeKind::Shape, ShapeKind::Group, ShapeKind::GraphicFrame, ShapeKind::Picture,
+                    ShapeKind::Connector, ShapeKind::Shape, ShapeKind::ContentPart));
+    std::vector<bool> textFrames;
+    for (const auto& shape : slide.shapes) {
+        textFrames.push_back(shape.hasTextFrame);
+    }
+    EXPECT_THAT(textFrames, ElementsAre(true, false, false, false, false, true, false));
+    // Nothing inside a group or a table is a shape of the slide, nor is its text read.
+    EXPECT_THAT(shapeTexts(slide), ElementsAre("box", "", "", "", "", "", ""));
+}
+
+TEST(OoxmlShapes, EmptyPlaceholderHasNoTextEvenWhenTheLayoutHasAPrompt) {
+    auto presentation = readDeck(DeckSpec{.slides = {slideWith({emptyPlaceholder()})}});
+    const auto& shape = presentation.slides.at(0).shapes.at(0);
+    EXPECT_TRUE(shape.hasTextFrame);
+    EXPECT_EQ(shape.text, "");
+}
+
+TEST(OoxmlShapes, AlternateContentCountsAsItsFallback) {
+    auto presentation = readDeck(DeckSpec{
+        .slides = {slideWith({
+            alternateContent(rawShape("<p14:contentPart xmlns:p14=\"http://schemas.microsoft.com/"
+                                      "office/powerpoint/2010/main\" r:id=\"rId9\"/>"),
+                             picture(10)),
+            alternateContent(textBox("choice"), textBox("fallback")),
+            alternateContent(textBox("choice only"), std::nullopt),
+            alternateContent(textBox("outer choice"),
+                             alternateContent(textBox("inner choice"), textBox("inner fallback"))),
+        })}});
+    const auto& slide = presentation.slides.at(0);
+    EXPECT_THAT(shapeKinds(slide),
+                ElementsAre(ShapeKind::Picture, ShapeKind::Shape, ShapeKind::Shape));
+    EXPECT_THAT(shapeTexts(slide), ElementsAre("", "fallback", "inner fallback"));
+}
+
+TEST(OoxmlShapes, OnlyTheFirstFallbackCountsAndUnknownTreeChildrenAreSkipped) {
+    auto presentation = readDeck(
+        DeckSpec{.slides = {slideWith({
+                     rawShape("<mc:AlternateContent xmlns:mc=\"http://schemas.openxmlformats.org/"
+                              "markup-compatibility/2006\"><mc:Fallback><p:cxnSp/></mc:Fallback>"
+                              "<mc:Fallback><p:pic/></mc:Fallback></mc:AlternateContent>"),
+                     rawShape("<p:extLst><p:ext uri=\"{x}\"><p:sp/></p:ext></p:extLst>"),
+                     rawShape("<p:unknownShape/>"),
+                     textBox("last"),
+                 })}});
+    EXPECT_THAT(shapeKinds(presentation.slides.at(0)),
+                ElementsAre(ShapeKind::Connector, ShapeKind::Shape));
+}
+
+TEST(OoxmlText, ParagraphsJoinWithCarriageReturnsAndBreaksAreVerticalTabs) {
+    auto presentation = readDeckBytes(
+        simplePptx({{"one\rtwo\vstill two\r\rfour", "trailing\r", "\vleading break"}}));
+    EXPECT_THAT(shapeTexts(presentation.slides.at(0)),
+                ElementsAre("one\rtwo\vstill two\r\rfour", "trailing\r", "\vleading break"));
+}
+
+TEST(OoxmlText, RunsAndFieldsJoinInOrderSoSplitAddressesStayWhole) {
+    auto presentation = readDeck(DeckSpec{
+        .slides = {slideWith({
+            textBox({Paragraph{run("mail: ali"), run("ce@exa"), run("mple."), run("com")}}),
+            textBox({Paragraph{run("Slide "), field("7"), run(" of 9"), lineBreak(), run(" ")}}),
+        })}});
+    EXPECT_THAT(shapeTexts(presentation.slides.at(0)),
+                ElementsAre("mail: alice@example.com", "Slide 7 of 9\v "));
+}
+
+TEST(OoxmlText, NonAsciiAndEscapedCharactersComeOutAsUtf8) {
+    const std::string text = "Zoë Müller — 日本語 😀 <ops&team@example.com> \"q\"";
+    auto presentation = readDeckBytes(simplePptx({{text}}));
+    EXPECT_THAT(shapeTexts(presentation.slides.at(0)), ElementsAre(text));
+}
+
+TEST(OoxmlText, AlternateContentInsideAParagraphReadsTheFallback) {
+    auto presentation = readDeck(DeckSpec{
+        .slides = {slideWith({rawShape(
+            "<p:sp><p:txBody><a:bodyPr/><a:p><a:r><a:t>x = </a:t></a:r>"
+            "<mc:AlternateContent xmlns:mc=\"http://schemas.openxmlformats.org/"
+            "markup-compatibility/2006\"><mc:Choice Requires=\"a14\"><a:r><a:t>CHOICE</a:t></a:r>"
+            "</mc:Choice><mc:Fallback><a:r><a:t>y²</a:t></a:r></mc:Fallback></mc:AlternateContent>"
+            "<a:r><a:t><![CDATA[ & more]]></a:t></a:r></a:p></p:txBody></p:sp>")})}});
+    EXPECT_THAT(shapeTexts(presentation.slides.at(0)), ElementsAre("x = y² & more"));
+}
+
+TEST(OoxmlText, OnlyRunsFieldsAndBreaksOfTheFirstTextBodyCount) {
+    auto presentation = readDeck(DeckSpec{
+        .slides = {slideWith({rawShape(
+            "<p:sp><p:txBody><a:p><a:pPr/><a:r><a:rPr/><a:t>kept</a:t></a:r><a:t>stray</a:t>"
+            "<a:endParaRPr/></a:p></p:txBody><p:txBody><a:p><a:r><a:t>second body</a:t></a:r>"
+            "</a:p></p:txBody></p:sp>")})}});
+    EXPECT_THAT(shapeTexts(presentation.slides.at(0)), ElementsAre("kept"));
+}
+
+TEST(OoxmlNamespaces, StrictDecksReadLikeTransitionalOnes) {
+    DeckSpec deck;
+    deck.strict = true;
+    deck.slides = {slideWith({textBox("strict@example.com"), group({}), picture(10)})};
+    auto presentation = readDeck(deck);
+    const auto& slide = presentation.slides.at(0);
+    EXPECT_THAT(shapeKinds(slide),
+                ElementsAre(ShapeKind::Shape, ShapeKind::Group, ShapeKind::Picture));
+    EXPECT_EQ(slide.shapes[0].text, "strict@example.com");
+}
+
+TEST(OoxmlNamespaces, PrefixesAreWhateverTheWriterDeclared) {
+    DeckSpec deck;
+    deck.presentationPrefix = "";  // the default namespace
+    deck.drawingPrefix = "dml";
+    deck.relationshipPrefix = "rel";
+    deck.slides = {slideWith({textBox("default\rnamespace"), connector()})};
+    auto presentation = readDeck(deck);
+    EXPECT_THAT(shapeTexts(presentation.slides.at(0)), ElementsAre("default\rnamespace", ""));
+}
+
+TEST(OoxmlNamespaces, DeclarationsOnInnerElementsRebindPrefixes) {
+    const std::string pml = "http://schemas.openxmlformats.org/presentationml/2006/main";
+    const std::string dml = "http://schemas.openxmlformats.org/drawingml/2006/main";
+    auto presentation = readDeck(DeckSpec{
+        .slides = {slideWith({
+            rawShape("<x:sp xmlns:x=\"" + pml + "\" xmlns:y=\"" + dml +
+                     "\"><x:txBody><y:p><y:r><y:t>rebound</y:t></y:r></y:p></x:txBody></x:sp>"),
+            // Here "p" names some other vocabulary, so this is no shape of ours.
+            rawShape("<p:sp xmlns:p=\"urn:example:other\"><p:txBody/></p:sp>"),
+            // And here "a" is redeclared as the presentation namespace: the text is not DrawingML.
+            rawShape("<p:sp xmlns:a=\"" + pml +
+                     "\"><p:txBody><a:p><a:r><a:t>hidden</a:t></a:r>"
+                     "</a:p></p:txBody></p:sp>"),
+            rawShape("<sp xmlns=\"" + pml + "\"><txBody><p xmlns=\"" + dml +
+                     "\"><r><t>defaults</t></r></p></txBody></sp>"),
+        })}});
+    EXPECT_THAT(shapeTexts(presentation.slides.at(0)), ElementsAre("rebound", "", "defaults"));
+}
+
+}  // namespace
+}  // namespace quorvane::testing

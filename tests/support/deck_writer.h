@@ -1,0 +1,110 @@
+#pragma once
+// Our own minimal writer of Office Open XML presentations, for tests and benchmarks. A test
+// describes the slides and shapes it needs; the writer makes the package: the presentation
+// part, slides, a slide master with one layout and a theme, content types and relationships.
+// Odd cases are described with raw XML and with parts replaced, added or left out.
+
+#include <cstddef>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace quorvane::testing {
+
+struct TextPiece {
+    enum class Kind { Run, Field, Break };
+    Kind kind = Kind::Run;
+    std::string text;
+};
+
+TextPiece run(std::string text);
+TextPiece field(std::string text);  // a slide-number field showing `text`
+TextPiece lineBreak();
+
+using Paragraph = std::vector<TextPiece>;
+
+// "\r" separates paragraphs and "\v" becomes a line break; the rest is one run per stretch.
+std::vector<Paragraph> paragraphsOf(std::string_view text);
+
+struct ShapeSpec {
+    enum class Kind {
+        TextBox,
+        EmptyPlaceholder,  // a title placeholder with no text of its own
+        ShapeWithoutText,  // an autoshape without a text body
+        Group,
+        Table,
+        Picture,
+        Connector,
+        AlternateContent,
+        Raw,
+    };
+    Kind kind = Kind::TextBox;
+    std::vector<Paragraph> paragraphs;            // TextBox
+    std::vector<ShapeSpec> children;              // Group members; AlternateContent branches
+    bool hasFallback = false;                     // AlternateContent: children[1] is the Fallback
+    std::vector<std::vector<std::string>> cells;  // Table rows
+    std::size_t imageBytes = 0;                   // Picture: size of its media file
+    std::string xml;                              // Raw: written as given
+};
+
+ShapeSpec textBox(std::string_view text);
+ShapeSpec textBox(std::vector<Paragraph> paragraphs);
+ShapeSpec emptyPlaceholder();
+ShapeSpec shapeWithoutText();
+ShapeSpec group(std::vector<ShapeSpec> members);
+ShapeSpec table(std::vector<std::vector<std::string>> rows);
+ShapeSpec picture(std::size_t imageBytes);
+ShapeSpec connector();
+// The Choice requires a namespace only newer readers know; a reader of the base schema takes
+// the Fallback.
+ShapeSpec alternateContent(ShapeSpec choice, std::optional<ShapeSpec> fallback);
+// Shape markup written as given inside the shape tree; it may use the deck's prefixes.
+ShapeSpec rawShape(std::string xml);
+
+struct SlideSpec {
+    std::vector<ShapeSpec> shapes{};
+    bool hidden = false;
+    // Written as the slide part instead of the generated one.
+    std::optional<std::string> rawXml{};
+    // Number in the part name (ppt/slides/slideN.xml); 0 means its position in the deck.
+    int partNumber = 0;
+};
+
+struct DeckSpec {
+    std::vector<SlideSpec> slides{};
+    // Strict conformance: purl.oclc.org namespaces and relationship types.
+    bool strict = false;
+    // Prefixes for the presentation, drawing and relationship namespaces; an empty
+    // presentation prefix makes it the default namespace.
+    std::string presentationPrefix = "p";
+    std::string drawingPrefix = "a";
+    std::string relationshipPrefix = "r";
+    std::string presentationPart = "ppt/presentation.xml";
+    std::string presentationContentType =
+        "application/vnd.openxmlformats-officedocument.presentationml.presentation.main+xml";
+    bool withMasterAndLayout = true;
+    // Entries written as given, replacing generated parts of the same name or added.
+    std::map<std::string, std::string> parts{};
+    // Generated parts left out of the package.
+    std::set<std::string> omittedParts{};
+    // Media are stored rather than deflated, as pictures gain nothing from it.
+    bool storeMedia = true;
+};
+
+// The bytes of the .pptx package.
+std::string writeDeck(const DeckSpec& deck);
+
+// A deck where slide i holds one text box per string; each string is the shape's text, "\r"
+// between paragraphs and "\v" for line breaks.
+std::string simplePptx(const std::vector<std::vector<std::string>>& slides);
+
+// A zip holding the given entries, deflated, in this order.
+std::string writeZip(const std::vector<std::pair<std::string, std::string>>& entries);
+
+void writeBinaryFile(const std::string& path, std::string_view bytes);
+
+}  // namespace quorvane::testing
