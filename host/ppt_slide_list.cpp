@@ -8,17 +8,13 @@
 namespace quorvane::host {
 
 std::string decodePptTextAtom(const PptRecord& atom, PptReadBudget& budget) {
-    std::string text;
     if (atom.type == ppt::kTextCharsAtom) {
         // At most three UTF-8 bytes per UTF-16 unit.
         budget.charge(atom.body.size() / 2 * 3);
-        text = pptUtf16ToUtf8(atom.body);
-    } else {
-        budget.charge(atom.body.size() * 3);
-        text = pptWindows1252ToUtf8(atom.body);
+        return pptUtf16ToUtf8(atom.body);
     }
-    dropTrailingCarriageReturn(text);
-    return text;
+    budget.charge(atom.body.size() * 3);
+    return pptWindows1252ToUtf8(atom.body);
 }
 
 std::vector<PptSlideEntry> readSlideList(const PptRecord& document, const ReadLimits& limits,

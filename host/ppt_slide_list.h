@@ -14,7 +14,7 @@ namespace quorvane::host {
 
 struct PptSlideEntry {
     std::uint32_t persistId = 0;
-    std::vector<std::string> outlineTexts;  // UTF-8, trailing CR dropped
+    std::vector<std::string> outlineTexts;  // UTF-8
 };
 
 // Reads the slide list of the document container. A document without one has no slides.

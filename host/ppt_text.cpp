@@ -82,10 +82,4 @@ std::string pptWindows1252ToUtf8(std::span<const std::byte> bytes) {
     return out;
 }
 
-void dropTrailingCarriageReturn(std::string& text) {
-    if (!text.empty() && text.back() == '\r') {
-        text.pop_back();
-    }
-}
-
 }  // namespace quorvane::host

@@ -1,0 +1,246 @@
+// The binary PowerPoint reader on decks made by our own writer: slides in slide-list order,
+// top-level shapes in z-order with their kinds and text frames, text from text atoms and
+// from the slide list, and the newest saved edit winning over older ones.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "host/compound_presentation.h"
+#include "host/ppt_document.h"
+#include "host/read_error.h"
+#include "tests/support/ppt_writer.h"
+
+namespace quorvane::testing {
+namespace {
+
+using host::Presentation;
+using host::ReadError;
+using host::ReadFailure;
+using host::ShapeKind;
+using Kind = PptShapeSpec::Kind;
+
+Presentation readFile(const Bytes& file) {
+    return host::readCompoundFilePresentation({file.data(), file.size()}, {});
+}
+
+Presentation readStreams(const Bytes& currentUser, const Bytes& document) {
+    return host::readPowerPointDocument({currentUser.data(), currentUser.size()},
+                                        {document.data(), document.size()}, {});
+}
+
+ReadFailure failureOf(const Bytes& file) {
+    try {
+        readFile(file);
+    } catch (const ReadError& error) {
+        return error.kind();
+    }
+    ADD_FAILURE() << "the file was read";
+    return ReadFailure::CannotOpen;
+}
+
+std::string u8(std::u8string_view text) {
+    return {text.begin(), text.end()};
+}
+
+PptSlideSpec slideWithText(std::u16string text) {
+    PptSlideSpec slide;
+    slide.shapes.push_back(PptShapeSpec::textBox(std::move(text)));
+    return slide;
+}
+
+TEST(PptReader, ReadsEveryKindOfTopLevelShapeInZOrder) {
+    PptSlideSpec slide;
+    slide.outlineTexts = {u"Slide title", u"First point\rSecond point"};
+    PptShapeSpec autoShape = PptShapeSpec::of(Kind::AutoShape);
+    autoShape.text = u"In a rectangle";
+    PptShapeSpec emptyAutoShape = PptShapeSpec::of(Kind::AutoShape);
+    emptyAutoShape.hasTextbox = false;
+    slide.shapes = {PptShapeSpec::placeholder(0),
+                    PptShapeSpec::placeholder(1),
+                    PptShapeSpec::textBox(u"Write to alice@example.com"),
+                    autoShape,
+                    emptyAutoShape,
+                    PptShapeSpec::of(Kind::Picture),
+                    PptShapeSpec::of(Kind::Line),
+                    PptShapeSpec::of(Kind::Connector),
+                    PptShapeSpec::of(Kind::OleObject),
+                    PptShapeSpec::of(Kind::Group),
+                    PptShapeSpec::of(Kind::Table)};
+    const Presentation deck = readFile(writePptFile(PptDeckSpec::of({slide})));
+
+    EXPECT_EQ(deck.format, "PowerPoint 97-2003");
+    ASSERT_EQ(deck.slides.size(), 1u);
+    const auto& shapes = deck.slides[0].shapes;
+    struct Expected {
+        ShapeKind kind;
+        bool hasTextFrame;
+        std::string text;
+    };
+    const std::vector<Expected> expected{
+        {ShapeKind::Shape, true, "Slide title"},
+        {ShapeKind::Shape, true, "First point\rSecond point"},
+        {ShapeKind::Shape, true, "Write to alice@example.com"},
+        {ShapeKind::Shape, true, "In a rectangle"},
+        {ShapeKind::Shape, true, ""},
+        {ShapeKind::Picture, false, ""},
+        {ShapeKind::Connector, false, ""},
+        {ShapeKind::Connector, false, ""},
+        {ShapeKind::GraphicFrame, false, ""},
+        {ShapeKind::Group, false, ""},
+        {ShapeKind::GraphicFrame, false, ""},
+    };
+    ASSERT_EQ(shapes.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(shapes[i].kind, expected[i].kind) << "shape " << i;
+        EXPECT_EQ(shapes[i].hasTextFrame, expected[i].hasTextFrame) << "shape " << i;
+        EXPECT_EQ(shapes[i].text, expected[i].text) << "shape " << i;
+    }
+}
+
+TEST(PptReader, KeepsParagraphsLineBreaksAndTrailingEmptyParagraphs) {
+    PptSlideSpec slide;
+    slide.shapes = {PptShapeSpec::textBox(u"First\rSecond\vsame paragraph\r"),
+                    PptShapeSpec::textBox(u"Ends with an empty paragraph\r\r"),
+                    PptShapeSpec::textBox(u"Gr\u00FC\u00DFe \u2013 \U0001F600")};
+    const Presentation deck = readFile(writePptFile(PptDeckSpec::of({slide})));
+    const auto& shapes = deck.slides.at(0).shapes;
+    ASSERT_EQ(shapes.size(), 3u);
+    EXPECT_EQ(shapes[0].text, "First\rSecond\vsame paragraph\r");
+    EXPECT_EQ(shapes[1].text, "Ends with an empty paragraph\r\r");
+    EXPECT_EQ(shapes[2].text, u8(u8"Gr\u00FC\u00DFe \u2013 \U0001F600"));
+}
+
+TEST(PptReader, ReadsEightBitTextAsWindows1252) {
+    PptSlideSpec slide;
+    slide.shapes = {PptShapeSpec::byteTextBox("\x80 \x93quoted\x94 caf\xE9 \x85 \x81\x9F")};
+    const Presentation deck = readFile(writePptFile(PptDeckSpec::of({slide})));
+    EXPECT_EQ(deck.slides.at(0).shapes.at(0).text,
+              u8(u8"\u20AC \u201Cquoted\u201D caf\u00E9 \u2026 \u0081\u0178"));
+}
+
+TEST(PptReader, ListsSlidesInSlideListOrderNotPersistOrder) {
+    const PptDeckSpec deck =
+        PptDeckSpec::of({slideWithText(u"A"), slideWithText(u"B"), slideWithText(u"C")}, {4, 2, 3});
+    const Presentation read = readFile(writePptFile(deck));
+    ASSERT_EQ(read.slides.size(), 3u);
+    EXPECT_EQ(read.slides[0].shapes.at(0).text, "A");
+    EXPECT_EQ(read.slides[1].shapes.at(0).text, "B");
+    EXPECT_EQ(read.slides[2].shapes.at(0).text, "C");
+}
+
+TEST(PptReader, CountsHiddenSlides) {
+    PptSlideSpec hidden = slideWithText(u"hidden");
+    hidden.hidden = true;
+    const Presentation read = readFile(
+        writePptFile(PptDeckSpec::of({slideWithText(u"shown"), hidden, slideWithText(u"last")})));
+    ASSERT_EQ(read.slides.size(), 3u);
+    EXPECT_EQ(read.slides[1].shapes.at(0).text, "hidden");
+}
+
+TEST(PptReader, ReadsEmptyDecksAndSlides) {
+    EXPECT_TRUE(readFile(writePptFile(PptDeckSpec{})).slides.empty());
+    const Presentation read = readFile(writePptFile(PptDeckSpec::of({PptSlideSpec{}})));
+    ASSERT_EQ(read.slides.size(), 1u);
+    EXPECT_TRUE(read.slides[0].shapes.empty());
+}
+
+TEST(PptReader, GivesAPlaceholderWithoutItsSlideListTextAnEmptyText) {
+    PptSlideSpec slide;
+    slide.outlineTexts = {u"only one"};
+    slide.shapes = {PptShapeSpec::placeholder(1), PptShapeSpec::placeholder(0xFFFFFFFF)};
+    const Presentation read = readFile(writePptFile(PptDeckSpec::of({slide})));
+    for (const auto& shape : read.slides.at(0).shapes) {
+        EXPECT_TRUE(shape.hasTextFrame);
+        EXPECT_EQ(shape.text, "");
+    }
+}
+
+TEST(PptReader, TakesTheNewestEditOfAnIncrementallySavedDeck) {
+    PptDeckStreams streams =
+        buildPptDeck(PptDeckSpec::of({slideWithText(u"old first"), slideWithText(u"kept")}));
+    const std::uint32_t firstEdit = streams.newestEdit;
+
+    // Second save: slide 2 (persist id 2) rewritten; the stale record stays in the stream.
+    const std::uint32_t rewritten =
+        streams.document.append(pptSlideContainer(slideWithText(u"new first")));
+    const std::uint32_t secondEdit =
+        streams.document.appendEdit({{2, rewritten}}, PptEditSpec::after(firstEdit));
+
+    // Third save: a new document record listing a third slide, added as persist id 4.
+    const PptSlideSpec added = slideWithText(u"added");
+    const PptSlideSpec placeholderSpec;
+    const std::uint32_t addedOffset = streams.document.append(pptSlideContainer(added));
+    const std::uint32_t newDocument = streams.document.append(
+        pptDocumentContainer({{2, &placeholderSpec}, {3, &placeholderSpec}, {4, &added}}));
+    const std::uint32_t thirdEdit = streams.document.appendEdit(
+        {{1, newDocument}, {4, addedOffset}}, PptEditSpec::after(secondEdit));
+
+    const Presentation read =
+        readStreams(pptCurrentUserStream(thirdEdit), streams.document.bytes());
+    ASSERT_EQ(read.slides.size(), 3u);
+    EXPECT_EQ(read.slides[0].shapes.at(0).text, "new first");
+    EXPECT_EQ(read.slides[1].shapes.at(0).text, "kept");
+    EXPECT_EQ(read.slides[2].shapes.at(0).text, "added");
+
+    // The current user record still naming the second save gives that state.
+    const Presentation older =
+        readStreams(pptCurrentUserStream(secondEdit), streams.document.bytes());
+    ASSERT_EQ(older.slides.size(), 2u);
+    EXPECT_EQ(older.slides[0].shapes.at(0).text, "new first");
+}
+
+TEST(PptReader, ReadsSlidesThatShareOneSlideRecord) {
+    PptDeckStreams streams = buildPptDeck(PptDeckSpec::of({slideWithText(u"shared")}));
+    const PptSlideSpec spec;
+    std::vector<std::pair<std::uint32_t, const PptSlideSpec*>> list(50, {2, &spec});
+    const std::uint32_t document = streams.document.append(pptDocumentContainer(list));
+    const std::uint32_t edit =
+        streams.document.appendEdit({{1, document}}, PptEditSpec::after(streams.newestEdit));
+    const Presentation read = readStreams(pptCurrentUserStream(edit), streams.document.bytes());
+    ASSERT_EQ(read.slides.size(), 50u);
+    EXPECT_EQ(read.slides[49].shapes.at(0).text, "shared");
+}
+
+TEST(PptReader, RefusesEncryptedDecks) {
+    const PptDeckStreams plain = buildPptDeck(PptDeckSpec::of({slideWithText(u"secret")}));
+    EXPECT_EQ(
+        failureOf(packPptFile(pptCurrentUserStream(plain.newestEdit, kPptEncryptedHeaderToken),
+                              plain.document.bytes())),
+        ReadFailure::PasswordProtected);
+
+    // An encrypted document names its encryption session in the newest edit.
+    PptDeckStreams streams = buildPptDeck(PptDeckSpec::of({slideWithText(u"secret")}));
+    const std::uint32_t session = streams.document.append(pptContainer(0x2F14, {}));
+    PptEditSpec encrypted = PptEditSpec::after(streams.newestEdit);
+    encrypted.encryptionSessionPersistId = 7;
+    const std::uint32_t edit = streams.document.appendEdit({{7, session}}, encrypted);
+    EXPECT_EQ(failureOf(packPptFile(pptCurrentUserStream(edit), streams.document.bytes())),
+              ReadFailure::PasswordProtected);
+
+    // An encrypted Office Open XML package wrapped in a compound file.
+    const Bytes package = writeCompoundFile({{"EncryptionInfo", Bytes(200, std::byte{1})},
+                                             {"EncryptedPackage", Bytes(5000, std::byte{2})}})
+                              .bytes;
+    try {
+        readFile(package);
+        FAIL() << "an encrypted package was read";
+    } catch (const ReadError& error) {
+        EXPECT_EQ(error.kind(), ReadFailure::PasswordProtected);
+        EXPECT_STREQ(error.what(), "The file is password protected.");
+    }
+}
+
+TEST(PptReader, RefusesCompoundFilesThatAreNoPresentation) {
+    const Bytes document = writeCompoundFile({{"WordDocument", Bytes(6000, std::byte{0})}}).bytes;
+    try {
+        readFile(document);
+        FAIL() << "a word processing file was read";
+    } catch (const ReadError& error) {
+        EXPECT_EQ(error.kind(), ReadFailure::NotAPresentation);
+        EXPECT_STREQ(error.what(), "The file is not a presentation this program can read.");
+    }
+}
+
+}  // namespace
+}  // namespace quorvane::testing

@@ -1,0 +1,363 @@
+#include "tests/support/ppt_writer.h"
+
+#include <algorithm>
+
+namespace quorvane::testing {
+namespace {
+
+// Record types written here.
+constexpr std::uint16_t kDocument = 0x03E8;
+constexpr std::uint16_t kDocumentAtom = 0x03E9;
+constexpr std::uint16_t kSlide = 0x03EE;
+constexpr std::uint16_t kSlideAtom = 0x03EF;
+constexpr std::uint16_t kSlidePersistAtom = 0x03F3;
+constexpr std::uint16_t kSlideShowSlideInfoAtom = 0x03F9;
+constexpr std::uint16_t kDrawing = 0x040C;
+constexpr std::uint16_t kPlaceholderAtom = 0x0BC3;
+constexpr std::uint16_t kOutlineTextRefAtom = 0x0F9E;
+constexpr std::uint16_t kTextHeaderAtom = 0x0F9F;
+constexpr std::uint16_t kTextCharsAtom = 0x0FA0;
+constexpr std::uint16_t kTextBytesAtom = 0x0FA8;
+constexpr std::uint16_t kSlideListWithText = 0x0FF0;
+constexpr std::uint16_t kUserEditAtom = 0x0FF5;
+constexpr std::uint16_t kCurrentUserAtom = 0x0FF6;
+constexpr std::uint16_t kPersistDirectoryAtom = 0x1772;
+constexpr std::uint16_t kDgContainer = 0xF002;
+constexpr std::uint16_t kSpgrContainer = 0xF003;
+constexpr std::uint16_t kSpContainer = 0xF004;
+constexpr std::uint16_t kFdg = 0xF008;
+constexpr std::uint16_t kFspgr = 0xF009;
+constexpr std::uint16_t kFsp = 0xF00A;
+constexpr std::uint16_t kFopt = 0xF00B;
+constexpr std::uint16_t kClientTextbox = 0xF00D;
+constexpr std::uint16_t kClientAnchor = 0xF010;
+constexpr std::uint16_t kClientData = 0xF011;
+constexpr std::uint16_t kTertiaryFopt = 0xF122;
+
+// Shape flags and types.
+constexpr std::uint32_t kFlagGroup = 1u << 0;
+constexpr std::uint32_t kFlagPatriarch = 1u << 2;
+constexpr std::uint32_t kFlagOleShape = 1u << 4;
+constexpr std::uint32_t kFlagConnector = 1u << 8;
+constexpr std::uint32_t kFlagHaveAnchor = 1u << 9;
+constexpr std::uint32_t kFlagBackground = 1u << 10;
+constexpr std::uint32_t kFlagHaveSpt = 1u << 11;
+constexpr std::uint16_t kTypeRectangle = 1;
+constexpr std::uint16_t kTypeLine = 20;
+constexpr std::uint16_t kTypeStraightConnector = 32;
+constexpr std::uint16_t kTypePictureFrame = 75;
+constexpr std::uint16_t kTypeTextBox = 202;
+
+constexpr std::uint32_t kTextTypeTitle = 0;
+constexpr std::uint32_t kTextTypeOther = 4;
+constexpr std::uint8_t kPlaceholderTitle = 0x0D;
+
+constexpr std::uint32_t kShapeId = 1025;  // the reader never looks at shape ids
+
+Bytes fsp(std::uint16_t shapeType, std::uint32_t flags) {
+    return pptAtom(kFsp, pptConcat({pptU32(kShapeId), pptU32(flags)}), shapeType, 2);
+}
+
+Bytes clientAnchor() {
+    return pptAtom(kClientAnchor, Bytes(8, std::byte{0}));
+}
+
+Bytes textbox(const PptShapeSpec& spec) {
+    const Bytes header = pptAtom(kTextHeaderAtom, pptU32(kTextTypeOther));
+    const Bytes text =
+        spec.byteText ? pptTextBytesAtom(*spec.byteText) : pptTextCharsAtom(spec.text);
+    return pptContainer(kClientTextbox, {header, text});
+}
+
+Bytes placeholderData() {
+    Bytes body = pptU32(0);
+    body.push_back(std::byte{kPlaceholderTitle});
+    body.push_back(std::byte{0});
+    body.push_back(std::byte{0});
+    body.push_back(std::byte{0});
+    return pptContainer(kClientData, {pptAtom(kPlaceholderAtom, body)});
+}
+
+Bytes simpleShape(std::uint16_t type, std::uint32_t flags) {
+    return pptContainer(kSpContainer,
+                        {fsp(type, flags | kFlagHaveAnchor | kFlagHaveSpt), clientAnchor()});
+}
+
+Bytes groupShapeRecord(std::uint32_t extraFlags, const std::vector<Bytes>& extra = {}) {
+    std::vector<Bytes> children{pptAtom(kFspgr, Bytes(16, std::byte{0}), 0, 1),
+                                fsp(0, kFlagGroup | kFlagHaveAnchor | extraFlags)};
+    children.insert(children.end(), extra.begin(), extra.end());
+    return pptContainer(kSpContainer, children);
+}
+
+Bytes tableProperties() {
+    // One property: the table flags with the "is a table" bit.
+    Bytes body = pptConcat({pptU16(0x039F), pptU32(1)});
+    return pptAtom(kTertiaryFopt, body, 1, 3);
+}
+
+Bytes shapeRecord(const PptShapeSpec& spec) {
+    using Kind = PptShapeSpec::Kind;
+    switch (spec.kind) {
+        case Kind::TextBox:
+            return pptContainer(kSpContainer,
+                                {fsp(kTypeTextBox, kFlagHaveAnchor | kFlagHaveSpt),
+                                 pptAtom(kFopt, {}, 0, 3), clientAnchor(), textbox(spec)});
+        case Kind::AutoShape: {
+            std::vector<Bytes> children{fsp(kTypeRectangle, kFlagHaveAnchor | kFlagHaveSpt),
+                                        clientAnchor()};
+            if (spec.hasTextbox) {
+                children.push_back(textbox(spec));
+            }
+            return pptContainer(kSpContainer, children);
+        }
+        case Kind::Placeholder: {
+            const Bytes reference = pptAtom(kOutlineTextRefAtom, pptU32(spec.outlineIndex));
+            return pptContainer(
+                kSpContainer, {fsp(kTypeRectangle, kFlagHaveAnchor | kFlagHaveSpt), clientAnchor(),
+                               placeholderData(), pptContainer(kClientTextbox, {reference})});
+        }
+        case Kind::Picture:
+            return simpleShape(kTypePictureFrame, 0);
+        case Kind::Line:
+            return simpleShape(kTypeLine, 0);
+        case Kind::Connector:
+            return simpleShape(kTypeStraightConnector, kFlagConnector);
+        case Kind::OleObject:
+            return simpleShape(kTypePictureFrame, kFlagOleShape);
+        case Kind::Group: {
+            // A group holding a text box: nothing inside a group is a shape of the slide.
+            const Bytes inner = shapeRecord(PptShapeSpec::textBox(u"inside a group"));
+            return pptContainer(kSpgrContainer, {groupShapeRecord(0), inner});
+        }
+        case Kind::Table: {
+            const Bytes cell = shapeRecord(PptShapeSpec::textBox(u"cell"));
+            return pptContainer(kSpgrContainer, {groupShapeRecord(0, {tableProperties()}), cell});
+        }
+    }
+    return {};
+}
+
+}  // namespace
+
+Bytes pptU16(std::uint16_t value) {
+    return {std::byte(value & 0xFF), std::byte(value >> 8)};
+}
+
+Bytes pptU32(std::uint32_t value) {
+    return {std::byte(value & 0xFF), std::byte((value >> 8) & 0xFF),
+            std::byte((value >> 16) & 0xFF), std::byte(value >> 24)};
+}
+
+Bytes pptConcat(const std::vector<Bytes>& parts) {
+    Bytes out;
+    for (const Bytes& part : parts) {
+        out.insert(out.end(), part.begin(), part.end());
+    }
+    return out;
+}
+
+Bytes pptAtom(std::uint16_t type, const Bytes& body, std::uint16_t instance,
+              std::uint16_t version) {
+    const auto versionAndInstance = static_cast<std::uint16_t>((instance << 4) | (version & 0xF));
+    return pptConcat({pptU16(versionAndInstance), pptU16(type),
+                      pptU32(static_cast<std::uint32_t>(body.size())), body});
+}
+
+Bytes pptContainer(std::uint16_t type, const std::vector<Bytes>& children, std::uint16_t instance) {
+    return pptAtom(type, pptConcat(children), instance, 0xF);
+}
+
+Bytes pptTextCharsAtom(std::u16string_view text) {
+    Bytes body;
+    for (const char16_t unit : text) {
+        const Bytes two = pptU16(static_cast<std::uint16_t>(unit));
+        body.insert(body.end(), two.begin(), two.end());
+    }
+    return pptAtom(kTextCharsAtom, body);
+}
+
+Bytes pptTextBytesAtom(std::string_view bytes) {
+    Bytes body;
+    for (const char c : bytes) {
+        body.push_back(std::byte(static_cast<unsigned char>(c)));
+    }
+    return pptAtom(kTextBytesAtom, body);
+}
+
+PptShapeSpec PptShapeSpec::textBox(std::u16string text) {
+    PptShapeSpec spec;
+    spec.text = std::move(text);
+    return spec;
+}
+
+PptShapeSpec PptShapeSpec::byteTextBox(std::string bytes) {
+    PptShapeSpec spec;
+    spec.byteText = std::move(bytes);
+    return spec;
+}
+
+PptShapeSpec PptShapeSpec::placeholder(std::uint32_t outlineIndex) {
+    PptShapeSpec spec;
+    spec.kind = Kind::Placeholder;
+    spec.outlineIndex = outlineIndex;
+    return spec;
+}
+
+PptShapeSpec PptShapeSpec::of(Kind kind) {
+    PptShapeSpec spec;
+    spec.kind = kind;
+    return spec;
+}
+
+PptDeckSpec PptDeckSpec::of(std::vector<PptSlideSpec> slides,
+                            std::vector<std::uint32_t> slidePersistIds) {
+    PptDeckSpec deck;
+    deck.slides = std::move(slides);
+    deck.slidePersistIds = std::move(slidePersistIds);
+    return deck;
+}
+
+PptEditSpec PptEditSpec::after(std::uint32_t previousEdit) {
+    PptEditSpec edit;
+    edit.previousEdit = previousEdit;
+    return edit;
+}
+
+Bytes pptSlideContainer(const PptSlideSpec& slide) {
+    std::vector<Bytes> groupChildren{groupShapeRecord(kFlagPatriarch)};
+    for (const PptShapeSpec& shape : slide.shapes) {
+        groupChildren.push_back(shapeRecord(shape));
+    }
+    const Bytes background =
+        pptContainer(kSpContainer, {fsp(kTypeRectangle, kFlagBackground | kFlagHaveSpt)});
+    const Bytes dg =
+        pptContainer(kDgContainer, {pptAtom(kFdg, pptConcat({pptU32(0), pptU32(0)}), 1),
+                                    pptContainer(kSpgrContainer, groupChildren), background});
+
+    std::vector<Bytes> children{pptAtom(kSlideAtom, Bytes(24, std::byte{0}), 0, 2)};
+    if (slide.hidden) {
+        Bytes info(16, std::byte{0});
+        info[8] = std::byte{0x04};  // hidden flag
+        children.push_back(pptAtom(kSlideShowSlideInfoAtom, info));
+    }
+    children.push_back(pptContainer(kDrawing, {dg}));
+    return pptContainer(kSlide, children);
+}
+
+Bytes pptDocumentContainer(
+    const std::vector<std::pair<std::uint32_t, const PptSlideSpec*>>& slides) {
+    std::vector<Bytes> list;
+    std::uint32_t slideId = 256;
+    for (const auto& [persistId, slide] : slides) {
+        list.push_back(
+            pptAtom(kSlidePersistAtom,
+                    pptConcat({pptU32(persistId), pptU32(0),
+                               pptU32(static_cast<std::uint32_t>(slide->outlineTexts.size())),
+                               pptU32(slideId++), pptU32(0)})));
+        std::uint32_t textType = kTextTypeTitle;
+        for (const std::u16string& text : slide->outlineTexts) {
+            list.push_back(pptAtom(kTextHeaderAtom, pptU32(textType)));
+            list.push_back(pptTextCharsAtom(text));
+            textType = 1;  // body
+        }
+    }
+    // A masters list and a notes list naming persist ids that do not exist: neither may be
+    // read.
+    const Bytes strayPersist = pptAtom(
+        kSlidePersistAtom, pptConcat({pptU32(9999), pptU32(0), pptU32(0), pptU32(1), pptU32(0)}));
+    return pptContainer(kDocument, {pptAtom(kDocumentAtom, Bytes(40, std::byte{0}), 0, 1),
+                                    pptContainer(kSlideListWithText, {strayPersist}, 1),
+                                    pptContainer(kSlideListWithText, list, 0),
+                                    pptContainer(kSlideListWithText, {strayPersist}, 2)});
+}
+
+std::uint32_t PptStreamBuilder::append(const Bytes& record) {
+    const auto offset = static_cast<std::uint32_t>(bytes_.size());
+    bytes_.insert(bytes_.end(), record.begin(), record.end());
+    return offset;
+}
+
+std::uint32_t PptStreamBuilder::appendEdit(const std::map<std::uint32_t, std::uint32_t>& offsets,
+                                           const PptEditSpec& edit) {
+    // Runs of consecutive ids share one entry.
+    Bytes directory;
+    auto it = offsets.begin();
+    while (it != offsets.end()) {
+        const std::uint32_t first = it->first;
+        std::vector<std::uint32_t> run;
+        while (it != offsets.end() && it->first == first + run.size() && run.size() < 4095) {
+            run.push_back(it->second);
+            ++it;
+        }
+        directory =
+            pptConcat({directory, pptU32(first | (static_cast<std::uint32_t>(run.size()) << 20))});
+        for (const std::uint32_t offset : run) {
+            directory = pptConcat({directory, pptU32(offset)});
+        }
+    }
+    const std::uint32_t directoryOffset = append(pptAtom(kPersistDirectoryAtom, directory));
+
+    std::uint32_t seed = 0;
+    for (const auto& entry : offsets) {
+        seed = std::max(seed, entry.first);
+    }
+    Bytes body = pptConcat({pptU32(256), pptU16(0), Bytes{std::byte{0}, std::byte{3}},
+                            pptU32(edit.previousEdit), pptU32(directoryOffset),
+                            pptU32(edit.documentPersistId), pptU32(seed), pptU16(1), pptU16(0)});
+    if (edit.encryptionSessionPersistId) {
+        body = pptConcat({body, pptU32(*edit.encryptionSessionPersistId)});
+    }
+    return append(pptAtom(kUserEditAtom, body));
+}
+
+Bytes pptCurrentUserStream(std::uint32_t newestEdit, std::uint32_t headerToken) {
+    const std::string user = "tester";
+    Bytes body = pptConcat({pptU32(0x14), pptU32(headerToken), pptU32(newestEdit),
+                            pptU16(static_cast<std::uint16_t>(user.size())), pptU16(0x03F4),
+                            Bytes{std::byte{3}, std::byte{0}}, pptU16(0)});
+    for (const char c : user) {
+        body.push_back(std::byte(static_cast<unsigned char>(c)));
+    }
+    body = pptConcat({body, pptU32(8)});
+    for (const char c : user) {
+        body = pptConcat({body, pptU16(static_cast<std::uint16_t>(c))});
+    }
+    return pptAtom(kCurrentUserAtom, body);
+}
+
+PptDeckStreams buildPptDeck(const PptDeckSpec& deck) {
+    std::vector<std::uint32_t> ids = deck.slidePersistIds;
+    for (std::size_t i = ids.size(); i < deck.slides.size(); ++i) {
+        ids.push_back(static_cast<std::uint32_t>(i + 2));
+    }
+    std::vector<std::pair<std::uint32_t, const PptSlideSpec*>> listed;
+    for (std::size_t i = 0; i < deck.slides.size(); ++i) {
+        listed.emplace_back(ids[i], &deck.slides[i]);
+    }
+
+    PptDeckStreams streams;
+    streams.persistOffsets[1] = streams.document.append(pptDocumentContainer(listed));
+    auto byId = listed;
+    std::sort(byId.begin(), byId.end());
+    for (const auto& [id, slide] : byId) {
+        streams.persistOffsets[id] = streams.document.append(pptSlideContainer(*slide));
+    }
+    streams.newestEdit = streams.document.appendEdit(streams.persistOffsets, PptEditSpec{});
+    return streams;
+}
+
+Bytes packPptFile(const Bytes& currentUser, const Bytes& document,
+                  const std::vector<CfbStreamSpec>& extraStreams) {
+    std::vector<CfbStreamSpec> streams{{"Current User", currentUser},
+                                       {"PowerPoint Document", document}};
+    streams.insert(streams.end(), extraStreams.begin(), extraStreams.end());
+    return writeCompoundFile(streams).bytes;
+}
+
+Bytes writePptFile(const PptDeckSpec& deck) {
+    const PptDeckStreams streams = buildPptDeck(deck);
+    return packPptFile(pptCurrentUserStream(streams.newestEdit), streams.document.bytes());
+}
+
+}  // namespace quorvane::testing

@@ -1,0 +1,123 @@
+#pragma once
+// A minimal binary PowerPoint writer for tests. Records are built as bytes; a deck spec
+// becomes a "PowerPoint Document" stream (document, slides, persist directory, user edit)
+// and a "Current User" stream, packed into a compound file. The pieces stay available so
+// tests can add later edits or break the structure on purpose.
+
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "tests/support/cfb_writer.h"
+
+namespace quorvane::testing {
+
+// Record building blocks.
+Bytes pptU16(std::uint16_t value);
+Bytes pptU32(std::uint32_t value);
+Bytes pptConcat(const std::vector<Bytes>& parts);
+Bytes pptAtom(std::uint16_t type, const Bytes& body, std::uint16_t instance = 0,
+              std::uint16_t version = 0);
+Bytes pptContainer(std::uint16_t type, const std::vector<Bytes>& children,
+                   std::uint16_t instance = 0);
+Bytes pptTextCharsAtom(std::u16string_view text);
+// `bytes` are stored as they are: 8-bit text.
+Bytes pptTextBytesAtom(std::string_view bytes);
+
+struct PptShapeSpec {
+    enum class Kind {
+        TextBox,      // text in its own client text box
+        AutoShape,    // a rectangle; text optional
+        Placeholder,  // text through a reference into the slide list's texts
+        Picture,
+        Line,
+        Connector,
+        OleObject,
+        Group,
+        Table,
+    };
+    Kind kind = Kind::TextBox;
+    std::u16string text;                  // stored as UTF-16 characters ...
+    std::optional<std::string> byteText;  // ... or as 8-bit bytes when set
+    bool hasTextbox = true;               // AutoShape: whether it has a client text box
+    std::uint32_t outlineIndex = 0;       // Placeholder: index of the slide list text
+
+    static PptShapeSpec textBox(std::u16string text);
+    static PptShapeSpec byteTextBox(std::string bytes);
+    static PptShapeSpec placeholder(std::uint32_t outlineIndex);
+    static PptShapeSpec of(Kind kind);
+};
+
+struct PptSlideSpec {
+    std::vector<PptShapeSpec> shapes;
+    std::vector<std::u16string> outlineTexts;  // the slide's texts in the slide list
+    bool hidden = false;
+};
+
+struct PptDeckSpec {
+    std::vector<PptSlideSpec> slides;
+    // Persist ids of the slides in presentation order; by default 2, 3, 4 ... The slide
+    // records are stored in increasing persist id order whatever this order is.
+    std::vector<std::uint32_t> slidePersistIds;
+
+    static PptDeckSpec of(std::vector<PptSlideSpec> slides,
+                          std::vector<std::uint32_t> slidePersistIds = {});
+};
+
+Bytes pptSlideContainer(const PptSlideSpec& slide);
+// A document container whose slide list names `slides` (persist id, spec) in this order.
+Bytes pptDocumentContainer(
+    const std::vector<std::pair<std::uint32_t, const PptSlideSpec*>>& slides);
+
+struct PptEditSpec {
+    std::uint32_t previousEdit = 0;
+    std::uint32_t documentPersistId = 1;
+    std::optional<std::uint32_t> encryptionSessionPersistId;
+
+    // An edit saved after the one at `previousEdit`.
+    static PptEditSpec after(std::uint32_t previousEdit);
+};
+
+// The "PowerPoint Document" stream, grown record by record.
+class PptStreamBuilder {
+  public:
+    // Appends a record; returns its offset.
+    std::uint32_t append(const Bytes& record);
+    // Appends a persist directory for `offsets` (persist id -> offset) and a user edit
+    // pointing at it; returns the user edit's offset.
+    std::uint32_t appendEdit(const std::map<std::uint32_t, std::uint32_t>& offsets,
+                             const PptEditSpec& edit);
+    Bytes& bytes() { return bytes_; }
+    const Bytes& bytes() const { return bytes_; }
+
+  private:
+    Bytes bytes_;
+};
+
+inline constexpr std::uint32_t kPptPlainHeaderToken = 0xE391C05F;
+inline constexpr std::uint32_t kPptEncryptedHeaderToken = 0xF3D1C4DF;
+
+Bytes pptCurrentUserStream(std::uint32_t newestEdit,
+                           std::uint32_t headerToken = kPptPlainHeaderToken);
+
+struct PptDeckStreams {
+    PptStreamBuilder document;
+    std::uint32_t newestEdit = 0;
+    std::map<std::uint32_t, std::uint32_t> persistOffsets;
+};
+
+// The document stream of a deck saved once: document (persist id 1), slides, one edit.
+PptDeckStreams buildPptDeck(const PptDeckSpec& deck);
+
+// Packs the two streams (and any extra ones) into a compound file.
+Bytes packPptFile(const Bytes& currentUser, const Bytes& document,
+                  const std::vector<CfbStreamSpec>& extraStreams = {});
+
+// The whole file for a deck saved once.
+Bytes writePptFile(const PptDeckSpec& deck);
+
+}  // namespace quorvane::testing
