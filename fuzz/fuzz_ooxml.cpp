@@ -1,0 +1,127 @@
+// Office Open XML packages through the reader: a ReadError or a presentation, never a crash, a
+// hang, an out-of-bounds read or runaway memory.
+//
+// Input starting with "PK" is a whole package. Mutated packages mostly fail their checksums
+// before any XML is parsed, so other input is one part placed in an otherwise valid package
+// with correct checksums: the first byte picks the slide, the presentation part or its
+// relationships, and the rest is that part's content.
+
+#include <zip.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "host/presentation_reader.h"
+
+namespace {
+
+constexpr std::string_view kPackageRels =
+    "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+    "<Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/"
+    "relationships/officeDocument\" Target=\"ppt/presentation.xml\"/></Relationships>";
+
+constexpr std::string_view kPresentation =
+    "<p:presentation xmlns:p=\"http://schemas.openxmlformats.org/presentationml/2006/main\" "
+    "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\">"
+    "<p:sldIdLst><p:sldId id=\"256\" r:id=\"rId2\"/><p:sldId id=\"257\" r:id=\"rId1\"/>"
+    "</p:sldIdLst></p:presentation>";
+
+constexpr std::string_view kPresentationRels =
+    "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+    "<Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/"
+    "relationships/slide\" Target=\"slides/slide1.xml\"/>"
+    "<Relationship Id=\"rId2\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/"
+    "relationships/slide\" Target=\"/ppt/slides/slide2.xml\"/></Relationships>";
+
+constexpr std::string_view kSlide =
+    "<p:sld xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/main\" "
+    "xmlns:p=\"http://schemas.openxmlformats.org/presentationml/2006/main\"><p:cSld><p:spTree>"
+    "<p:sp><p:txBody><a:p><a:r><a:t>a@example.com</a:t></a:r></a:p></p:txBody></p:sp>"
+    "</p:spTree></p:cSld></p:sld>";
+
+// A stored (uncompressed) zip of the given entries, written with libzip into memory.
+std::string storedZip(const std::vector<std::pair<const char*, std::string_view>>& entries) {
+    zip_error_t error;
+    zip_error_init(&error);
+    zip_source_t* buffer = zip_source_buffer_create(nullptr, 0, 0, &error);
+    zip_error_fini(&error);
+    if (buffer == nullptr) {
+        return {};
+    }
+    zip_source_keep(buffer);
+    zip_t* archive = zip_open_from_source(buffer, ZIP_TRUNCATE, nullptr);
+    if (archive == nullptr) {
+        zip_source_free(buffer);
+        return {};
+    }
+    for (const auto& [name, content] : entries) {
+        zip_source_t* source = zip_source_buffer(archive, content.data(), content.size(), 0);
+        zip_int64_t index = source ? zip_file_add(archive, name, source, 0) : -1;
+        if (index < 0) {
+            zip_source_free(source);
+            continue;
+        }
+        zip_set_file_compression(archive, static_cast<zip_uint64_t>(index), ZIP_CM_STORE, 0);
+    }
+    std::string bytes;
+    zip_stat_t stat;
+    zip_stat_init(&stat);
+    if (zip_close(archive) != 0) {
+        zip_discard(archive);
+    } else if (zip_source_stat(buffer, &stat) == 0 && zip_source_open(buffer) == 0) {
+        bytes.resize(static_cast<std::size_t>(stat.size));
+        zip_int64_t read = zip_source_read(buffer, bytes.data(), bytes.size());
+        bytes.resize(read > 0 ? static_cast<std::size_t>(read) : 0);
+        zip_source_close(buffer);
+    }
+    zip_source_free(buffer);
+    return bytes;
+}
+
+void read(std::string_view bytes) {
+    // Smaller caps than the defaults, so that the fuzzer meets them instead of its memory limit.
+    quorvane::host::ReadLimits limits;
+    limits.maxPartBytes = 8 << 20;
+    limits.maxTotalBytes = 32 << 20;
+    limits.ratioFloorBytes = 256 << 10;
+    limits.maxXmlNodes = 400'000;
+    limits.maxXmlDepth = 64;
+    try {
+        quorvane::host::readPresentationBytes(std::as_bytes(std::span(bytes.data(), bytes.size())),
+                                              limits);
+    } catch (const quorvane::host::ReadError&) {
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    std::string_view input(reinterpret_cast<const char*>(data), size);
+    if (input.size() < 1 || input.substr(0, 2) == "PK") {
+        read(input);
+        return 0;
+    }
+    std::string_view part = input.substr(1);
+    std::string_view slide = kSlide, presentation = kPresentation, rels = kPresentationRels;
+    switch (static_cast<unsigned char>(input[0]) % 3) {
+        case 0:
+            slide = part;
+            break;
+        case 1:
+            presentation = part;
+            break;
+        default:
+            rels = part;
+            break;
+    }
+    read(storedZip({{"_rels/.rels", kPackageRels},
+                    {"ppt/presentation.xml", presentation},
+                    {"ppt/_rels/presentation.xml.rels", rels},
+                    {"ppt/slides/slide1.xml", slide},
+                    {"ppt/slides/slide2.xml", kSlide}}));
+    return 0;
+}
