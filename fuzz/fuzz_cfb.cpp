@@ -1,0 +1,29 @@
+// Compound files through our container reader: every root stream is read; the outcome is a
+// ReadError or the streams, never a crash, a hang, an out-of-bounds read or runaway memory.
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+
+#include "host/cfb_file.h"
+#include "host/read_error.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::span<const std::byte> bytes(reinterpret_cast<const std::byte*>(data), size);
+    quorvane::host::ReadLimits limits;
+    limits.maxTotalBytes = 64u << 20;
+    try {
+        quorvane::host::CompoundFile file(bytes, limits);
+        const auto children = file.directory().children;
+        for (const auto& child : children) {
+            std::string name;
+            for (const char16_t unit : child.name) {
+                name.push_back(unit < 0x80 ? static_cast<char>(unit) : '?');
+            }
+            (void)file.readStream(name);
+        }
+    } catch (const quorvane::host::ReadError&) {
+    }
+    return 0;
+}

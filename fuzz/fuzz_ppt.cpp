@@ -1,0 +1,65 @@
+// Binary PowerPoint documents through the reader: a ReadError or a presentation, never a
+// crash, a hang, an out-of-bounds read or runaway memory.
+//
+// Input starting with the compound file signature is a whole file. Mutated whole files
+// mostly break the container before any PowerPoint record is read, so other input is the
+// "PowerPoint Document" stream itself, entered through its last user edit record, as a
+// current user record pointing there would.
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "host/cfb_header.h"
+#include "host/compound_presentation.h"
+#include "host/ppt_document.h"
+#include "host/read_error.h"
+
+namespace {
+
+void put32(std::vector<std::byte>& out, std::size_t at, std::uint32_t value) {
+    for (std::size_t i = 0; i < 4; ++i) {
+        out[at + i] = std::byte((value >> (8 * i)) & 0xFF);
+    }
+}
+
+// A current user record naming `newestEdit`.
+std::vector<std::byte> currentUser(std::uint32_t newestEdit) {
+    std::vector<std::byte> record(8 + 20, std::byte{0});
+    record[2] = std::byte{0xF6};  // record type 0x0FF6
+    record[3] = std::byte{0x0F};
+    put32(record, 4, 20);
+    put32(record, 8, 0x14);
+    put32(record, 12, 0xE391C05F);
+    put32(record, 16, newestEdit);
+    return record;
+}
+
+// The offset of the last record header of the user edit type, or 0.
+std::uint32_t lastUserEdit(std::span<const std::byte> stream) {
+    for (std::size_t at = stream.size() >= 8 ? stream.size() - 7 : 0; at-- > 0;) {
+        if (stream[at + 2] == std::byte{0xF5} && stream[at + 3] == std::byte{0x0F}) {
+            return static_cast<std::uint32_t>(at);
+        }
+    }
+    return 0;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::span<const std::byte> bytes(reinterpret_cast<const std::byte*>(data), size);
+    quorvane::host::ReadLimits limits;
+    limits.maxTotalBytes = 64u << 20;
+    try {
+        if (quorvane::host::hasCompoundFileSignature(bytes)) {
+            (void)quorvane::host::readCompoundFilePresentation(bytes, limits);
+        } else {
+            const auto user = currentUser(lastUserEdit(bytes));
+            (void)quorvane::host::readPowerPointDocument(user, bytes, limits);
+        }
+    } catch (const quorvane::host::ReadError&) {
+    }
+    return 0;
+}
