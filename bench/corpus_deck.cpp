@@ -1,0 +1,310 @@
+#include "bench/corpus_deck.h"
+
+#include <algorithm>
+#include <cstring>
+#include <set>
+
+#include "bench/corpus_text.h"
+#include "tests/support/deck_writer.h"
+#include "tests/support/ppt_writer.h"
+
+namespace quorvane::bench {
+namespace {
+
+constexpr std::size_t kMinSlides = 18;
+constexpr std::size_t kMaxSlides = 22;
+constexpr std::size_t kMinPictureBytes = 150 * 1024;
+constexpr std::size_t kMaxPictureBytes = 450 * 1024;
+
+// Splits a line into two or three runs at spaces, as a bold or coloured word splits a
+// paragraph's runs in real decks.
+CorpusParagraph splitIntoRuns(const std::string& line, CorpusRandom& random) {
+    CorpusParagraph runs;
+    std::size_t start = 0;
+    const std::size_t pieces = random.between(2, 3);
+    for (std::size_t piece = 1; piece < pieces; ++piece) {
+        std::size_t cut = line.find(' ', start + 1 + random.below(12));
+        if (cut == std::string::npos) {
+            break;
+        }
+        runs.push_back(line.substr(start, cut - start));
+        start = cut;
+    }
+    runs.push_back(line.substr(start));
+    return runs;
+}
+
+CorpusParagraph paragraphOf(std::string line, CorpusRandom& random) {
+    if (random.chance(8)) {
+        // A soft line break inside the paragraph.
+        const std::size_t cut = line.rfind(' ', line.size() / 2);
+        if (cut != std::string::npos && cut > 0) {
+            return {line.substr(0, cut), "\v", line.substr(cut + 1)};
+        }
+    }
+    if (random.chance(15)) {
+        return splitIntoRuns(line, random);
+    }
+    return {std::move(line)};
+}
+
+CorpusFrame bodyFrame(TextMaker& text, CorpusRandom& random) {
+    CorpusFrame frame;
+    const std::size_t paragraphs = random.between(3, 6);
+    for (std::size_t i = 0; i < paragraphs; ++i) {
+        frame.push_back(paragraphOf(random.chance(70) ? text.bullet() : text.sentence(), random));
+    }
+    if (random.chance(5)) {
+        frame.push_back({text.lookalikeLine()});
+    }
+    return frame;
+}
+
+std::vector<std::vector<std::string>> tableRows(TextMaker& text, CorpusRandom& random,
+                                                const std::vector<Person>& team) {
+    std::vector<std::vector<std::string>> rows{{"Item", "Owner", "Status"}};
+    const std::size_t count = random.between(3, 6);
+    for (std::size_t i = 0; i < count; ++i) {
+        const Person& owner = random.pick(team);
+        rows.push_back(
+            {text.bullet(), owner.address, std::to_string(random.between(0, 100)) + "% done"});
+    }
+    return rows;
+}
+
+CorpusSlide titleSlide(TextMaker& text, CorpusRandom& random, const Person& presenter) {
+    CorpusSlide slide;
+    slide.title = text.title();
+    slide.textBoxes.push_back({{presenter.first + " " + presenter.last},
+                               {"Project office", "\v", text.bullet()},
+                               {presenter.address}});
+    slide.number = 1;
+    (void)random;
+    return slide;
+}
+
+CorpusSlide closingSlide(TextMaker& text, CorpusRandom& random, const std::vector<Person>& team,
+                         int number) {
+    CorpusSlide slide;
+    slide.title = random.chance(50) ? "Thank you" : "Questions?";
+    CorpusFrame contacts;
+    for (const Person& who : team) {
+        contacts.push_back({text.contactLine(who)});
+    }
+    contacts.push_back({"General enquiries: " + text.sharedMailbox()});
+    slide.textBoxes.push_back(std::move(contacts));
+    slide.number = number;
+    return slide;
+}
+
+// Positions among the content slides [1, count - 2], distinct.
+std::vector<std::size_t> contentPositions(CorpusRandom& random, std::size_t slides,
+                                          std::size_t wanted) {
+    std::set<std::size_t> chosen;
+    while (chosen.size() < wanted) {
+        chosen.insert(random.between(1, slides - 2));
+    }
+    return {chosen.begin(), chosen.end()};
+}
+
+std::u16string utf16(std::string_view utf8) {
+    std::u16string out;
+    out.reserve(utf8.size());
+    for (std::size_t i = 0; i < utf8.size();) {
+        const auto lead = static_cast<unsigned char>(utf8[i]);
+        std::uint32_t code = lead;
+        std::size_t length = 1;
+        if (lead >= 0xF0) {
+            code = lead & 0x07u;
+            length = 4;
+        } else if (lead >= 0xE0) {
+            code = lead & 0x0Fu;
+            length = 3;
+        } else if (lead >= 0xC0) {
+            code = lead & 0x1Fu;
+            length = 2;
+        }
+        for (std::size_t k = 1; k < length && i + k < utf8.size(); ++k) {
+            code = (code << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3Fu);
+        }
+        i += length;
+        if (code >= 0x10000) {
+            code -= 0x10000;
+            out += static_cast<char16_t>(0xD800 + (code >> 10));
+            out += static_cast<char16_t>(0xDC00 + (code & 0x3FF));
+        } else {
+            out += static_cast<char16_t>(code);
+        }
+    }
+    return out;
+}
+
+testing::ShapeSpec pptxTextBox(const CorpusFrame& frame) {
+    std::vector<testing::Paragraph> paragraphs;
+    for (const CorpusParagraph& runs : frame) {
+        testing::Paragraph& paragraph = paragraphs.emplace_back();
+        for (const std::string& text : runs) {
+            paragraph.push_back(text == "\v" ? testing::lineBreak() : testing::run(text));
+        }
+    }
+    return testing::textBox(std::move(paragraphs));
+}
+
+// Bytes that do not compress, as the JPEG pictures of real decks.
+testing::Bytes pictureBytes(std::size_t size, CorpusRandom& random) {
+    testing::Bytes bytes(size);
+    for (std::size_t at = 0; at < size; at += 8) {
+        const std::uint64_t value = random.next();
+        std::memcpy(bytes.data() + at, &value, std::min<std::size_t>(8, size - at));
+    }
+    return bytes;
+}
+
+}  // namespace
+
+CorpusDeck makeCorpusDeck(std::uint64_t seed, std::size_t index) {
+    CorpusRandom random(seed ^ (0xD1B54A32D192ED03ull * (index + 1)));
+    TextMaker text(random);
+    const std::size_t slideCount = random.between(kMinSlides, kMaxSlides);
+
+    std::vector<Person> team;
+    const std::size_t teamSize = random.between(2, 4);
+    for (std::size_t i = 0; i < teamSize; ++i) {
+        team.push_back(text.person());
+    }
+
+    CorpusDeck deck;
+    deck.slides.push_back(titleSlide(text, random, team.front()));
+    for (std::size_t i = 1; i + 1 < slideCount; ++i) {
+        CorpusSlide& slide = deck.slides.emplace_back();
+        slide.number = static_cast<int>(i + 1);
+        slide.title = text.title();
+        slide.hidden = random.chance(3);
+        slide.textBoxes.push_back(bodyFrame(text, random));
+        if (random.chance(40)) {
+            CorpusFrame notes;
+            const std::size_t sentences = random.between(1, 3);
+            for (std::size_t k = 0; k < sentences; ++k) {
+                notes.push_back(paragraphOf(text.sentence(), random));
+            }
+            slide.textBoxes.push_back(std::move(notes));
+        }
+        if (random.chance(30)) {
+            // Someone from outside the team now and then: new addresses keep coming.
+            const Person who = random.chance(60) ? random.pick(team) : text.person();
+            if (random.chance(50)) {
+                slide.textBoxes.back().push_back({text.contactLine(who)});
+            } else {
+                slide.textBoxes.push_back({{text.contactLine(who)}});
+            }
+        }
+    }
+    deck.slides.push_back(closingSlide(text, random, team, static_cast<int>(slideCount)));
+
+    for (std::size_t at : contentPositions(random, slideCount, random.between(1, 2))) {
+        deck.slides[at].table = tableRows(text, random, team);
+    }
+    for (std::size_t at : contentPositions(random, slideCount, random.between(1, 2))) {
+        auto& members = deck.slides[at].groupTexts;
+        members = {"Step 1: " + text.bullet(), "Step 2: " + text.bullet()};
+        if (random.chance(30)) {
+            members.push_back(text.contactLine(random.pick(team)));
+        }
+    }
+    for (std::size_t at : contentPositions(random, slideCount, random.between(2, 4))) {
+        deck.slides[at].pictureBytes.push_back(random.between(kMinPictureBytes, kMaxPictureBytes));
+    }
+    return deck;
+}
+
+std::string frameText(const CorpusFrame& frame) {
+    std::string text;
+    for (std::size_t i = 0; i < frame.size(); ++i) {
+        if (i > 0) {
+            text += '\r';
+        }
+        for (const std::string& run : frame[i]) {
+            text += run;
+        }
+    }
+    return text;
+}
+
+std::vector<std::string> textFrameTexts(const CorpusSlide& slide) {
+    std::vector<std::string> texts{slide.title};
+    for (const CorpusFrame& frame : slide.textBoxes) {
+        texts.push_back(frameText(frame));
+    }
+    texts.push_back(std::to_string(slide.number));
+    return texts;
+}
+
+std::string writeCorpusPptx(const CorpusDeck& deck) {
+    testing::DeckSpec spec;
+    for (const CorpusSlide& slide : deck.slides) {
+        testing::SlideSpec& out = spec.slides.emplace_back();
+        out.hidden = slide.hidden;
+        out.shapes.push_back(testing::textBox(slide.title));
+        for (const CorpusFrame& frame : slide.textBoxes) {
+            out.shapes.push_back(pptxTextBox(frame));
+        }
+        if (!slide.table.empty()) {
+            out.shapes.push_back(testing::table(slide.table));
+        }
+        if (!slide.groupTexts.empty()) {
+            std::vector<testing::ShapeSpec> members;
+            for (const std::string& member : slide.groupTexts) {
+                members.push_back(testing::textBox(member));
+            }
+            out.shapes.push_back(testing::group(std::move(members)));
+        }
+        for (std::size_t bytes : slide.pictureBytes) {
+            out.shapes.push_back(testing::picture(bytes));
+        }
+        out.shapes.push_back(
+            testing::textBox({testing::Paragraph{testing::field(std::to_string(slide.number))}}));
+    }
+    return testing::writeDeck(spec);
+}
+
+std::string writeCorpusPpt(const CorpusDeck& deck) {
+    using testing::PptShapeSpec;
+    testing::PptDeckSpec spec;
+    std::size_t pictureTotal = 0;
+    for (const CorpusSlide& slide : deck.slides) {
+        testing::PptSlideSpec& out = spec.slides.emplace_back();
+        out.hidden = slide.hidden;
+        // The title and the first text box are placeholders whose text lives in the slide
+        // list, as PowerPoint stores them; further text boxes hold their own text.
+        out.outlineTexts.push_back(utf16(slide.title));
+        out.shapes.push_back(PptShapeSpec::placeholder(0));
+        for (std::size_t i = 0; i < slide.textBoxes.size(); ++i) {
+            const std::u16string text = utf16(frameText(slide.textBoxes[i]));
+            if (i == 0) {
+                out.outlineTexts.push_back(text);
+                out.shapes.push_back(PptShapeSpec::placeholder(1));
+            } else {
+                out.shapes.push_back(PptShapeSpec::textBox(text));
+            }
+        }
+        if (!slide.table.empty()) {
+            out.shapes.push_back(PptShapeSpec::of(PptShapeSpec::Kind::Table));
+        }
+        if (!slide.groupTexts.empty()) {
+            out.shapes.push_back(PptShapeSpec::of(PptShapeSpec::Kind::Group));
+        }
+        for (std::size_t bytes : slide.pictureBytes) {
+            out.shapes.push_back(PptShapeSpec::of(PptShapeSpec::Kind::Picture));
+            pictureTotal += bytes;
+        }
+        out.shapes.push_back(PptShapeSpec::textBox(utf16(std::to_string(slide.number))));
+    }
+    CorpusRandom random(pictureTotal);
+    const testing::PptDeckStreams streams = testing::buildPptDeck(spec);
+    const testing::Bytes file = testing::packPptFile(
+        testing::pptCurrentUserStream(streams.newestEdit), streams.document.bytes(),
+        {{"Pictures", pictureBytes(pictureTotal, random)}});
+    return std::string(reinterpret_cast<const char*>(file.data()), file.size());
+}
+
+}  // namespace quorvane::bench

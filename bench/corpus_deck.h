@@ -1,0 +1,50 @@
+#pragma once
+// One deck of the benchmark corpus, described once and written as .pptx or .ppt with our own
+// test writers. A deck has about 20 slides: a title slide, content slides with a title, text
+// boxes of bullet points and sentences, now and then a contact line with a fictional address,
+// a table, a group, a few pictures of a few hundred KB of incompressible bytes, a slide number,
+// and a closing slide with contacts.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace quorvane::bench {
+
+// A text frame's paragraphs; each paragraph is a list of runs, and a run "\v" is a line break.
+using CorpusParagraph = std::vector<std::string>;
+using CorpusFrame = std::vector<CorpusParagraph>;
+
+struct CorpusSlide {
+    std::string title;
+    std::vector<CorpusFrame> textBoxes;           // after the title, in z-order
+    std::vector<std::vector<std::string>> table;  // rows of cells; empty when none
+    std::vector<std::string> groupTexts;          // texts of a group's members; empty when none
+    std::vector<std::size_t> pictureBytes;        // one picture each
+    int number = 0;                               // shown by the last shape, a slide-number box
+    bool hidden = false;
+};
+
+struct CorpusDeck {
+    std::vector<CorpusSlide> slides;
+};
+
+inline constexpr std::uint64_t kDefaultCorpusSeed = 20240611;
+
+// Deck `index` of the corpus made from `seed`; the same pair gives the same deck.
+CorpusDeck makeCorpusDeck(std::uint64_t seed, std::size_t index);
+
+// The text of a frame as a reader gives it: CR between paragraphs, U+000B for line breaks.
+std::string frameText(const CorpusFrame& frame);
+// The texts of the slide's shapes that have a text frame, in z-order: what the address
+// scanner is given for this slide. Tables and groups hold text, but no text frame of the slide.
+std::vector<std::string> textFrameTexts(const CorpusSlide& slide);
+
+// The deck as an Office Open XML package.
+std::string writeCorpusPptx(const CorpusDeck& deck);
+// The deck as a binary PowerPoint file; its pictures fill a "Pictures" stream, as they do in
+// files PowerPoint writes.
+std::string writeCorpusPpt(const CorpusDeck& deck);
+
+}  // namespace quorvane::bench

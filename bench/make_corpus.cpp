@@ -1,0 +1,135 @@
+// quorvane-make-corpus: writes the benchmark corpus, N decks of realistic size, deterministic
+// for a given seed. With --expected it also writes what quorvane-extract must print for the
+// folder: the distinct addresses of the decks' text frames in discovery order, found by the
+// address scanner over the texts the generator put there.
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <string>
+
+#include "bench/corpus_deck.h"
+#include "extract/address_scanner.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace quorvane;
+
+constexpr const char* kUsage =
+    "Usage: quorvane-make-corpus [--count N] [--format pptx|ppt] [--seed N] [--expected FILE]\n"
+    "                            FOLDER\n"
+    "Writes N decks (default 1000) named deck-NNNNNN.EXT into FOLDER.\n";
+
+struct Options {
+    std::size_t count = 1000;
+    std::string format = "pptx";
+    std::uint64_t seed = bench::kDefaultCorpusSeed;
+    std::string expectedFile;
+    std::string folder;
+};
+
+bool parseNumber(const std::string& text, std::uint64_t& value) {
+    if (text.empty() || text.size() > 19 ||
+        text.find_first_not_of("0123456789") != std::string::npos) {
+        return false;
+    }
+    value = std::stoull(text);
+    return true;
+}
+
+bool parseOptions(int argc, char** argv, Options& options) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        const bool hasValue = i + 1 < argc;
+        std::uint64_t number = 0;
+        if (arg == "--count" && hasValue && parseNumber(argv[++i], number) && number > 0) {
+            options.count = static_cast<std::size_t>(number);
+        } else if (arg == "--format" && hasValue) {
+            options.format = argv[++i];
+            if (options.format != "pptx" && options.format != "ppt") {
+                return false;
+            }
+        } else if (arg == "--seed" && hasValue && parseNumber(argv[++i], number)) {
+            options.seed = number;
+        } else if (arg == "--expected" && hasValue) {
+            options.expectedFile = argv[++i];
+        } else if (!arg.starts_with("-") && options.folder.empty()) {
+            options.folder = arg;
+        } else {
+            return false;
+        }
+    }
+    return !options.folder.empty();
+}
+
+std::string deckName(std::size_t index, const std::string& extension) {
+    std::string number = std::to_string(index + 1);
+    return "deck-" + std::string(number.size() < 6 ? 6 - number.size() : 0, '0') + number + "." +
+           extension;
+}
+
+// Collects the addresses as quorvane-extract prints them, one per line.
+class AddressLines : public extract::ResultsList {
+  public:
+    void append(const std::string& address) override { lines += address + '\n'; }
+    std::string lines;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options options;
+    if (!parseOptions(argc, argv, options)) {
+        std::cerr << kUsage;
+        return 2;
+    }
+    std::error_code error;
+    fs::create_directories(options.folder, error);
+    if (error) {
+        std::cerr << "quorvane-make-corpus: " << options.folder << ": " << error.message() << '\n';
+        return 1;
+    }
+
+    extract::SeenAddressesSlot seen;
+    seen.put(std::make_shared<extract::SeenAddresses>());
+    AddressLines expected;
+    extract::ScanContext scan{seen, expected, {}};
+
+    std::uintmax_t totalBytes = 0;
+    std::size_t totalSlides = 0;
+    for (std::size_t i = 0; i < options.count; ++i) {
+        const bench::CorpusDeck deck = bench::makeCorpusDeck(options.seed, i);
+        const std::string bytes =
+            options.format == "ppt" ? bench::writeCorpusPpt(deck) : bench::writeCorpusPptx(deck);
+        const fs::path path = fs::path(options.folder) / deckName(i, options.format);
+        std::ofstream out(path, std::ios::binary | std::ios::trunc);
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        if (!out) {
+            std::cerr << "quorvane-make-corpus: cannot write " << path.string() << '\n';
+            return 1;
+        }
+        totalBytes += bytes.size();
+        totalSlides += deck.slides.size();
+        for (const bench::CorpusSlide& slide : deck.slides) {
+            for (const std::string& text : bench::textFrameTexts(slide)) {
+                extract::ScanTextForEmails(text, scan);
+            }
+        }
+    }
+
+    if (!options.expectedFile.empty()) {
+        std::ofstream out(options.expectedFile, std::ios::binary | std::ios::trunc);
+        out << expected.lines;
+        if (!out) {
+            std::cerr << "quorvane-make-corpus: cannot write " << options.expectedFile << '\n';
+            return 1;
+        }
+    }
+    std::cout << "wrote " << options.count << " ." << options.format << " decks to "
+              << options.folder << ": " << totalSlides << " slides, " << totalBytes << " bytes ("
+              << (totalBytes / options.count / 1024) << " KB a deck), " << seen.current().size()
+              << " distinct addresses\n";
+    return 0;
+}

@@ -1,0 +1,88 @@
+#!/usr/bin/env bash
+# Where the instructions of a whole run go: quorvane-extract --jobs 1 under callgrind over a
+# small generated corpus, split into inflating, the zip container, XML parsing, our own walk and
+# text building, scanning, and the rest. Instruction counts, unlike wall time, do not depend on
+# what else the machine is doing.
+#
+#   bench/profile.sh
+#
+# Settings (environment): COUNT=50  FORMAT=pptx (or ppt)  BUILD_DIR=<repo>/build-bench
+#                         KEEP=1 keeps the folder with the corpus and the callgrind output
+set -euo pipefail
+
+root=$(cd "$(dirname "$0")/.." && pwd)
+count=${COUNT:-50}
+format=${FORMAT:-pptx}
+build=${BUILD_DIR:-$root/build-bench}
+
+if ! command -v valgrind > /dev/null; then
+    echo "profile.sh: valgrind is missing (apt-get install valgrind)" >&2
+    exit 1
+fi
+
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DQUORVANE_BENCH=ON > /dev/null
+cmake --build "$build" -j2 --target quorvane-extract quorvane-make-corpus > /dev/null
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/quorvane-profile.XXXXXX")
+if [ "${KEEP:-0}" = 1 ]; then
+    echo "corpus and profile kept in $work"
+else
+    trap 'rm -rf "$work"' EXIT
+fi
+
+"$build/bin/quorvane-make-corpus" --count "$count" --format "$format" "$work/corpus"
+valgrind --tool=callgrind --callgrind-out-file="$work/callgrind.out" \
+    "$build/bin/quorvane-extract" --jobs 1 "$work/corpus" > "$work/addresses.txt" 2> "$work/valgrind.txt"
+grep -E 'files read' "$work/valgrind.txt" || true
+
+# Inclusive counts of the functions that bound each share. Every zip part is read and parsed
+# inside the format reader, so the reader's own walk is its inclusive count less those.
+callgrind_annotate --inclusive=yes --threshold=100 "$work/callgrind.out" 2> /dev/null |
+    awk -v decks="$count" '
+    function cost(line) { gsub(/,/, "", line); split(line, f, " "); return f[1] + 0 }
+    function take(key, pattern) {
+        if (!(key in seen) && index($0, pattern) > 0) { seen[key] = 1; c[key] = cost($0) }
+    }
+    /PROGRAM TOTALS/ { total = cost($0) }
+    {
+        take("inflate", ":inflate [")
+        take("inflateInit", ":inflateInit2_ [")
+        take("inflateEnd", ":inflateEnd [")
+        take("crc32", ":crc32 [")
+        take("crc32_z", ":crc32_z [")
+        take("open", "quorvane::host::ZipPackage::openDescriptor(")
+        take("readPart", "quorvane::host::ZipPackage::readPart(")
+        take("discard", ":zip_discard [")
+        take("xmlPart", "quorvane::host::XmlPart::XmlPart(")
+        take("xmlFree", "pugi::xml_document::~xml_document()")
+        take("pugi", "pugi::xml_document::load_buffer_inplace(")
+        take("ooxml", "quorvane::host::readOoxmlPresentation(")
+        take("ppt", "quorvane::host::readCompoundFilePresentation(")
+        take("file", "quorvane::host::readPresentationFile(")
+        take("scan", "quorvane::extract::ScanTextForEmails")
+        take("pcre", "quorvane::extract::IsValidEmail(")
+    }
+    function row(name, value) {
+        printf "  %-58s %13.0f  %5.1f%%  %9.0f\n", name, value, 100 * value / total, value / decks
+    }
+    END {
+        crc = c["crc32"] > c["crc32_z"] ? c["crc32"] : c["crc32_z"]
+        zlib = c["inflate"] + crc + c["inflateInit"] + c["inflateEnd"]
+        zip = c["open"] + c["readPart"] + c["discard"] - zlib
+        xml = c["xmlPart"] + c["xmlFree"]
+        walk = c["ooxml"] > 0 ? c["ooxml"] - c["readPart"] - c["xmlPart"] - c["xmlFree"] : 0
+        fileRead = c["file"] - c["open"] - c["ooxml"] - c["ppt"] - c["discard"]
+        rest = total - zlib - zip - xml - walk - c["ppt"] - fileRead - c["scan"]
+        printf "  %-58s %13s  %6s  %9s\n", "share", "instructions", "", "per deck"
+        row("inflating slide parts (zlib inflate and CRC-32)", zlib)
+        row("zip container (libzip directory and entries, part buffers)", zip)
+        row("XML parsing (pugixml, with our element-count pre-pass)", xml)
+        printf "    %-56s %13.0f\n", "of which pugixml parse", c["pugi"]
+        row("our walk and text building (.pptx reader)", walk)
+        row("our .ppt reader (compound file, records, text)", c["ppt"])
+        row("opening and reading files (sniffing, whole .ppt files)", fileRead)
+        row("scanning (scanner, PCRE2 check, dictionary, output)", c["scan"])
+        printf "    %-56s %13.0f\n", "of which the PCRE2 check", c["pcre"]
+        row("the rest (start-up, folder walk, reader host, output)", rest)
+        row("total", total)
+    }'

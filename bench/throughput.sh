@@ -1,0 +1,102 @@
+#!/usr/bin/env bash
+# Whole-run throughput of quorvane-extract over a generated corpus.
+#
+#   bench/throughput.sh
+#
+# Builds the Release binaries, writes COUNT decks per format into a temporary folder (never the
+# repository), and runs `quorvane-extract --jobs J` over the folder for every J in JOBS: one
+# warm-up run, then RUNS timed runs of which the fastest counts. Prints decks per second, MB per
+# second (bytes of the deck files on disk / wall time; MB = 10^6 bytes), peak resident memory
+# and the number of addresses. The output of every job count must be byte-identical, and equal
+# to what the generator expects from the text it wrote.
+#
+# Settings (environment): COUNT=1000  FORMATS="pptx ppt"  JOBS="1 2"  RUNS=3
+#                         BUILD_DIR=<repo>/build-bench  KEEP=1 keeps the corpus folder
+set -euo pipefail
+
+root=$(cd "$(dirname "$0")/.." && pwd)
+count=${COUNT:-1000}
+formats=${FORMATS:-pptx ppt}
+jobs_list=${JOBS:-1 2}
+runs=${RUNS:-3}
+build=${BUILD_DIR:-$root/build-bench}
+
+for tool in /usr/bin/time cmake ninja; do
+    if ! command -v "$tool" > /dev/null; then
+        echo "throughput.sh: $tool is missing (bash scripts/install-deps.sh installs it)" >&2
+        exit 1
+    fi
+done
+
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DQUORVANE_BENCH=ON > /dev/null
+cmake --build "$build" -j2 --target quorvane-extract quorvane-make-corpus > /dev/null
+extract=$build/bin/quorvane-extract
+make_corpus=$build/bin/quorvane-make-corpus
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/quorvane-throughput.XXXXXX")
+if [ "${KEEP:-0}" = 1 ]; then
+    echo "corpus kept in $work"
+else
+    trap 'rm -rf "$work"' EXIT
+fi
+
+now_ns() { date +%s%N; }
+
+# Runs one timed extraction; prints "wall_seconds peak_rss_kb".
+timed_run() {
+    local jobs=$1 corpus=$2 out=$3 stats=$4
+    local start end
+    start=$(now_ns)
+    /usr/bin/time -v -o "$stats" "$extract" --jobs "$jobs" "$corpus" > "$out" 2> "$out.err"
+    end=$(now_ns)
+    local rss
+    rss=$(awk -F: '/Maximum resident set size/ {gsub(/ /, "", $2); print $2}' "$stats")
+    awk -v ns=$((end - start)) -v rss="$rss" 'BEGIN {printf "%.4f %d\n", ns / 1e9, rss}'
+}
+
+printf '%-6s %5s %6s %10s %9s %9s %10s %10s\n' format jobs decks "wall s" "decks/s" "MB/s" "peak MB" addresses
+for format in $formats; do
+    corpus=$work/$format
+    expected=$work/$format.expected
+    "$make_corpus" --count "$count" --format "$format" --expected "$expected" "$corpus" > "$work/$format.made"
+    bytes=$(find "$corpus" -type f -printf '%s\n' | awk '{s += $1} END {print s}')
+
+    first_output=
+    for jobs in $jobs_list; do
+        out=$work/$format.jobs$jobs.out
+        timed_run "$jobs" "$corpus" "$out" "$work/time.txt" > /dev/null  # warm-up
+        best=
+        peak=0
+        for _ in $(seq "$runs"); do
+            read -r wall rss < <(timed_run "$jobs" "$corpus" "$out" "$work/time.txt")
+            if [ -z "$best" ] || awk -v a="$wall" -v b="$best" 'BEGIN {exit !(a < b)}'; then
+                best=$wall
+            fi
+            [ "$rss" -gt "$peak" ] && peak=$rss
+        done
+        if ! grep -q " $count files read, 0 failed, 0 skipped" "$out.err"; then
+            echo "throughput.sh: not every deck was read:" >&2
+            cat "$out.err" >&2
+            exit 1
+        fi
+        if ! cmp -s "$out" "$expected"; then
+            echo "throughput.sh: --jobs $jobs did not print the expected addresses ($out vs $expected)" >&2
+            exit 1
+        fi
+        if [ -z "$first_output" ]; then
+            first_output=$out
+        elif ! cmp -s "$out" "$first_output"; then
+            echo "throughput.sh: --jobs $jobs printed other output than $first_output" >&2
+            exit 1
+        fi
+        addresses=$(wc -l < "$out")
+        awk -v f="$format" -v j="$jobs" -v n="$count" -v w="$best" -v b="$bytes" -v r="$peak" \
+            -v a="$addresses" 'BEGIN {
+                printf "%-6s %5d %6d %10.3f %9.0f %9.0f %10.1f %10d\n", f, j, n, w, n / w, b / 1e6 / w,
+                       r / 1024, a }'
+    done
+    sed 's/^/    /' "$work/$format.made"
+done
+echo "outputs of all job counts byte-identical and equal to the generator's expectation"
+echo "machine: $(nproc) cores, $(awk '/MemTotal/ {printf "%.0f GB", $2 / 1048576}' /proc/meminfo)," \
+     "$(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ *//')"
