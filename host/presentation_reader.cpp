@@ -8,11 +8,13 @@
 #include <array>
 #include <cerrno>
 #include <cstring>
+#include <optional>
 #include <system_error>
 #include <utility>
 #include <vector>
 
 #include "host/compound_presentation.h"
+#include "host/odp_presentation.h"
 #include "host/ooxml_presentation.h"
 #include "host/read_failures.h"
 #include "host/zip_package.h"
@@ -51,10 +53,12 @@ Container sniffContainer(std::span<const std::byte> head) {
 }
 
 Presentation readZipPresentation(ZipPackage& package, const ReadLimits& limits) {
-    // HOOK (OpenDocument): a package whose first entry is a stored `mimetype` naming an
-    // OpenDocument presentation goes to its own reader here, before the Office Open XML reader
-    // is tried. Until that reader exists, such packages are refused below as packages without
-    // a presentation.
+    // An OpenDocument package names its kind in its `mimetype` entry; presentations go to their
+    // own reader, other OpenDocument files are refused there, and any other zip is tried as an
+    // Office Open XML package.
+    if (std::optional<Presentation> openDocument = readOdpPresentation(package, limits)) {
+        return std::move(*openDocument);
+    }
     return readOoxmlPresentation(package, limits);
 }
 

@@ -25,6 +25,14 @@ XmlNamespace classifyNamespace(std::string_view uri) {
         {"http://purl.oclc.org/ooxml/presentationml/main", XmlNamespace::PresentationML},
         {"http://purl.oclc.org/ooxml/officeDocument/relationships",
          XmlNamespace::OfficeRelationships},
+        {"urn:oasis:names:tc:opendocument:xmlns:office:1.0", XmlNamespace::OdfOffice},
+        {"urn:oasis:names:tc:opendocument:xmlns:drawing:1.0", XmlNamespace::OdfDrawing},
+        {"urn:oasis:names:tc:opendocument:xmlns:presentation:1.0",
+         XmlNamespace::OdfPresentation},
+        {"urn:oasis:names:tc:opendocument:xmlns:text:1.0", XmlNamespace::OdfText},
+        {"urn:oasis:names:tc:opendocument:xmlns:table:1.0", XmlNamespace::OdfTable},
+        {"urn:oasis:names:tc:opendocument:xmlns:dr3d:1.0", XmlNamespace::OdfDr3d},
+        {"urn:oasis:names:tc:opendocument:xmlns:manifest:1.0", XmlNamespace::OdfManifest},
     };
     if (uri.empty()) {
         return XmlNamespace::None;

@@ -20,6 +20,14 @@ enum class XmlNamespace : std::uint8_t {
     OfficeRelationships,  // the r: attributes that name relationships
     MarkupCompatibility,
     PackageRelationships,  // the .rels parts
+    // OpenDocument vocabularies.
+    OdfOffice,
+    OdfDrawing,
+    OdfPresentation,
+    OdfText,
+    OdfTable,
+    OdfDr3d,
+    OdfManifest,
 };
 
 XmlNamespace classifyNamespace(std::string_view uri);

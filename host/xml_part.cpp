@@ -23,7 +23,8 @@ std::uint64_t countTagOpenings(const char* data, std::size_t size) {
 
 }  // namespace
 
-XmlPart::XmlPart(PartBytes bytes, std::string_view partName, const ReadLimits& limits)
+XmlPart::XmlPart(PartBytes bytes, std::string_view partName, const ReadLimits& limits,
+                 XmlWhitespace whitespace)
     : bytes_(std::move(bytes)), partName_(partName) {
     if (countTagOpenings(bytes_.data(), bytes_.size()) > limits.maxXmlNodes) {
         throw tooLargeError("the part " + partName_ + " holds more than " +
@@ -31,8 +32,10 @@ XmlPart::XmlPart(PartBytes bytes, std::string_view partName, const ReadLimits& l
     }
     // The defaults leave DOCTYPE declarations unprocessed and expand only the predefined
     // entities. A run holding one space ("<a:t> </a:t>") is text, so a lone whitespace
-    // child is kept; whitespace between elements is dropped.
-    constexpr unsigned options = pugi::parse_default | pugi::parse_ws_pcdata_single;
+    // child is kept; whitespace between elements is dropped unless the caller keeps it.
+    const unsigned options =
+        pugi::parse_default | (whitespace == XmlWhitespace::Keep ? pugi::parse_ws_pcdata
+                                                                 : pugi::parse_ws_pcdata_single);
     pugi::xml_parse_result result =
         document_.load_buffer_inplace(bytes_.data(), bytes_.size(), options, pugi::encoding_auto);
     if (!result) {

@@ -12,11 +12,16 @@
 
 namespace quorvane::host {
 
+// Whitespace-only text between elements: dropped (unless it is an element's only content), or
+// kept for vocabularies where it separates words, as in OpenDocument paragraphs.
+enum class XmlWhitespace { DropBetweenElements, Keep };
+
 class XmlPart {
   public:
     // Throws ReadError: TooLarge when the part holds more elements than the limits allow,
     // Corrupt when it is not well-formed.
-    XmlPart(PartBytes bytes, std::string_view partName, const ReadLimits& limits);
+    XmlPart(PartBytes bytes, std::string_view partName, const ReadLimits& limits,
+            XmlWhitespace whitespace = XmlWhitespace::DropBetweenElements);
     XmlPart(const XmlPart&) = delete;
     XmlPart& operator=(const XmlPart&) = delete;
 

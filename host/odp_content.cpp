@@ -1,0 +1,277 @@
+#include "host/odp_content.h"
+
+#include <optional>
+#include <vector>
+
+#include "host/odp_text.h"
+#include "host/read_failures.h"
+#include "host/xml_walker.h"
+
+namespace quorvane::host {
+namespace {
+
+// Depths counted from office:document-content. Everything off the path to the shapes is
+// skipped as soon as it is met, so a depth alone tells where the walk is.
+enum Depth : std::uint32_t {
+    kBody = 2,          // office:body
+    kDocumentBody = 3,  // office:presentation
+    kPage = 4,          // draw:page
+    kTopShape = 5,      // a page's shapes; one level deeper inside each draw:a around them
+};
+
+// How an element met among a page's children is read.
+enum class Handling {
+    NotAShape,  // notes page, forms, animations, titles, foreign markup
+    Link,       // draw:a: a hyperlink around shapes, which stay shapes of the page
+    Frame,      // draw:frame: its first content child decides what it is
+    TextShape,  // a drawing shape whose own paragraphs are its text
+    Plain,      // a shape without text
+};
+
+struct TopLevel {
+    Handling handling = Handling::NotAShape;
+    ShapeKind kind = ShapeKind::Other;
+};
+
+bool isDrawingShapeWithText(std::string_view local) {
+    static constexpr std::string_view kNames[] = {
+        "custom-shape", "rect",   "ellipse", "polygon", "polyline",
+        "path",         "circle", "caption", "measure", "regular-polygon",
+    };
+    for (std::string_view name : kNames) {
+        if (local == name) {
+            return true;
+        }
+    }
+    return false;
+}
+
+TopLevel classifyTopLevel(const XmlName& name) {
+    if (name.ns == XmlNamespace::OdfDr3d) {
+        return name.local == "scene" ? TopLevel{Handling::Plain, ShapeKind::Other} : TopLevel{};
+    }
+    if (name.ns != XmlNamespace::OdfDrawing) {
+        return {};
+    }
+    if (name.local == "a") {
+        return {Handling::Link, ShapeKind::Other};
+    }
+    if (name.local == "frame") {
+        return {Handling::Frame, ShapeKind::Other};
+    }
+    if (name.local == "g") {
+        return {Handling::Plain, ShapeKind::Group};
+    }
+    if (name.local == "connector" || name.local == "line") {
+        return {Handling::Plain, ShapeKind::Connector};
+    }
+    if (isDrawingShapeWithText(name.local)) {
+        return {Handling::TextShape, ShapeKind::Shape};
+    }
+    // Form controls, page thumbnails and drawing elements this reader does not know.
+    return {Handling::Plain, ShapeKind::Other};
+}
+
+// What a frame is, decided by its first child of a kind an application shows; nothing for
+// titles, descriptions, image maps, glue points, contours and unknown markup, which are passed
+// over.
+std::optional<ShapeKind> frameContentKind(const XmlName& name) {
+    if (name.ns == XmlNamespace::OdfTable) {
+        return name.local == "table" ? std::optional(ShapeKind::GraphicFrame) : std::nullopt;
+    }
+    if (name.ns != XmlNamespace::OdfDrawing) {
+        return std::nullopt;
+    }
+    if (name.local == "text-box") {
+        return ShapeKind::Shape;
+    }
+    if (name.local == "image") {
+        return ShapeKind::Picture;
+    }
+    if (name.local == "object" || name.local == "object-ole" || name.local == "plugin" ||
+        name.local == "applet" || name.local == "floating-frame") {
+        return ShapeKind::GraphicFrame;
+    }
+    return std::nullopt;
+}
+
+class ContentCollector {
+  public:
+    explicit ContentCollector(const ReadLimits& limits) : limits_(limits), budget_(limits) {}
+
+    void visit(ElementWalker& walker) {
+        const XmlName& name = walker.name();
+        switch (walker.depth()) {
+            case kBody:
+                enterOnce(walker, name.is(XmlNamespace::OdfOffice, "body"), seenBody_);
+                break;
+            case kDocumentBody:
+                enterOnce(walker, name.is(XmlNamespace::OdfOffice, "presentation"),
+                          seenPresentation_);
+                break;
+            case kPage:
+                visitPage(walker, name);
+                break;
+            default:
+                visitInsidePage(walker, name);
+                break;
+        }
+    }
+
+    bool sawPresentation() const { return seenPresentation_; }
+    std::vector<Slide> takeSlides() { return std::move(slides_); }
+
+  private:
+    static void enterOnce(ElementWalker& walker, bool wanted, bool& seen) {
+        if (!wanted || seen) {
+            walker.skipChildren();
+            return;
+        }
+        seen = true;
+    }
+
+    void visitPage(ElementWalker& walker, const XmlName& name) {
+        if (!name.is(XmlNamespace::OdfDrawing, "page")) {
+            walker.skipChildren();  // presentation settings, declarations
+            return;
+        }
+        if (slides_.size() >= limits_.maxSlides) {
+            throw tooLargeError("it has more than " + std::to_string(limits_.maxSlides) +
+                                " slides");
+        }
+        slides_.emplace_back();
+        openLinks_.clear();
+        inShape_ = false;
+    }
+
+    void visitInsidePage(ElementWalker& walker, const XmlName& name) {
+        const std::uint32_t depth = walker.depth();
+        while (!openLinks_.empty() && openLinks_.back() >= depth) {
+            openLinks_.pop_back();
+        }
+        const std::uint32_t shapeLevel = kTopShape + static_cast<std::uint32_t>(openLinks_.size());
+        if (depth == shapeLevel) {
+            visitTopLevel(walker, name);
+        } else {
+            visitInsideShape(walker, name);
+        }
+    }
+
+    void visitTopLevel(ElementWalker& walker, const XmlName& name) {
+        inShape_ = false;
+        const TopLevel element = classifyTopLevel(name);
+        switch (element.handling) {
+            case Handling::NotAShape:
+                walker.skipChildren();
+                return;
+            case Handling::Link:
+                openLinks_.push_back(walker.depth());
+                return;
+            case Handling::Frame:
+            case Handling::TextShape:
+            case Handling::Plain:
+                break;
+        }
+        Slide& slide = slides_.back();
+        if (slide.shapes.size() >= limits_.maxShapesPerSlide) {
+            throw tooLargeError("a slide has more than " +
+                                std::to_string(limits_.maxShapesPerSlide) + " shapes");
+        }
+        Shape& shape = slide.shapes.emplace_back();
+        shape.kind = element.kind;
+        shape.hasTextFrame = element.handling == Handling::TextShape;
+        inShape_ = true;
+        shapeDepth_ = walker.depth();
+        frameUndecided_ = element.handling == Handling::Frame;
+        textRootDepth_ = element.handling == Handling::TextShape ? shapeDepth_ : 0;
+        paragraphs_ = 0;
+        budget_.startShape();
+        if (element.handling == Handling::Plain) {
+            walker.skipChildren();  // nothing inside a group or a connector is read
+        }
+    }
+
+    void visitInsideShape(ElementWalker& walker, const XmlName& name) {
+        const std::uint32_t depth = walker.depth();
+        if (!inShape_) {
+            walker.skipChildren();
+            return;
+        }
+        if (frameUndecided_ && depth == shapeDepth_ + 1) {
+            std::optional<ShapeKind> kind = frameContentKind(name);
+            if (!kind) {
+                walker.skipChildren();
+                return;
+            }
+            frameUndecided_ = false;
+            Shape& shape = currentShape();
+            shape.kind = *kind;
+            if (*kind == ShapeKind::Shape) {
+                shape.hasTextFrame = true;
+                textRootDepth_ = depth;
+            } else {
+                walker.skipChildren();
+            }
+            return;
+        }
+        if (textRootDepth_ == 0 || depth <= textRootDepth_) {
+            walker.skipChildren();  // the frame's other content, once its kind is decided
+            return;
+        }
+        if (name.ns != XmlNamespace::OdfText) {
+            walker.skipChildren();  // shape geometry, anchored drawings, foreign markup
+            return;
+        }
+        if (name.local == "p" || name.local == "h") {
+            Shape& shape = currentShape();
+            if (paragraphs_++ > 0) {
+                shape.text += '\r';
+            }
+            appendOdpParagraph(walker.element(), walker.scope(), limits_.maxXmlDepth - depth,
+                               budget_, shape.text);
+            walker.skipChildren();
+            return;
+        }
+        // Lists give their paragraphs in order, nested lists included.
+        if (name.local != "list" && name.local != "list-item" && name.local != "list-header") {
+            walker.skipChildren();
+        }
+    }
+
+    Shape& currentShape() { return slides_.back().shapes.back(); }
+
+    const ReadLimits& limits_;
+    OdpTextBudget budget_;
+    std::vector<Slide> slides_;
+    bool seenBody_ = false;
+    bool seenPresentation_ = false;
+    // Depths of the draw:a elements around the current position.
+    std::vector<std::uint32_t> openLinks_;
+    // The shape being read.
+    bool inShape_ = false;
+    std::uint32_t shapeDepth_ = 0;
+    bool frameUndecided_ = false;
+    std::uint32_t textRootDepth_ = 0;  // the element whose children are the paragraphs; 0: none
+    std::size_t paragraphs_ = 0;
+};
+
+}  // namespace
+
+Presentation readOdpContent(const XmlPart& part, const ReadLimits& limits) {
+    ElementWalker walker(part.document(), limits.maxXmlDepth);
+    if (!walker.next() || !walker.name().is(XmlNamespace::OdfOffice, "document-content")) {
+        throw corruptError("the part " + part.partName() + " is not OpenDocument content");
+    }
+    ContentCollector collector(limits);
+    while (walker.next()) {
+        collector.visit(walker);
+    }
+    if (!collector.sawPresentation()) {
+        throw notAPresentationError("its content holds no presentation");
+    }
+    Presentation presentation;
+    presentation.slides = collector.takeSlides();
+    return presentation;
+}
+
+}  // namespace quorvane::host
