@@ -13,6 +13,7 @@
 #include <regex>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "host/cfb_header.h"
@@ -147,11 +148,16 @@ TEST(PptCorpus, TheDeckSavedInEveryFormatReadsTheSameAsPptAndPptx) {
 
 // LibreOffice keeps a slide number field as "*" in a .ppt and as its "<number>" stand-in in
 // a .pptx; neither is the number itself.
-std::string withSlideNumberFieldsAlike(std::string text) {
-    for (auto at = text.find("<number>"); at != std::string::npos; at = text.find("<number>")) {
-        text.replace(at, 8, "*");
+std::string withSlideNumberFieldsAlike(const std::string& text) {
+    constexpr std::string_view kStandIn = "<number>";
+    std::string out;
+    std::size_t from = 0;
+    for (auto at = text.find(kStandIn); at != std::string::npos; at = text.find(kStandIn, from)) {
+        out.append(text, from, at - from).push_back('*');
+        from = at + kStandIn.size();
     }
-    return text;
+    out.append(text, from);
+    return out;
 }
 
 TEST(PptCorpus, TheLibreOfficeFixturesReadTheSameAsPptAndPptx) {
