@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "host/read_error.h"
 #include "host/reader_automation.h"
 
 using namespace quorvane::host;
