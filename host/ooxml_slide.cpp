@@ -20,27 +20,23 @@ enum Depth : std::uint32_t {
     kRunText = 8,          // a:t
 };
 
-std::optional<ShapeKind> shapeKindOf(const XmlName& name) {
-    if (name.ns != XmlNamespace::PresentationML) {
-        return std::nullopt;
-    }
-    if (name.local == "sp") {
-        return ShapeKind::Shape;
-    }
-    if (name.local == "grpSp") {
-        return ShapeKind::Group;
-    }
-    if (name.local == "graphicFrame") {
-        return ShapeKind::GraphicFrame;
-    }
-    if (name.local == "pic") {
-        return ShapeKind::Picture;
-    }
-    if (name.local == "cxnSp") {
-        return ShapeKind::Connector;
-    }
-    if (name.local == "contentPart") {
-        return ShapeKind::ContentPart;
+std::optional<ShapeKind> shapeKindOf(const ElementWalker& walker) {
+    struct Kind {
+        std::string_view local;
+        ShapeKind kind;
+    };
+    static constexpr Kind kinds[] = {
+        {"sp", ShapeKind::Shape},
+        {"grpSp", ShapeKind::Group},
+        {"graphicFrame", ShapeKind::GraphicFrame},
+        {"pic", ShapeKind::Picture},
+        {"cxnSp", ShapeKind::Connector},
+        {"contentPart", ShapeKind::ContentPart},
+    };
+    for (const auto& entry : kinds) {
+        if (walker.is(XmlNamespace::PresentationML, entry.local)) {
+            return entry.kind;
+        }
     }
     return std::nullopt;
 }
@@ -59,22 +55,23 @@ class SlideCollector {
     explicit SlideCollector(const ReadLimits& limits) : limits_(limits) {}
 
     void visit(ElementWalker& walker) {
-        const XmlName& name = walker.name();
+        constexpr auto pml = XmlNamespace::PresentationML;
+        constexpr auto dml = XmlNamespace::DrawingML;
         switch (walker.depth()) {
             case kCommonSlideData:
-                enterOnce(walker, name.is(XmlNamespace::PresentationML, "cSld"), seenSlideData_);
+                enterOnce(walker, walker.is(pml, "cSld"), seenSlideData_);
                 break;
             case kShapeTree:
-                enterOnce(walker, name.is(XmlNamespace::PresentationML, "spTree"), seenShapeTree_);
+                enterOnce(walker, walker.is(pml, "spTree"), seenShapeTree_);
                 break;
             case kShape:
-                visitShape(walker, name);
+                visitShape(walker);
                 break;
             case kTextBody:
-                enterOnce(walker, name.is(XmlNamespace::PresentationML, "txBody"), seenTextBody_);
+                enterOnce(walker, walker.is(pml, "txBody"), seenTextBody_);
                 break;
             case kParagraph:
-                if (!name.is(XmlNamespace::DrawingML, "p")) {
+                if (!walker.is(dml, "p")) {
                     walker.skipChildren();
                     break;
                 }
@@ -83,16 +80,15 @@ class SlideCollector {
                 }
                 break;
             case kRun:
-                if (name.is(XmlNamespace::DrawingML, "br")) {
+                if (walker.is(dml, "br")) {
                     currentText() += '\v';
                     walker.skipChildren();
-                } else if (!name.is(XmlNamespace::DrawingML, "r") &&
-                           !name.is(XmlNamespace::DrawingML, "fld")) {
+                } else if (!walker.is(dml, "r") && !walker.is(dml, "fld")) {
                     walker.skipChildren();
                 }
                 break;
             case kRunText:
-                if (name.is(XmlNamespace::DrawingML, "t")) {
+                if (walker.is(dml, "t")) {
                     appendText(walker.element(), currentText());
                 }
                 walker.skipChildren();
@@ -114,8 +110,8 @@ class SlideCollector {
         seen = true;
     }
 
-    void visitShape(ElementWalker& walker, const XmlName& name) {
-        std::optional<ShapeKind> kind = shapeKindOf(name);
+    void visitShape(ElementWalker& walker) {
+        std::optional<ShapeKind> kind = shapeKindOf(walker);
         if (!kind) {
             walker.skipChildren();  // group properties, extension lists, unknown markup
             return;
@@ -148,7 +144,7 @@ class SlideCollector {
 
 Slide readOoxmlSlide(const XmlPart& part, const ReadLimits& limits) {
     ElementWalker walker(part.document(), limits.maxXmlDepth);
-    if (!walker.next() || !walker.name().is(XmlNamespace::PresentationML, "sld")) {
+    if (!walker.next() || !walker.is(XmlNamespace::PresentationML, "sld")) {
         throw corruptError("the part " + part.partName() + " is not a slide");
     }
     SlideCollector collector(limits);

@@ -3,6 +3,21 @@
 #include <cstring>
 
 namespace quorvane::host {
+namespace {
+
+bool samePrefix(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (a[i] != b[i]) {
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
 
 XmlNamespace classifyNamespace(std::string_view uri) {
     struct Known {
@@ -27,8 +42,7 @@ XmlNamespace classifyNamespace(std::string_view uri) {
          XmlNamespace::OfficeRelationships},
         {"urn:oasis:names:tc:opendocument:xmlns:office:1.0", XmlNamespace::OdfOffice},
         {"urn:oasis:names:tc:opendocument:xmlns:drawing:1.0", XmlNamespace::OdfDrawing},
-        {"urn:oasis:names:tc:opendocument:xmlns:presentation:1.0",
-         XmlNamespace::OdfPresentation},
+        {"urn:oasis:names:tc:opendocument:xmlns:presentation:1.0", XmlNamespace::OdfPresentation},
         {"urn:oasis:names:tc:opendocument:xmlns:text:1.0", XmlNamespace::OdfText},
         {"urn:oasis:names:tc:opendocument:xmlns:table:1.0", XmlNamespace::OdfTable},
         {"urn:oasis:names:tc:opendocument:xmlns:dr3d:1.0", XmlNamespace::OdfDr3d},
@@ -46,10 +60,15 @@ XmlNamespace classifyNamespace(std::string_view uri) {
 }
 
 void NamespaceScope::declare(pugi::xml_node element) {
-    for (pugi::xml_attribute attribute = element.first_attribute(); attribute;
+    // Every element visited passes here and few declare anything: each attribute costs one
+    // name() call and a look at its first letter. The name of a missing attribute is "".
+    for (pugi::xml_attribute attribute = element.first_attribute();;
          attribute = attribute.next_attribute()) {
         const char* name = attribute.name();
-        if (std::strncmp(name, "xmlns", 5) != 0) {
+        if (name[0] == '\0') {
+            break;
+        }
+        if (name[0] != 'x' || std::strncmp(name, "xmlns", 5) != 0) {
             continue;
         }
         if (name[5] == '\0') {
@@ -61,8 +80,9 @@ void NamespaceScope::declare(pugi::xml_node element) {
 }
 
 XmlNamespace NamespaceScope::lookup(std::string_view prefix) const {
+    // Prefixes are a few letters long; comparing them inline beats calls to memcmp.
     for (auto binding = bindings_.rbegin(); binding != bindings_.rend(); ++binding) {
-        if (binding->prefix == prefix) {
+        if (samePrefix(binding->prefix, prefix)) {
             return binding->ns;
         }
     }
@@ -73,9 +93,14 @@ XmlNamespace NamespaceScope::lookup(std::string_view prefix) const {
 }
 
 XmlName NamespaceScope::elementName(const char* qualifiedName) const {
-    const char* colon = std::strchr(qualifiedName, ':');
-    if (colon == nullptr) {
-        return {lookup(std::string_view()), std::string_view(qualifiedName)};
+    // Prefixes are short: look for the colon among the first letters, then measure the rest.
+    const char* colon = qualifiedName;
+    while (*colon != ':' && *colon != '\0') {
+        ++colon;
+    }
+    if (*colon == '\0') {
+        return {lookup(std::string_view()),
+                std::string_view(qualifiedName, static_cast<std::size_t>(colon - qualifiedName))};
     }
     std::string_view prefix(qualifiedName, static_cast<std::size_t>(colon - qualifiedName));
     return {lookup(prefix), std::string_view(colon + 1)};

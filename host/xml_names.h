@@ -52,6 +52,8 @@ class NamespaceScope {
     void declare(pugi::xml_node element);
 
     XmlName elementName(const char* qualifiedName) const;
+    // The namespace bound to `prefix` ("" for the default namespace).
+    XmlNamespace prefixNamespace(std::string_view prefix) const { return lookup(prefix); }
     // Unprefixed attributes are in no namespace, whatever the default namespace.
     XmlName attributeName(const char* qualifiedName) const;
     // The value of the attribute of `element` with the given name; null when absent.

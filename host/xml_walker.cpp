@@ -5,20 +5,20 @@
 namespace quorvane::host {
 namespace {
 
-pugi::xml_node firstElementChild(pugi::xml_node node) {
-    pugi::xml_node child = node.first_child();
-    while (child && child.type() != pugi::node_element) {
-        child = child.next_sibling();
+// pugixml's accessors are calls into the library, so the walk asks as few questions as it can:
+// one type() call tells both whether a node exists and whether it is an element.
+pugi::xml_node elementFrom(pugi::xml_node node, bool& found) {
+    for (;; node = node.next_sibling()) {
+        const pugi::xml_node_type type = node.type();
+        if (type == pugi::node_element) {
+            found = true;
+            return node;
+        }
+        if (type == pugi::node_null) {
+            found = false;
+            return node;
+        }
     }
-    return child;
-}
-
-pugi::xml_node nextElementSibling(pugi::xml_node node) {
-    pugi::xml_node sibling = node.next_sibling();
-    while (sibling && sibling.type() != pugi::node_element) {
-        sibling = sibling.next_sibling();
-    }
-    return sibling;
 }
 
 }  // namespace
@@ -33,9 +33,20 @@ void ElementWalker::enter(pugi::xml_node node) {
         throw tooLargeError("its XML is nested too deeply");
     }
     const std::uint32_t depth = frames_.empty() ? 1 : frames_.back().childDepth;
-    frames_.push_back({node, scope_.mark(), depth, depth + 1, Role::Element, false});
-    scope_.declare(node);
-    name_ = scope_.elementName(node.name());
+    frames_.push_back({node, scope_.mark(), depth, depth + 1, Role::Element, false, false});
+    const char* qualified = node.name();
+    const char* colon = qualified;
+    while (*colon != ':' && *colon != '\0') {
+        ++colon;
+    }
+    if (*colon == ':') {
+        prefix_ = std::string_view(qualified, static_cast<std::size_t>(colon - qualified));
+        local_ = colon + 1;
+    } else {
+        prefix_ = std::string_view();
+        local_ = qualified;
+    }
+    namespaceResolved_ = false;
 }
 
 pugi::xml_node ElementWalker::leave() {
@@ -45,45 +56,76 @@ pugi::xml_node ElementWalker::leave() {
     return node;
 }
 
+void ElementWalker::declareCurrent() const {
+    Frame& frame = frames_.back();
+    if (!frame.declared) {
+        scope_.declare(frame.node);
+        frame.declared = true;
+    }
+}
+
+XmlNamespace ElementWalker::resolveNamespace() const {
+    declareCurrent();
+    namespace_ = scope_.prefixNamespace(prefix_);
+    namespaceResolved_ = true;
+    return namespace_;
+}
+
+const XmlName& ElementWalker::name() const {
+    name_ = {currentNamespace(), std::string_view(local_)};
+    return name_;
+}
+
+const NamespaceScope& ElementWalker::scope() const {
+    declareCurrent();
+    return scope_;
+}
+
 bool ElementWalker::next() {
     pugi::xml_node candidate;
+    bool found = false;
     if (!started_) {
         started_ = true;
-        candidate = firstElementChild(document_);
+        candidate = elementFrom(document_.first_child(), found);
     } else if (descend_ && !frames_.empty()) {
-        candidate = firstElementChild(frames_.back().node);
+        // The children see the declarations of every ancestor.
+        declareCurrent();
+        candidate = elementFrom(frames_.back().node.first_child(), found);
     }
     descend_ = true;
 
     for (;;) {
-        while (!candidate) {
+        while (!found) {
             if (frames_.empty()) {
                 return false;
             }
-            candidate = nextElementSibling(leave());
+            candidate = elementFrom(leave().next_sibling(), found);
         }
         const bool insideAlternateContent =
             !frames_.empty() && frames_.back().role == Role::AlternateContent;
         enter(candidate);
-        Frame& frame = frames_.back();
 
         if (insideAlternateContent) {
             Frame& wrapper = frames_[frames_.size() - 2];
-            if (name_.is(XmlNamespace::MarkupCompatibility, "Fallback") && !wrapper.fallbackTaken) {
+            if (is(XmlNamespace::MarkupCompatibility, "Fallback") && !wrapper.fallbackTaken) {
                 wrapper.fallbackTaken = true;
+                Frame& frame = frames_.back();
                 frame.role = Role::Fallback;
                 frame.childDepth = frame.depth;
-                candidate = firstElementChild(candidate);
+                declareCurrent();
+                candidate = elementFrom(candidate.first_child(), found);
             } else {
                 // A Choice, a second Fallback, or anything else inside the wrapper.
-                candidate = nextElementSibling(leave());
+                candidate = elementFrom(leave().next_sibling(), found);
             }
             continue;
         }
-        if (name_.is(XmlNamespace::MarkupCompatibility, "AlternateContent")) {
+        if (is(XmlNamespace::MarkupCompatibility, "AlternateContent")) {
+            Frame& frame = frames_.back();
             frame.role = Role::AlternateContent;
             frame.childDepth = frame.depth;
-            candidate = firstElementChild(candidate);
+            declareCurrent();
+            candidate = elementFrom(candidate.first_child(), found);
             continue;
         }
         return true;
