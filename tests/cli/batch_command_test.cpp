@@ -1,0 +1,127 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "tests/cli/command_runner.h"
+#include "tests/support/deck_writer.h"
+#include "tests/support/paths.h"
+#include "tests/support/temp_dir.h"
+
+using namespace quorvane::testing;
+namespace fs = std::filesystem;
+
+namespace {
+
+// A folder with two decks, a non-presentation, an Office lock file and a damaged deck.
+struct MixedFolder {
+    TempDir dir;
+    std::string root = dir.path().string() + "/in";
+
+    MixedFolder() {
+        dir.write("in/1.pptx", simplePptx({{"Ann@Example.com, bob@example.com"}, {"x"}}));
+        dir.write("in/notes.txt", "carl@example.com");
+        dir.write("in/~$1.pptx", simplePptx({{"lock@example.com"}}));
+        dir.write("in/sub/2.pptx", simplePptx({{"ann@example.com dora@example.org"}}));
+        dir.write("in/sub/broken.pptx", simplePptx({{"eve@example.com"}}).substr(0, 300));
+    }
+};
+
+}  // namespace
+
+TEST(BatchCommand, WalksFoldersSkipsForeignFilesAndReportsFailures) {
+    MixedFolder folder;
+    const CommandResult result = runExtract({folder.root});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(linesOf(result.out),
+              (std::vector<std::string>{"Ann@Example.com", "bob@example.com", "dora@example.org"}));
+    const auto errors = linesOf(result.err);
+    ASSERT_EQ(errors.size(), 2u) << result.err;
+    EXPECT_EQ(errors[0].rfind("quorvane-extract: " + folder.root + "/sub/broken.pptx: ", 0), 0u);
+    EXPECT_EQ(errors[1], "quorvane-extract: 2 files read, 1 failed, 1 skipped; 3 addresses");
+}
+
+TEST(BatchCommand, FilesNamedOnTheCommandLineAreReadWhateverTheirName) {
+    TempDir dir;
+    const std::string deck = dir.write("deck.bin", simplePptx({{"a@example.com"}}));
+    const std::string text = dir.write("notes.txt", "b@example.com");
+    const CommandResult result = runExtract({deck, text});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.out, "a@example.com\n");
+    EXPECT_NE(result.err.find(text + ": The file is not a presentation"), std::string::npos);
+
+    const CommandResult missing = runExtract({dir.path().string() + "/missing.pptx"});
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_TRUE(missing.out.empty());
+}
+
+TEST(BatchCommand, CommaDelimitedAndJsonOutputs) {
+    TempDir dir;
+    const std::string deck =
+        dir.write("d.pptx", simplePptx({{"title", "a@example.com"}, {"B@example.com a@example.com"}}));
+    const CommandResult csv = runExtract({"--csv", deck});
+    EXPECT_EQ(csv.status, 0);
+    EXPECT_EQ(csv.out, "a@example.com,B@example.com,\r\n");
+
+    const CommandResult json = runExtract({"--json", deck});
+    EXPECT_EQ(linesOf(json.out),
+              (std::vector<std::string>{
+                  "{\"address\":\"a@example.com\",\"file\":\"" + deck + "\",\"slide\":1,\"shape\":2}",
+                  "{\"address\":\"B@example.com\",\"file\":\"" + deck + "\",\"slide\":2,\"shape\":1}"}));
+
+    const CommandResult empty = runExtract({"--csv", dir.write("e.pptx", simplePptx({}))});
+    EXPECT_EQ(empty.out, "\r\n");
+}
+
+TEST(BatchCommand, ShowTextListsShapesKindsAndTexts) {
+    TempDir dir;
+    SlideSpec slide;
+    slide.shapes = {textBox("Hello\rWorld\vagain"), picture(10), group({textBox("in")})};
+    DeckSpec spec;
+    spec.slides.push_back(slide);
+    const std::string deck = dir.write("d.pptx", writeDeck(spec));
+    const CommandResult result = runExtract({"--show-text", deck});
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(linesOf(result.out), (std::vector<std::string>{
+                                       deck + ": Office Open XML, 1 slides",
+                                       "slide 1: 3 shapes",
+                                       "  shape 1: shape, HasTextFrame true, text "
+                                       "\"Hello\\rWorld\\u000bagain\"",
+                                       "  shape 2: picture, HasTextFrame false",
+                                       "  shape 3: group, HasTextFrame false",
+                                   }));
+}
+
+TEST(BatchCommand, UsageErrorsHelpAndVersion) {
+    EXPECT_EQ(runExtract({}).status, 2);
+    EXPECT_EQ(runExtract({"--frobnicate", "x"}).status, 2);
+    EXPECT_EQ(runExtract({"--jobs", "0", "x"}).status, 2);
+    EXPECT_EQ(runExtract({"--show-text"}).status, 2);
+    const CommandResult help = runExtract({"--help"});
+    EXPECT_EQ(help.status, 0);
+    EXPECT_NE(help.out.find("Usage: quorvane-extract"), std::string::npos);
+    EXPECT_EQ(runExtract({"--version"}).out.rfind("quorvane-extract ", 0), 0u);
+}
+
+// Reading ahead on several threads gives exactly the output of one file at a time.
+TEST(BatchCommand, ManyThreadsGiveTheSequentialOutput) {
+    TempDir dir;
+    for (int i = 0; i < 60; ++i) {
+        std::vector<std::vector<std::string>> slides;
+        for (int s = 0; s < 3; ++s) {
+            slides.push_back({"u" + std::to_string((i * 7 + s) % 90) + "@example.com U" +
+                              std::to_string((i * 3 + s) % 90) + "@EXAMPLE.com"});
+        }
+        dir.write("decks/" + std::to_string(1000 + i) + ".pptx", simplePptx(slides));
+    }
+    dir.write("decks/0999.pptx", simplePptx({{"z@example.com"}}).substr(0, 300));
+    const std::string folder = dir.path().string() + "/decks";
+    const CommandResult one = runExtract({"--jobs", "1", "--json", folder});
+    const CommandResult many = runExtract({"--jobs=8", "--json", folder});
+    EXPECT_EQ(one.status, 1);
+    EXPECT_EQ(many.status, 1);
+    EXPECT_EQ(one.out, many.out);
+    EXPECT_EQ(one.err, many.err);
+    EXPECT_GT(linesOf(one.out).size(), 50u);
+}

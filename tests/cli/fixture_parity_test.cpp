@@ -1,0 +1,85 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "extract/extraction_run.h"
+#include "host/reader_automation.h"
+#include "tests/cli/command_runner.h"
+#include "tests/core/recorders.h"
+#include "tests/support/paths.h"
+
+using namespace quorvane::testing;
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::vector<std::string> kFormats = {"pptx", "ppt"};
+
+std::string fixtureDir() { return sourceDir() + "/tests/fixtures/libreoffice"; }
+
+std::vector<std::string> fixtureNames() {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(fixtureDir())) {
+        if (entry.path().extension() == ".expected") {
+            names.push_back(entry.path().stem().string());
+        }
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+std::vector<std::string> expectedAddresses(const std::string& name) {
+    std::ifstream in(fixtureDir() + "/" + name + ".expected");
+    std::stringstream content;
+    content << in.rdbuf();
+    return linesOf(content.str());
+}
+
+// The window's run over a list of files, with our reader as the host.
+std::vector<std::string> windowRun(const std::vector<std::string>& paths) {
+    EditableInputRows inputs(paths);
+    RecordingResults results;
+    ScriptedUi ui;
+    RecordingReporter reporter;
+    quorvane::host::ReaderAutomation automation;
+    quorvane::extract::SeenAddressesSlot slot;
+    quorvane::extract::ExtractionRun run({inputs, results, ui, reporter, automation, slot, {}});
+    run.PushButton8_Click();
+    EXPECT_TRUE(reporter.errors.empty());
+    EXPECT_EQ(ui.messages, (std::vector<std::string>{"Done."}));
+    return results.rows;
+}
+
+}  // namespace
+
+// Decks written by LibreOffice give the addresses a person finds by reading the slides.
+TEST(LibreOfficeFixtures, EveryFormatGivesTheExpectedAddresses) {
+    const auto names = fixtureNames();
+    ASSERT_GE(names.size(), 8u);
+    for (const auto& name : names) {
+        for (const auto& format : kFormats) {
+            const std::string path = fixtureDir() + "/" + name + "." + format;
+            const CommandResult result = runExtract({path});
+            EXPECT_EQ(result.status, 0) << path << "\n" << result.err;
+            EXPECT_EQ(linesOf(result.out), expectedAddresses(name)) << path;
+        }
+    }
+}
+
+// The batch command and the window read the same files into the same addresses, in order.
+TEST(LibreOfficeFixtures, BatchCommandAndWindowRunAgree) {
+    std::vector<std::string> paths;
+    for (const auto& name : fixtureNames()) {
+        for (const auto& format : kFormats) {
+            paths.push_back(fixtureDir() + "/" + name + "." + format);
+        }
+    }
+    std::vector<std::string> arguments = {"--jobs", "2"};
+    arguments.insert(arguments.end(), paths.begin(), paths.end());
+    const CommandResult batch = runExtract(arguments);
+    EXPECT_EQ(batch.status, 0) << batch.err;
+    EXPECT_EQ(linesOf(batch.out), windowRun(paths));
+}
