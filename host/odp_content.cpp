@@ -232,8 +232,10 @@ class ContentCollector {
             walker.skipChildren();
             return;
         }
-        // Lists give their paragraphs in order, nested lists included.
-        if (name.local != "list" && name.local != "list-item" && name.local != "list-header") {
+        // Lists give their paragraphs in order, nested lists included; so does a numbered
+        // paragraph (its number label, text:number, is skipped like any other element).
+        if (name.local != "list" && name.local != "list-item" && name.local != "list-header" &&
+            name.local != "numbered-paragraph") {
             walker.skipChildren();
         }
     }

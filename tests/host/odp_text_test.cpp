@@ -41,10 +41,12 @@ TEST(OdpText, ParagraphsHeadingsAndListItemsAreJoinedByCarriageReturns) {
         "<text:list><text:list-item><text:p>nested</text:p><text:p>second para</text:p>"
         "</text:list-item></text:list></text:list-item>"
         "<text:list-item><text:h>item heading</text:h></text:list-item></text:list>"
-        "<text:p>after</text:p>";
+        "<text:numbered-paragraph><text:number>7.</text:number><text:p>numbered</text:p>"
+        "</text:numbered-paragraph><text:p>after</text:p>";
 
-    EXPECT_EQ(frameText(markup),
-              "heading\rpara\rheader\ritem one\rnested\rsecond para\ritem heading\rafter");
+    EXPECT_EQ(
+        frameText(markup),
+        "heading\rpara\rheader\ritem one\rnested\rsecond para\ritem heading\rnumbered\rafter");
 }
 
 TEST(OdpText, EmptyParagraphsKeepTheirPlaceAndNoneGiveEmptyText) {
