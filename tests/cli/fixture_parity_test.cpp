@@ -83,3 +83,14 @@ TEST(LibreOfficeFixtures, BatchCommandAndWindowRunAgree) {
     EXPECT_EQ(batch.status, 0) << batch.err;
     EXPECT_EQ(linesOf(batch.out), windowRun(paths));
 }
+
+// The bundled samples, installed beside the executables, give the addresses listed for them.
+TEST(Samples, BundledSamplesGiveTheirExpectedAddresses) {
+    const CommandResult result = runExtract({binDir() + "/Samples"});
+    EXPECT_EQ(result.status, 0) << result.err;
+    std::ifstream in(sourceDir() + "/tests/fixtures/samples.expected");
+    std::stringstream expected;
+    expected << in.rdbuf();
+    EXPECT_EQ(result.out, expected.str());
+    EXPECT_NE(result.err.find("3 files read, 0 failed, 0 skipped; 15 addresses"), std::string::npos);
+}
