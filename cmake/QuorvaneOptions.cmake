@@ -5,6 +5,9 @@ add_library(quorvane_warnings INTERFACE)
 target_compile_options(quorvane_warnings INTERFACE
     -Wall -Wextra -Wpedantic -Wshadow -Wconversion -Wsign-conversion -Wnon-virtual-dtor
     -Wold-style-cast -Woverloaded-virtual -Wnull-dereference -Wimplicit-fallthrough)
+# g++ 12 reports false -Wrestrict warnings from inside libstdc++'s std::string code when it
+# optimises (Release); they never point at our code, and with -Werror they break the build.
+target_compile_options(quorvane_warnings INTERFACE $<$<CXX_COMPILER_ID:GNU>:-Wno-restrict>)
 if(QUORVANE_WERROR)
     target_compile_options(quorvane_warnings INTERFACE -Werror)
 endif()
