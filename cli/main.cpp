@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <cstdlib>
 #include <iostream>
 #include <string>
 #include <thread>
@@ -51,6 +52,11 @@ bool parseJobs(const std::string& text, unsigned& jobs) {
 int main(int argc, char** argv) {
     using namespace quorvane::cli;
     std::ios::sync_with_stdio(false);
+    // libzip turns the DOS time of every zip entry it reads into a time_t with mktime(), and
+    // glibc's mktime() stats /etc/localtime on every call while TZ is unset: about a hundred
+    // system calls per deck. Naming the same zone explicitly lets glibc keep what it has read.
+    // Set before any thread starts; a TZ the user chose is left alone.
+    setenv("TZ", ":/etc/localtime", 0);
     BatchOptions options;
     options.jobs = std::max(1u, std::thread::hardware_concurrency());
     std::vector<std::string> paths;
