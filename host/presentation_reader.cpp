@@ -8,10 +8,10 @@
 #include <array>
 #include <cerrno>
 #include <cstring>
+#include <memory>
 #include <optional>
 #include <system_error>
 #include <utility>
-#include <vector>
 
 #include "host/compound_presentation.h"
 #include "host/odp_presentation.h"
@@ -108,15 +108,24 @@ std::size_t readAt(int fd, std::byte* into, std::size_t size, off_t offset) {
     return done;
 }
 
+// A whole file in memory. The buffer is not cleared before the read: only the bytes read are
+// ever looked at, and clearing a deck-sized buffer took about a sixth of a .ppt deck's time.
+struct WholeFile {
+    std::unique_ptr<std::byte[]> buffer;
+    std::span<const std::byte> bytes;
+};
+
 // A compound file is read whole: its sectors are found through tables spread over the file.
-std::vector<std::byte> readWholeFile(int fd, std::uint64_t statSize, const ReadLimits& limits) {
+WholeFile readWholeFile(int fd, std::uint64_t statSize, const ReadLimits& limits) {
     if (statSize > limits.maxFileBytes) {
         throw tooLargeError("it is larger than " + std::to_string(limits.maxFileBytes >> 20) +
                             " MB");
     }
-    std::vector<std::byte> bytes(static_cast<std::size_t>(statSize));
-    bytes.resize(readAt(fd, bytes.data(), bytes.size(), 0));
-    return bytes;
+    const auto size = static_cast<std::size_t>(statSize);
+    WholeFile file{std::make_unique_for_overwrite<std::byte[]>(size), {}};
+    file.bytes =
+        std::span<const std::byte>(file.buffer.get(), readAt(fd, file.buffer.get(), size, 0));
+    return file;
 }
 
 }  // namespace
@@ -162,9 +171,9 @@ Presentation readPresentationFile(const std::string& path, const ReadLimits& lim
             return readZipPresentation(package, limits);
         }
         case Container::CompoundFile: {
-            std::vector<std::byte> bytes =
+            const WholeFile whole =
                 readWholeFile(file.get(), static_cast<std::uint64_t>(status.st_size), limits);
-            return readCompoundFilePresentation(bytes, limits);
+            return readCompoundFilePresentation(whole.bytes, limits);
         }
         case Container::Empty:
             throw notAPresentationError("it is empty");
