@@ -16,7 +16,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const std::vector<std::string> kFormats = {"pptx", "ppt"};
+const std::vector<std::string> kFormats = {"pptx", "ppt", "odp"};
 
 std::string fixtureDir() { return sourceDir() + "/tests/fixtures/libreoffice"; }
 
