@@ -6,8 +6,9 @@
 # Builds the Release binaries, writes COUNT decks per format into a temporary folder (never the
 # repository), and runs `quorvane-extract --jobs J` over the folder for every J in JOBS: one
 # warm-up run, then RUNS timed runs of which the fastest counts. Prints decks per second, MB per
-# second (bytes of the deck files on disk / wall time; MB = 10^6 bytes), peak resident memory
-# and the number of addresses. The output of every job count must be byte-identical, and equal
+# second (bytes of the deck files on disk / wall time; MB = 10^6 bytes), the CPU time (user +
+# system, the least of the timed runs: what other work on the machine does not inflate), peak
+# resident memory and the number of addresses. The output of every job count must be byte-identical, and equal
 # to what the generator expects from the text it wrote.
 #
 # Settings (environment): COUNT=1000  FORMATS="pptx ppt"  JOBS="1 2"  RUNS=3
@@ -42,19 +43,21 @@ fi
 
 now_ns() { date +%s%N; }
 
-# Runs one timed extraction; prints "wall_seconds peak_rss_kb".
+# Runs one timed extraction; prints "wall_seconds cpu_seconds peak_rss_kb".
 timed_run() {
     local jobs=$1 corpus=$2 out=$3 stats=$4
     local start end
     start=$(now_ns)
     /usr/bin/time -v -o "$stats" "$extract" --jobs "$jobs" "$corpus" > "$out" 2> "$out.err"
     end=$(now_ns)
-    local rss
-    rss=$(awk -F: '/Maximum resident set size/ {gsub(/ /, "", $2); print $2}' "$stats")
-    awk -v ns=$((end - start)) -v rss="$rss" 'BEGIN {printf "%.4f %d\n", ns / 1e9, rss}'
+    awk -F': ' -v ns=$((end - start)) '
+        /User time \(seconds\)/ { cpu += $2 }
+        /System time \(seconds\)/ { cpu += $2 }
+        /Maximum resident set size/ { rss = $2 }
+        END { printf "%.4f %.2f %d\n", ns / 1e9, cpu, rss }' "$stats"
 }
 
-printf '%-6s %5s %6s %10s %9s %9s %10s %10s\n' format jobs decks "wall s" "decks/s" "MB/s" "peak MB" addresses
+printf '%-6s %4s %6s %8s %8s %7s %7s %11s %8s %9s\n' format jobs decks "wall s" decks/s MB/s "CPU s" "decks/CPU s" "peak MB" addresses
 for format in $formats; do
     corpus=$work/$format
     expected=$work/$format.expected
@@ -66,11 +69,15 @@ for format in $formats; do
         out=$work/$format.jobs$jobs.out
         timed_run "$jobs" "$corpus" "$out" "$work/time.txt" > /dev/null  # warm-up
         best=
+        least_cpu=
         peak=0
         for _ in $(seq "$runs"); do
-            read -r wall rss < <(timed_run "$jobs" "$corpus" "$out" "$work/time.txt")
+            read -r wall cpu rss < <(timed_run "$jobs" "$corpus" "$out" "$work/time.txt")
             if [ -z "$best" ] || awk -v a="$wall" -v b="$best" 'BEGIN {exit !(a < b)}'; then
                 best=$wall
+            fi
+            if [ -z "$least_cpu" ] || awk -v a="$cpu" -v b="$least_cpu" 'BEGIN {exit !(a < b)}'; then
+                least_cpu=$cpu
             fi
             [ "$rss" -gt "$peak" ] && peak=$rss
         done
@@ -90,10 +97,12 @@ for format in $formats; do
             exit 1
         fi
         addresses=$(wc -l < "$out")
-        awk -v f="$format" -v j="$jobs" -v n="$count" -v w="$best" -v b="$bytes" -v r="$peak" \
-            -v a="$addresses" 'BEGIN {
-                printf "%-6s %5d %6d %10.3f %9.0f %9.0f %10.1f %10d\n", f, j, n, w, n / w, b / 1e6 / w,
-                       r / 1024, a }'
+        awk -v f="$format" -v j="$jobs" -v n="$count" -v w="$best" -v b="$bytes" -v c="$least_cpu" \
+            -v r="$peak" -v a="$addresses" 'BEGIN {
+                # time(1) counts CPU in hundredths of a second: too coarse for small corpora.
+                per_cpu = c > 0 ? sprintf("%.0f", n / c) : "-"
+                printf "%-6s %4d %6d %8.3f %8.0f %7.0f %7.2f %11s %8.1f %9d\n", f, j, n, w, n / w,
+                       b / 1e6 / w, c, per_cpu, r / 1024, a }'
     done
     sed 's/^/    /' "$work/$format.made"
 done
