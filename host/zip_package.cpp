@@ -1,14 +1,18 @@
 #include "host/zip_package.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 #include <zip.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <system_error>
 
 #include "host/part_name.h"
 #include "host/read_failures.h"
+#include "host/zip_entry_count.h"
 
 namespace quorvane::host {
 namespace {
@@ -69,6 +73,18 @@ zip* openSource(zip_source_t* source) {
     }
     zip_error_fini(&error);
     return archive;
+}
+
+// A deck holds a few entries per slide (the slide, its relationships, its media) and some
+// hundreds more. libzip builds its whole directory before we see it, so a zip declaring far
+// more entries is refused from its end record.
+void checkEntryCount(std::uint64_t fileSize, const ReadAt& readAt, const ReadLimits& limits) {
+    const std::uint64_t cap = 4 * std::uint64_t{limits.maxSlides} + 65536;
+    std::optional<std::uint64_t> declared = declaredZipEntryCount(fileSize, readAt);
+    if (declared && *declared > cap) {
+        throw tooLargeError("its zip directory lists more than " + std::to_string(cap) +
+                            " entries");
+    }
 }
 
 struct FileCloser {
@@ -166,6 +182,32 @@ class PartInflater {
 };
 
 ZipPackage ZipPackage::openDescriptor(int fd, const ReadLimits& limits) {
+    struct stat status;
+    if (fstat(fd, &status) == 0) {
+        try {
+            checkEntryCount(
+                static_cast<std::uint64_t>(status.st_size),
+                [fd](std::uint64_t offset, std::span<std::byte> into) {
+                    std::size_t done = 0;
+                    while (done < into.size()) {
+                        ssize_t count = pread(fd, into.data() + done, into.size() - done,
+                                              static_cast<off_t>(offset + done));
+                        if (count < 0 && errno == EINTR) {
+                            continue;
+                        }
+                        if (count <= 0) {
+                            break;
+                        }
+                        done += static_cast<std::size_t>(count);
+                    }
+                    return done;
+                },
+                limits);
+        } catch (...) {
+            close(fd);
+            throw;
+        }
+    }
     std::FILE* file = fdopen(fd, "rb");
     if (file == nullptr) {
         int code = errno;
@@ -189,6 +231,18 @@ ZipPackage ZipPackage::openDescriptor(int fd, const ReadLimits& limits) {
 }
 
 ZipPackage ZipPackage::openBuffer(std::span<const std::byte> bytes, const ReadLimits& limits) {
+    checkEntryCount(
+        bytes.size(),
+        [bytes](std::uint64_t offset, std::span<std::byte> into) -> std::size_t {
+            if (offset >= bytes.size()) {
+                return 0;
+            }
+            auto available = bytes.subspan(static_cast<std::size_t>(offset));
+            std::size_t count = std::min(available.size(), into.size());
+            std::memcpy(into.data(), available.data(), count);
+            return count;
+        },
+        limits);
     zip_error_t error;
     zip_error_init(&error);
     zip_source_t* source = zip_source_buffer_create(bytes.data(), bytes.size(), 0, &error);

@@ -174,6 +174,41 @@ TEST(OoxmlHostileInput, DeclaredSizesAreNotTrusted) {
     EXPECT_EQ(readDeckBytes(bomb).slides.size(), 1u);
 }
 
+TEST(OoxmlHostileInput, MediaAreNeverInflated) {
+    DeckSpec deck;
+    deck.slides = {SlideSpec{.shapes = {picture(100), textBox("still read")}}};
+    // Media that would unpack past the caps, one of them not even named by a slide.
+    deck.parts["ppt/media/image1.jpeg"] = std::string(8 << 20, '\0');
+    deck.parts["ppt/media/extra.jpeg"] = std::string(1 << 20, 'x');
+    std::string bytes = writeDeck(deck);
+    ReadLimits limits;
+    limits.maxPartBytes = 1 << 20;
+    limits.maxTotalBytes = 2 << 20;
+    auto presentation = readDeckBytes(bytes, limits);
+    EXPECT_EQ(presentation.slides.at(0).shapes.at(1).text, "still read");
+}
+
+TEST(OoxmlHostileInput, DirectoryDeclaringMillionsOfEntriesIsRefusedBeforeOpening) {
+    auto le = [](std::uint64_t value, int width) {
+        std::string bytes;
+        for (int i = 0; i < width; ++i) {
+            bytes += static_cast<char>((value >> (8 * i)) & 0xFF);
+        }
+        return bytes;
+    };
+    const std::string localHeader = std::string("PK\x03\x04", 4) + std::string(26, '\0');
+    const std::string zip64End = std::string("PK\x06\x06", 4) + le(44, 8) + le(45, 2) + le(45, 2) +
+                                 le(0, 4) + le(0, 4) + le(50'000'000, 8) + le(50'000'000, 8) +
+                                 le(50'000'000ull * 46, 8) + le(0, 8);
+    const std::string locator =
+        std::string("PK\x06\x07", 4) + le(0, 4) + le(localHeader.size(), 8) + le(1, 4);
+    const std::string end = std::string("PK\x05\x06", 4) + le(0xFFFF, 2) + le(0xFFFF, 2) +
+                            le(0xFFFF, 2) + le(0xFFFF, 2) + le(0xFFFFFFFF, 4) + le(0xFFFFFFFF, 4) +
+                            le(0, 2);
+    EXPECT_READ_ERROR(readDeckBytes(localHeader + zip64End + locator + end), ReadFailure::TooLarge,
+                      "entries");
+}
+
 TEST(OoxmlHostileInput, CountsAreCapped) {
     ReadLimits limits;
     limits.maxSlides = 2;

@@ -1,0 +1,66 @@
+#include "host/zip_entry_count.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace quorvane::host {
+namespace {
+
+constexpr std::size_t kEndRecordSize = 22;
+constexpr std::size_t kMaxCommentSize = 0xFFFF;
+constexpr std::size_t kZip64LocatorSize = 20;
+constexpr std::size_t kZip64EndRecordSize = 56;
+
+std::uint64_t littleEndian(std::span<const std::byte> bytes, std::size_t at, std::size_t width) {
+    std::uint64_t value = 0;
+    for (std::size_t i = width; i-- > 0;) {
+        value = (value << 8) | std::to_integer<std::uint64_t>(bytes[at + i]);
+    }
+    return value;
+}
+
+bool hasSignature(std::span<const std::byte> bytes, std::size_t at, unsigned char third,
+                  unsigned char fourth) {
+    return at + 4 <= bytes.size() && bytes[at] == std::byte{'P'} &&
+           bytes[at + 1] == std::byte{'K'} && bytes[at + 2] == std::byte{third} &&
+           bytes[at + 3] == std::byte{fourth};
+}
+
+}  // namespace
+
+std::optional<std::uint64_t> declaredZipEntryCount(std::uint64_t fileSize, const ReadAt& readAt) {
+    if (fileSize < kEndRecordSize) {
+        return std::nullopt;
+    }
+    // The end record sits in the last 22 bytes plus at most a 64 KB comment; the zip64 locator,
+    // when there is one, just before it.
+    const std::uint64_t tailSize =
+        std::min<std::uint64_t>(fileSize, kEndRecordSize + kMaxCommentSize + kZip64LocatorSize);
+    const std::uint64_t tailOffset = fileSize - tailSize;
+    std::vector<std::byte> tail(static_cast<std::size_t>(tailSize));
+    if (readAt(tailOffset, tail) != tail.size()) {
+        return std::nullopt;
+    }
+
+    // libzip takes the last end record in the file, so the search runs backwards.
+    for (std::size_t at = tail.size() - kEndRecordSize + 1; at-- > 0;) {
+        if (!hasSignature(tail, at, 5, 6)) {
+            continue;
+        }
+        const std::uint64_t entries = littleEndian(tail, at + 10, 2);
+        if (entries != 0xFFFF || at < kZip64LocatorSize ||
+            !hasSignature(tail, at - kZip64LocatorSize, 6, 7)) {
+            return entries;
+        }
+        const std::uint64_t zip64Offset = littleEndian(tail, at - kZip64LocatorSize + 8, 8);
+        std::vector<std::byte> record(kZip64EndRecordSize);
+        if (zip64Offset > fileSize || readAt(zip64Offset, record) != record.size() ||
+            !hasSignature(record, 0, 6, 6)) {
+            return entries;
+        }
+        return littleEndian(record, 32, 8);
+    }
+    return std::nullopt;
+}
+
+}  // namespace quorvane::host
