@@ -34,8 +34,8 @@ XmlPart::XmlPart(PartBytes bytes, std::string_view partName, const ReadLimits& l
     // entities. A run holding one space ("<a:t> </a:t>") is text, so a lone whitespace
     // child is kept; whitespace between elements is dropped unless the caller keeps it.
     const unsigned options =
-        pugi::parse_default | (whitespace == XmlWhitespace::Keep ? pugi::parse_ws_pcdata
-                                                                 : pugi::parse_ws_pcdata_single);
+        pugi::parse_default |
+        (whitespace == XmlWhitespace::Keep ? pugi::parse_ws_pcdata : pugi::parse_ws_pcdata_single);
     pugi::xml_parse_result result =
         document_.load_buffer_inplace(bytes_.data(), bytes_.size(), options, pugi::encoding_auto);
     if (!result) {
