@@ -1,5 +1,6 @@
 #include "host/ooxml_presentation.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -80,7 +81,7 @@ std::vector<std::string> readSlideList(ZipPackage& package, const std::string& p
 }
 
 Slide readSlidePart(ZipPackage& package, const Relationships& relationships, const std::string& id,
-                    const ReadLimits& limits) {
+                    std::uint32_t slideNumber, const ReadLimits& limits) {
     const Relationship* relationship = relationships.findById(id);
     if (relationship == nullptr) {
         throw corruptError("the slide list names a slide (" + id + ") that does not exist");
@@ -94,7 +95,7 @@ Slide readSlidePart(ZipPackage& package, const Relationships& relationships, con
         throw corruptError("the slide part " + relationship->target + " is missing");
     }
     XmlPart part(std::move(*bytes), relationship->target, limits);
-    return readOoxmlSlide(part, limits);
+    return readOoxmlSlide(part, limits, slideNumber);
 }
 
 }  // namespace
@@ -114,8 +115,12 @@ Presentation readOoxmlPresentation(ZipPackage& package, const ReadLimits& limits
         throw corruptError("the relationships of the presentation part are missing");
     }
     presentation.slides.reserve(slideIds.size());
+    // A slide's number is its position in the slide list, hidden slides included; the slide
+    // list is capped well below what a 32-bit number holds.
+    std::uint32_t slideNumber = 0;
     for (const std::string& id : slideIds) {
-        presentation.slides.push_back(readSlidePart(package, *relationships, id, limits));
+        presentation.slides.push_back(
+            readSlidePart(package, *relationships, id, ++slideNumber, limits));
     }
     return presentation;
 }

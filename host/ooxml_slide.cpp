@@ -1,6 +1,8 @@
 #include "host/ooxml_slide.h"
 
+#include <cstring>
 #include <optional>
+#include <string>
 
 #include "host/read_failures.h"
 #include "host/xml_walker.h"
@@ -41,6 +43,13 @@ std::optional<ShapeKind> shapeKindOf(const ElementWalker& walker) {
     return std::nullopt;
 }
 
+// A slide-number field caches whatever number its writer last showed (LibreOffice writes a
+// stand-in, "<number>"); the object model gives the slide's own number instead. Other fields,
+// dates among them, show their cached text.
+bool isSlideNumberField(pugi::xml_node field) {
+    return std::strcmp(field.attribute("type").value(), "slidenum") == 0;
+}
+
 void appendText(pugi::xml_node textElement, std::string& text) {
     for (pugi::xml_node child = textElement.first_child(); child; child = child.next_sibling()) {
         if (child.type() == pugi::node_pcdata || child.type() == pugi::node_cdata) {
@@ -52,7 +61,8 @@ void appendText(pugi::xml_node textElement, std::string& text) {
 // Collects the shapes of one slide while the walker goes through it.
 class SlideCollector {
   public:
-    explicit SlideCollector(const ReadLimits& limits) : limits_(limits) {}
+    SlideCollector(const ReadLimits& limits, std::uint32_t slideNumber)
+        : limits_(limits), slideNumber_(std::to_string(slideNumber)) {}
 
     void visit(ElementWalker& walker) {
         constexpr auto pml = XmlNamespace::PresentationML;
@@ -82,6 +92,9 @@ class SlideCollector {
             case kRun:
                 if (walker.is(dml, "br")) {
                     currentText() += '\v';
+                    walker.skipChildren();
+                } else if (walker.is(dml, "fld") && isSlideNumberField(walker.element())) {
+                    currentText() += slideNumber_;
                     walker.skipChildren();
                 } else if (!walker.is(dml, "r") && !walker.is(dml, "fld")) {
                     walker.skipChildren();
@@ -133,6 +146,7 @@ class SlideCollector {
     std::string& currentText() { return slide_.shapes.back().text; }
 
     const ReadLimits& limits_;
+    const std::string slideNumber_;
     Slide slide_;
     bool seenSlideData_ = false;
     bool seenShapeTree_ = false;
@@ -142,12 +156,12 @@ class SlideCollector {
 
 }  // namespace
 
-Slide readOoxmlSlide(const XmlPart& part, const ReadLimits& limits) {
+Slide readOoxmlSlide(const XmlPart& part, const ReadLimits& limits, std::uint32_t slideNumber) {
     ElementWalker walker(part.document(), limits.maxXmlDepth);
     if (!walker.next() || !walker.is(XmlNamespace::PresentationML, "sld")) {
         throw corruptError("the part " + part.partName() + " is not a slide");
     }
-    SlideCollector collector(limits);
+    SlideCollector collector(limits, slideNumber);
     while (walker.next()) {
         collector.visit(walker);
     }

@@ -165,7 +165,34 @@ TEST(OoxmlText, RunsAndFieldsJoinInOrderSoSplitAddressesStayWhole) {
             textBox({Paragraph{run("Slide "), field("7"), run(" of 9"), lineBreak(), run(" ")}}),
         })}});
     EXPECT_THAT(shapeTexts(presentation.slides.at(0)),
-                ElementsAre("mail: alice@example.com", "Slide 7 of 9\v "));
+                ElementsAre("mail: alice@example.com", "Slide 1 of 9\v "));
+}
+
+// The object model shows a slide-number field as the slide's position in the slide list, hidden
+// slides counted, whatever number (or stand-in) the file caches; other fields keep their text.
+TEST(OoxmlText, SlideNumberFieldsShowTheSlidesPositionOtherFieldsTheirCachedText) {
+    DeckSpec deck;
+    for (int partNumber : {3, 1, 2}) {
+        SlideSpec slide = slideWith({
+            textBox({Paragraph{run("Slide "), field("<number>"), run(", again "), field("9")},
+                     Paragraph{field("‹#›"), run("@example.com")}}),
+            rawShape("<p:sp><p:txBody><a:p><a:fld id=\"{1}\" type=\"datetime1\"><a:t>3/1/24"
+                     "</a:t></a:fld><a:fld id=\"{2}\" type=\"slidenumber\"><a:t>x</a:t></a:fld>"
+                     "<a:fld id=\"{3}\"><a:t>y</a:t></a:fld></a:p></p:txBody></p:sp>"),
+        });
+        slide.partNumber = partNumber;
+        deck.slides.push_back(slide);
+    }
+    deck.slides[1].hidden = true;
+    auto presentation = readDeck(deck);
+    ASSERT_EQ(presentation.slides.size(), 3u);
+    for (std::size_t i = 0; i < presentation.slides.size(); ++i) {
+        const std::string number = std::to_string(i + 1);
+        EXPECT_THAT(
+            shapeTexts(presentation.slides[i]),
+            ElementsAre("Slide " + number + ", again " + number + "\r" + number + "@example.com",
+                        "3/1/24xy"));
+    }
 }
 
 TEST(OoxmlText, NonAsciiAndEscapedCharactersComeOutAsUtf8) {
