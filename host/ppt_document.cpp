@@ -54,10 +54,13 @@ Presentation readPowerPointDocument(std::span<const std::byte> currentUserStream
     Presentation presentation;
     presentation.format = kPowerPointFormatName;
     presentation.slides.reserve(entries.size());
+    // The slide list is in presentation order and capped well below what 32 bits hold.
+    std::uint32_t slideNumber = 0;
     for (const PptSlideEntry& entry : entries) {
         const PptRecord slide = persistObject(documentStream, state, entry.persistId, ppt::kSlide,
                                               "a slide record is missing");
-        presentation.slides.push_back(readPptSlide(slide, entry.outlineTexts, limits, budget));
+        presentation.slides.push_back(
+            readPptSlide(slide, entry.outlineTexts, ++slideNumber, limits, budget));
     }
     return presentation;
 }

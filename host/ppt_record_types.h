@@ -22,6 +22,7 @@ inline constexpr std::uint16_t kOutlineTextRefAtom = 0x0F9E;
 inline constexpr std::uint16_t kTextHeaderAtom = 0x0F9F;
 inline constexpr std::uint16_t kTextCharsAtom = 0x0FA0;
 inline constexpr std::uint16_t kTextBytesAtom = 0x0FA8;
+inline constexpr std::uint16_t kSlideNumberMetaCharAtom = 0x0FD8;
 
 // Shape client data
 inline constexpr std::uint16_t kPlaceholderAtom = 0x0BC3;

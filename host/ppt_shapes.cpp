@@ -6,7 +6,7 @@
 #include "host/cfb_failure.h"
 #include "host/cfb_little_endian.h"
 #include "host/ppt_record_types.h"
-#include "host/ppt_slide_list.h"
+#include "host/ppt_text_records.h"
 
 namespace quorvane::host {
 namespace {
@@ -77,12 +77,14 @@ ShapeRecords collectShapeRecords(const PptRecord& shape) {
     return records;
 }
 
-// A shape's text: its own text atom, or a reference to the slide list's text.
+// A shape's text: its own text atom with the fields after it, or a reference to the slide
+// list's text.
 std::string shapeText(const PptRecord& textbox, std::span<const std::string> outlineTexts,
-                      PptReadBudget& budget) {
+                      std::uint32_t slideNumber, PptReadBudget& budget) {
+    PptTextRecords text;
     PptChildren children(textbox);
     while (auto child = children.next()) {
-        if (child->type == ppt::kOutlineTextRefAtom) {
+        if (child->type == ppt::kOutlineTextRefAtom && !text.hasCharacters()) {
             if (child->body.size() < 4) {
                 return {};
             }
@@ -93,11 +95,12 @@ std::string shapeText(const PptRecord& textbox, std::span<const std::string> out
             budget.charge(outlineTexts[index].size());
             return outlineTexts[index];
         }
-        if (child->type == ppt::kTextCharsAtom || child->type == ppt::kTextBytesAtom) {
-            return decodePptTextAtom(*child, budget);
+        if (child->type == ppt::kTextHeaderAtom && text.hasCharacters()) {
+            break;  // a second text, which the shape never shows
         }
+        text.add(*child);
     }
-    return {};
+    return text.decode(slideNumber, budget);
 }
 
 bool isConnectorType(std::uint16_t type) {
@@ -107,7 +110,8 @@ bool isConnectorType(std::uint16_t type) {
 
 // Nothing for records that are not shapes of the slide (deleted or background shapes).
 std::optional<Shape> readShape(const PptRecord& container,
-                               std::span<const std::string> outlineTexts, PptReadBudget& budget) {
+                               std::span<const std::string> outlineTexts, std::uint32_t slideNumber,
+                               PptReadBudget& budget) {
     const ShapeRecords records = collectShapeRecords(container);
     if ((records.flags & (kFlagDeleted | kFlagBackground)) != 0) {
         return std::nullopt;
@@ -129,7 +133,7 @@ std::optional<Shape> readShape(const PptRecord& container,
         shape.kind = ShapeKind::Shape;
         shape.hasTextFrame = true;
         if (records.textbox) {
-            shape.text = shapeText(*records.textbox, outlineTexts, budget);
+            shape.text = shapeText(*records.textbox, outlineTexts, slideNumber, budget);
         }
     }
     return shape;
@@ -161,7 +165,7 @@ std::optional<PptRecord> slideShapeTree(const PptRecord& slide) {
 }  // namespace
 
 Slide readPptSlide(const PptRecord& slide, std::span<const std::string> outlineTexts,
-                   const ReadLimits& limits, PptReadBudget& budget) {
+                   std::uint32_t slideNumber, const ReadLimits& limits, PptReadBudget& budget) {
     budget.charge(kPptRecordHeaderBytes + slide.body.size());
     Slide result;
     const auto tree = slideShapeTree(slide);
@@ -179,7 +183,7 @@ Slide readPptSlide(const PptRecord& slide, std::span<const std::string> outlineT
         }
         std::optional<Shape> shape;
         if (child->type == ppt::kSpContainer) {
-            shape = readShape(*child, outlineTexts, budget);
+            shape = readShape(*child, outlineTexts, slideNumber, budget);
         } else if (child->type == ppt::kSpgrContainer) {
             shape = readGroup(*child);
         }

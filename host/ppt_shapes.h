@@ -2,6 +2,7 @@
 // The top-level shapes of one slide of a binary PowerPoint document, in z-order, with their
 // kind, whether they have a text frame, and their text.
 
+#include <cstdint>
 #include <span>
 #include <string>
 
@@ -13,9 +14,10 @@
 namespace quorvane::host {
 
 // `slide` is the slide container; `outlineTexts` are the slide's texts kept in the slide
-// list, which placeholders refer to by index. Throws ReadError (TooLarge) beyond
+// list, which placeholders refer to by index; `slideNumber` is the slide's 1-based position in
+// the presentation, which slide-number fields show. Throws ReadError (TooLarge) beyond
 // `limits.maxShapesPerSlide`.
 Slide readPptSlide(const PptRecord& slide, std::span<const std::string> outlineTexts,
-                   const ReadLimits& limits, PptReadBudget& budget);
+                   std::uint32_t slideNumber, const ReadLimits& limits, PptReadBudget& budget);
 
 }  // namespace quorvane::host

@@ -3,19 +3,9 @@
 #include "host/cfb_failure.h"
 #include "host/cfb_little_endian.h"
 #include "host/ppt_record_types.h"
-#include "host/ppt_text.h"
+#include "host/ppt_text_records.h"
 
 namespace quorvane::host {
-
-std::string decodePptTextAtom(const PptRecord& atom, PptReadBudget& budget) {
-    if (atom.type == ppt::kTextCharsAtom) {
-        // At most three UTF-8 bytes per UTF-16 unit.
-        budget.charge(atom.body.size() / 2 * 3);
-        return pptUtf16ToUtf8(atom.body);
-    }
-    budget.charge(atom.body.size() * 3);
-    return pptWindows1252ToUtf8(atom.body);
-}
 
 std::vector<PptSlideEntry> readSlideList(const PptRecord& document, const ReadLimits& limits,
                                          PptReadBudget& budget) {
@@ -34,8 +24,17 @@ std::vector<PptSlideEntry> readSlideList(const PptRecord& document, const ReadLi
     }
 
     // Each slide persist atom starts a slide; the text headers after it start that slide's
-    // texts, and a characters or bytes atom gives the latest text its content.
+    // texts, and the records up to the next header or slide belong to the latest text: its
+    // characters, and the fields placed in them.
+    PptTextRecords openText;
     bool textOpen = false;
+    const auto closeText = [&] {
+        if (textOpen) {
+            const auto slideNumber = static_cast<std::uint32_t>(slides.size());
+            slides.back().outlineTexts.back() = openText.decode(slideNumber, budget);
+            textOpen = false;
+        }
+    };
     PptChildren children(*list);
     while (auto child = children.next()) {
         budget.charge(kPptRecordHeaderBytes);
@@ -47,26 +46,25 @@ std::vector<PptSlideEntry> readSlideList(const PptRecord& document, const ReadLi
                 if (slides.size() >= limits.maxSlides) {
                     failTooLarge("it has more slides than the reader allows");
                 }
+                closeText();
                 slides.push_back(PptSlideEntry{loadU32(child->body, 0), {}});
-                textOpen = false;
                 break;
             case ppt::kTextHeaderAtom:
+                closeText();
                 if (!slides.empty()) {
                     slides.back().outlineTexts.emplace_back();
+                    openText = PptTextRecords();
                     textOpen = true;
                 }
                 break;
-            case ppt::kTextCharsAtom:
-            case ppt::kTextBytesAtom:
-                if (textOpen) {
-                    slides.back().outlineTexts.back() = decodePptTextAtom(*child, budget);
-                    textOpen = false;
-                }
-                break;
             default:
+                if (textOpen) {
+                    openText.add(*child);
+                }
                 break;
         }
     }
+    closeText();
     return slides;
 }
 

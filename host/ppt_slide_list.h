@@ -18,11 +18,10 @@ struct PptSlideEntry {
 };
 
 // Reads the slide list of the document container. A document without one has no slides.
-// Throws ReadError (TooLarge) beyond `limits.maxSlides`.
+// The list is in presentation order, so a slide's number (which slide-number fields in its
+// texts show) is its 1-based position here. Throws ReadError (TooLarge) beyond
+// `limits.maxSlides`.
 std::vector<PptSlideEntry> readSlideList(const PptRecord& document, const ReadLimits& limits,
                                          PptReadBudget& budget);
-
-// The text of a TextCharsAtom or TextBytesAtom as UTF-8, charged to the budget.
-std::string decodePptTextAtom(const PptRecord& atom, PptReadBudget& budget);
 
 }  // namespace quorvane::host

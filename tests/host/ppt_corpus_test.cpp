@@ -13,7 +13,6 @@
 #include <regex>
 #include <sstream>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "host/cfb_header.h"
@@ -146,20 +145,6 @@ TEST(PptCorpus, TheDeckSavedInEveryFormatReadsTheSameAsPptAndPptx) {
     EXPECT_EQ(compared, 7);
 }
 
-// LibreOffice keeps a slide number field as "*" in a .ppt and as its "<number>" stand-in in
-// a .pptx; neither is the number itself.
-std::string withSlideNumberFieldsAlike(const std::string& text) {
-    constexpr std::string_view kStandIn = "<number>";
-    std::string out;
-    std::size_t from = 0;
-    for (auto at = text.find(kStandIn); at != std::string::npos; at = text.find(kStandIn, from)) {
-        out.append(text, from, at - from).push_back('*');
-        from = at + kStandIn.size();
-    }
-    out.append(text, from);
-    return out;
-}
-
 TEST(PptCorpus, TheLibreOfficeFixturesReadTheSameAsPptAndPptx) {
     const fs::path fixtures = fs::path(sourceDir()) / "tests/fixtures/libreoffice";
     if (!fs::is_directory(fixtures)) {
@@ -176,8 +161,10 @@ TEST(PptCorpus, TheLibreOfficeFixturesReadTheSameAsPptAndPptx) {
             continue;
         }
         SCOPED_TRACE(entry.path().filename().string());
+        // Slide-number fields included: LibreOffice caches "*" in a .ppt and "<number>" in a
+        // .pptx, and both read as the slide's number.
         EXPECT_EQ(describe(host::readPresentationFile(entry.path().string())),
-                  withSlideNumberFieldsAlike(describe(host::readPresentationFile(pptx.string()))));
+                  describe(host::readPresentationFile(pptx.string())));
         ++compared;
     }
     EXPECT_GE(compared, 10);

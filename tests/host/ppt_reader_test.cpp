@@ -138,6 +138,40 @@ TEST(PptReader, CountsHiddenSlides) {
     EXPECT_EQ(read.slides[1].shapes.at(0).text, "hidden");
 }
 
+// A slide-number field is a "*" with a record naming its position; the object model shows the
+// slide's number, counted in slide-list order with hidden slides, wherever the text is kept.
+TEST(PptReader, ShowsTheSlidesNumberInSlideNumberFields) {
+    PptShapeSpec ownText = PptShapeSpec::textBox(u"Slide * of 3*\r*\U0001F600 * x");
+    // Positions count UTF-16 units (the emoji takes two); the "*" at 12 has no field. A position
+    // on another character, past the end, negative or repeated changes nothing.
+    ownText.slideNumberFields = {18, 6, 14, 0, 21, 0xFFFFFFFF, 6};
+    PptShapeSpec byteText = PptShapeSpec::byteTextBox("p.*");
+    byteText.slideNumberFields = {2};
+    PptSlideSpec slide;
+    slide.shapes = {ownText, byteText, PptShapeSpec::placeholder(0), PptShapeSpec::placeholder(1)};
+    // The slide list's first text has a field; the field does not carry over to the second.
+    slide.outlineTexts = {u"Page *", u"*"};
+    slide.outlineSlideNumberFields = {{5}};
+    PptSlideSpec hidden = slide;
+    hidden.hidden = true;
+
+    // Slide records stored in another order than the slide list's.
+    const Presentation read =
+        readFile(writePptFile(PptDeckSpec::of({slide, hidden, slide}, {4, 2, 3})));
+    ASSERT_EQ(read.slides.size(), 3u);
+    for (std::size_t i = 0; i < read.slides.size(); ++i) {
+        SCOPED_TRACE(i);
+        const std::string number = std::to_string(i + 1);
+        const auto& shapes = read.slides[i].shapes;
+        ASSERT_EQ(shapes.size(), 4u);
+        EXPECT_EQ(shapes[0].text,
+                  "Slide " + number + " of 3*\r" + number + u8(u8"\U0001F600 ") + number + " x");
+        EXPECT_EQ(shapes[1].text, "p." + number);
+        EXPECT_EQ(shapes[2].text, "Page " + number);
+        EXPECT_EQ(shapes[3].text, "*");
+    }
+}
+
 TEST(PptReader, ReadsEmptyDecksAndSlides) {
     EXPECT_TRUE(readFile(writePptFile(PptDeckSpec{})).slides.empty());
     const Presentation read = readFile(writePptFile(PptDeckSpec::of({PptSlideSpec{}})));

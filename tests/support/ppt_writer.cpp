@@ -18,6 +18,7 @@ constexpr std::uint16_t kOutlineTextRefAtom = 0x0F9E;
 constexpr std::uint16_t kTextHeaderAtom = 0x0F9F;
 constexpr std::uint16_t kTextCharsAtom = 0x0FA0;
 constexpr std::uint16_t kTextBytesAtom = 0x0FA8;
+constexpr std::uint16_t kSlideNumberMetaCharAtom = 0x0FD8;
 constexpr std::uint16_t kSlideListWithText = 0x0FF0;
 constexpr std::uint16_t kUserEditAtom = 0x0FF5;
 constexpr std::uint16_t kCurrentUserAtom = 0x0FF6;
@@ -62,11 +63,20 @@ Bytes clientAnchor() {
     return pptAtom(kClientAnchor, Bytes(8, std::byte{0}));
 }
 
+void appendSlideNumberFields(std::vector<Bytes>& records,
+                             const std::vector<std::uint32_t>& positions) {
+    for (const std::uint32_t position : positions) {
+        records.push_back(pptAtom(kSlideNumberMetaCharAtom, pptU32(position)));
+    }
+}
+
 Bytes textbox(const PptShapeSpec& spec) {
     const Bytes header = pptAtom(kTextHeaderAtom, pptU32(kTextTypeOther));
     const Bytes text =
         spec.byteText ? pptTextBytesAtom(*spec.byteText) : pptTextCharsAtom(spec.text);
-    return pptContainer(kClientTextbox, {header, text});
+    std::vector<Bytes> records{header, text};
+    appendSlideNumberFields(records, spec.slideNumberFields);
+    return pptContainer(kClientTextbox, records);
 }
 
 Bytes placeholderData() {
@@ -256,9 +266,12 @@ Bytes pptDocumentContainer(
                                pptU32(static_cast<std::uint32_t>(slide->outlineTexts.size())),
                                pptU32(slideId++), pptU32(0)})));
         std::uint32_t textType = kTextTypeTitle;
-        for (const std::u16string& text : slide->outlineTexts) {
+        for (std::size_t i = 0; i < slide->outlineTexts.size(); ++i) {
             list.push_back(pptAtom(kTextHeaderAtom, pptU32(textType)));
-            list.push_back(pptTextCharsAtom(text));
+            list.push_back(pptTextCharsAtom(slide->outlineTexts[i]));
+            if (i < slide->outlineSlideNumberFields.size()) {
+                appendSlideNumberFields(list, slide->outlineSlideNumberFields[i]);
+            }
             textType = 1;  // body
         }
     }

@@ -45,6 +45,8 @@ struct PptShapeSpec {
     std::optional<std::string> byteText;  // ... or as 8-bit bytes when set
     bool hasTextbox = true;               // AutoShape: whether it has a client text box
     std::uint32_t outlineIndex = 0;       // Placeholder: index of the slide list text
+    // Positions (in code units of the text) named by slide-number field records after the text.
+    std::vector<std::uint32_t> slideNumberFields;
 
     static PptShapeSpec textBox(std::u16string text);
     static PptShapeSpec byteTextBox(std::string bytes);
@@ -55,6 +57,8 @@ struct PptShapeSpec {
 struct PptSlideSpec {
     std::vector<PptShapeSpec> shapes;
     std::vector<std::u16string> outlineTexts;  // the slide's texts in the slide list
+    // Slide-number field positions of the outline texts, by index; texts beyond it have none.
+    std::vector<std::vector<std::uint32_t>> outlineSlideNumberFields;
     bool hidden = false;
 };
 
