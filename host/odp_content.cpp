@@ -227,8 +227,10 @@ class ContentCollector {
             if (paragraphs_++ > 0) {
                 shape.text += '\r';
             }
+            // Pages are capped well below what 32 bits hold; hidden pages count.
+            const auto pageNumber = static_cast<std::uint32_t>(slides_.size());
             appendOdpParagraph(walker.element(), walker.scope(), limits_.maxXmlDepth - depth,
-                               budget_, shape.text);
+                               pageNumber, budget_, shape.text);
             walker.skipChildren();
             return;
         }

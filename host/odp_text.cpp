@@ -61,11 +61,12 @@ std::uint32_t spaceCount(const char* value) {
 }
 
 enum class Role {
-    Container,  // its character data and children belong to the paragraph
-    Spaces,     // text:s
-    Tab,        // text:tab
-    LineBreak,  // text:line-break
-    Ignored,    // contributes nothing, and leaves the whitespace state as it is
+    Container,   // its character data and children belong to the paragraph
+    Spaces,      // text:s
+    Tab,         // text:tab
+    LineBreak,   // text:line-break
+    PageNumber,  // text:page-number, whose content is a cached number or a stand-in for it
+    Ignored,     // contributes nothing, and leaves the whitespace state as it is
 };
 
 Role roleOf(const XmlName& name, pugi::xml_node element, const NamespaceScope& scope) {
@@ -79,6 +80,9 @@ Role roleOf(const XmlName& name, pugi::xml_node element, const NamespaceScope& s
             }
             if (name.local == "line-break") {
                 return Role::LineBreak;
+            }
+            if (name.local == "page-number") {
+                return Role::PageNumber;
             }
             // Footnotes and endnotes (citation and body), the small annotation text above ruby
             // base text, and markers that hold no text.
@@ -109,9 +113,13 @@ Role roleOf(const XmlName& name, pugi::xml_node element, const NamespaceScope& s
 
 class ParagraphText {
   public:
-    ParagraphText(const NamespaceScope& scope, std::uint32_t depthLeft, OdpTextBudget& budget,
-                  std::string& text)
-        : outer_(scope), depthLeft_(depthLeft), budget_(budget), text_(text) {}
+    ParagraphText(const NamespaceScope& scope, std::uint32_t depthLeft, std::uint32_t pageNumber,
+                  OdpTextBudget& budget, std::string& text)
+        : outer_(scope),
+          depthLeft_(depthLeft),
+          pageNumber_(std::to_string(pageNumber)),
+          budget_(budget),
+          text_(text) {}
 
     void collect(pugi::xml_node paragraph) {
         frames_.push_back({paragraph.first_child(), 0, false});
@@ -196,6 +204,10 @@ class ParagraphText {
                 text_ += '\v';
                 afterWhitespace_ = false;
                 break;
+            case Role::PageNumber:
+                text_ += pageNumber_;
+                afterWhitespace_ = false;
+                break;
             case Role::Ignored:
                 break;
         }
@@ -216,6 +228,7 @@ class ParagraphText {
     // namespaces of its own (rare), so that most paragraphs cost no copy.
     std::optional<NamespaceScope> local_;
     std::uint32_t depthLeft_;
+    const std::string pageNumber_;
     OdpTextBudget& budget_;
     std::string& text_;
     std::vector<Frame> frames_;
@@ -238,8 +251,9 @@ void OdpTextBudget::spendSpaces(std::uint64_t count) {
 }
 
 void appendOdpParagraph(pugi::xml_node paragraph, const NamespaceScope& scope,
-                        std::uint32_t depthLeft, OdpTextBudget& budget, std::string& text) {
-    ParagraphText(scope, depthLeft, budget, text).collect(paragraph);
+                        std::uint32_t depthLeft, std::uint32_t pageNumber, OdpTextBudget& budget,
+                        std::string& text) {
+    ParagraphText(scope, depthLeft, pageNumber, budget, text).collect(paragraph);
 }
 
 }  // namespace quorvane::host

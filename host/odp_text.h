@@ -8,8 +8,10 @@
 //     later keep it;
 //   - text:s, text:tab and text:line-break stand for their characters and are never collapsed,
 //     nor do they collapse the whitespace around them.
-// Spans, links, metadata and fields contribute their text in order. Footnotes, annotations,
-// ruby annotations, bookmarks and drawings anchored in the paragraph contribute nothing.
+// Spans, links, metadata and fields contribute their text in order, except a page-number field,
+// which shows the page's own number rather than the one the file caches. Footnotes,
+// annotations, ruby annotations, bookmarks and drawings anchored in the paragraph contribute
+// nothing.
 
 #include <cstdint>
 #include <string>
@@ -42,8 +44,10 @@ class OdpTextBudget {
 
 // Appends the text of `paragraph` to `text`. `scope` holds the namespace bindings in force at
 // the paragraph, its own included; `depthLeft` is how much deeper the paragraph's descendants
-// may nest. Throws ReadError (TooLarge) for nesting or text beyond the caps.
+// may nest; `pageNumber` is the 1-based position of the paragraph's page in the presentation.
+// Throws ReadError (TooLarge) for nesting or text beyond the caps.
 void appendOdpParagraph(pugi::xml_node paragraph, const NamespaceScope& scope,
-                        std::uint32_t depthLeft, OdpTextBudget& budget, std::string& text);
+                        std::uint32_t depthLeft, std::uint32_t pageNumber, OdpTextBudget& budget,
+                        std::string& text);
 
 }  // namespace quorvane::host

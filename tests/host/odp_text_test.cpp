@@ -77,6 +77,7 @@ TEST(OdpText, SpaceCountsAreReadLeniently) {
     EXPECT_EQ(huge, "[" + std::string(1000, ' ') + "]");
 }
 
+// The page number is the page's own (here the first); the other fields show what they cache.
 TEST(OdpText, SpansLinksMetadataAndFieldsGiveTheirTextInOrder) {
     const std::string markup = paragraph(
         "Mail <text:span text:style-name=\"T1\">jo</text:span><text:span>hn</text:span>"
@@ -87,7 +88,35 @@ TEST(OdpText, SpansLinksMetadataAndFieldsGiveTheirTextInOrder) {
         " <text:ruby><text:ruby-base>base</text:ruby-base><text:ruby-text>ruby</text:ruby-text>"
         "</text:ruby>");
 
-    EXPECT_EQ(frameText(markup), "Mail john@example.com, page 3 of 9, 3/1/24 by Ann meta base");
+    EXPECT_EQ(frameText(markup), "Mail john@example.com, page 1 of 9, 3/1/24 by Ann meta base");
+}
+
+// A page-number field shows the page's position in the presentation, hidden pages counted,
+// instead of the number or stand-in it caches, and its cached content adds no whitespace.
+TEST(OdpText, PageNumberFieldsShowThePagesPosition) {
+    const std::string markup =
+        paragraph(
+            "Page <text:page-number text:select-page=\"current\">&lt;number&gt;"
+            "</text:page-number>, again <text:span><text:page-number>9</text:page-number>"
+            "</text:span>") +
+        paragraph("<text:page-number> 7 </text:page-number>@example.com");
+    OdpDeck deck;
+    for (int i = 0; i < 3; ++i) {
+        deck.pages.push_back({{odpTextFrame(markup), odpDrawingShape("draw:rect", markup)}});
+    }
+    deck.pages[1].hidden = true;
+    const host::Presentation presentation = readDeck(deck);
+    ASSERT_EQ(presentation.slides.size(), 3u);
+    for (std::size_t i = 0; i < presentation.slides.size(); ++i) {
+        SCOPED_TRACE(i);
+        const std::string number = std::to_string(i + 1);
+        const std::string expected =
+            "Page " + number + ", again " + number + "\r" + number + "@example.com";
+        const auto& shapes = presentation.slides[i].shapes;
+        ASSERT_EQ(shapes.size(), 2u);
+        EXPECT_EQ(shapes[0].text, expected);
+        EXPECT_EQ(shapes[1].text, expected);
+    }
 }
 
 TEST(OdpText, NotesAnnotationsBookmarksAndAnchoredShapesGiveNothing) {
