@@ -69,6 +69,26 @@ TEST(LibreOfficeFixtures, EveryFormatGivesTheExpectedAddresses) {
     }
 }
 
+// The same deck saved in every format shows the same slides, shapes and texts; only the first
+// line, which names the file and its format, differs.
+TEST(LibreOfficeFixtures, EveryFormatShowsTheSameShapesAndTexts) {
+    const auto names = fixtureNames();
+    ASSERT_GE(names.size(), 8u);
+    for (const auto& name : names) {
+        std::vector<std::string> shown;
+        for (const auto& format : kFormats) {
+            const std::string path = fixtureDir() + "/" + name + "." + format;
+            const CommandResult result = runExtract({"--show-text", path});
+            EXPECT_EQ(result.status, 0) << path << "\n" << result.err;
+            const auto firstLineEnd = result.out.find('\n');
+            ASSERT_NE(firstLineEnd, std::string::npos) << path;
+            shown.push_back(result.out.substr(firstLineEnd + 1));
+        }
+        EXPECT_EQ(shown[1], shown[0]) << name << ".ppt against " << name << ".pptx";
+        EXPECT_EQ(shown[2], shown[0]) << name << ".odp against " << name << ".pptx";
+    }
+}
+
 // The batch command and the window read the same files into the same addresses, in order.
 TEST(LibreOfficeFixtures, BatchCommandAndWindowRunAgree) {
     std::vector<std::string> paths;
