@@ -14,6 +14,7 @@
 
 #include "host/presentation_reader.h"
 #include "tests/support/paths.h"
+#include "tests/support/corpus_manifest.h"
 
 namespace quorvane::testing {
 namespace {
@@ -79,24 +80,6 @@ TEST(OdpTwins, LibreOfficeFixturesReadAsTheirOfficeOpenXmlTwins) {
     EXPECT_GE(compared, 10);
 }
 
-// Corpus file (relative path) -> what the corpus manifest says it holds.
-std::map<std::string, std::string> corpusManifest(const fs::path& corpus) {
-    std::map<std::string, std::string> contents;
-    std::ifstream manifest(corpus / "manifest.tsv");
-    std::string line;
-    std::getline(manifest, line);  // header
-    while (std::getline(manifest, line)) {
-        if (!line.empty() && line.back() == '\r') {
-            line.pop_back();
-        }
-        const auto tab = line.find('\t');
-        if (tab != std::string::npos) {
-            contents[line.substr(0, tab)] = line.substr(line.rfind('\t') + 1);
-        }
-    }
-    return contents;
-}
-
 bool isOpenDocumentPresentationName(const fs::path& path) {
     std::string extension = path.extension().string();
     for (char& c : extension) {
@@ -110,7 +93,7 @@ TEST(OdpCorpus, EveryOpenDocumentFileIsReadOrRefusedWithADescription) {
     if (!fs::is_directory(corpus)) {
         GTEST_SKIP() << "no corpus at " << corpus;
     }
-    const auto manifest = corpusManifest(corpus);
+    const auto manifest = readCorpusManifest(corpus);
     const std::regex slideCount(";slides=([0-9]+)");
     int read = 0;
     int refused = 0;

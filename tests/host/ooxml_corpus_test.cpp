@@ -12,6 +12,7 @@
 
 #include "host/presentation_reader.h"
 #include "tests/support/paths.h"
+#include "tests/support/corpus_manifest.h"
 
 namespace quorvane::testing {
 namespace {
@@ -32,31 +33,12 @@ const char* failureName(host::ReadFailure kind) {
     return "?";
 }
 
-// File (relative to the corpus) -> what the manifest says it holds.
-std::map<std::string, std::string> readManifest(const std::filesystem::path& corpus) {
-    std::map<std::string, std::string> contents;
-    std::ifstream manifest(corpus / "manifest.tsv");
-    std::string line;
-    std::getline(manifest, line);  // header
-    while (std::getline(manifest, line)) {
-        if (!line.empty() && line.back() == '\r') {
-            line.pop_back();
-        }
-        auto tab = line.find('\t');
-        auto lastTab = line.rfind('\t');
-        if (tab != std::string::npos) {
-            contents[line.substr(0, tab)] = line.substr(lastTab + 1);
-        }
-    }
-    return contents;
-}
-
 TEST(OoxmlCorpus, EveryFileIsReadOrRefusedWithADescription) {
     const std::filesystem::path corpus = corpusDir();
     if (!std::filesystem::is_directory(corpus)) {
         GTEST_SKIP() << "no corpus at " << corpus;
     }
-    const auto manifest = readManifest(corpus);
+    const auto manifest = readCorpusManifest(corpus);
     const std::regex ooxmlSlides("^ooxml-pml:.*;slides=([0-9]+)$");
 
     int read = 0;

@@ -18,6 +18,7 @@
 #include "host/cfb_header.h"
 #include "host/presentation_reader.h"
 #include "tests/support/paths.h"
+#include "tests/support/corpus_manifest.h"
 
 namespace quorvane::testing {
 namespace {
@@ -38,25 +39,6 @@ bool hasBinaryPowerPointExtension(const fs::path& path) {
     std::transform(extension.begin(), extension.end(), extension.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return extension == ".ppt" || extension == ".pps" || extension == ".pot";
-}
-
-// File (relative to the corpus) -> the manifest's content column.
-std::map<std::string, std::string> readManifest(const fs::path& corpus) {
-    std::map<std::string, std::string> contents;
-    std::ifstream manifest(corpus / "manifest.tsv");
-    std::string line;
-    std::getline(manifest, line);  // column names
-    while (std::getline(manifest, line)) {
-        if (!line.empty() && line.back() == '\r') {
-            line.pop_back();
-        }
-        const auto firstTab = line.find('\t');
-        const auto lastTab = line.rfind('\t');
-        if (firstTab != std::string::npos) {
-            contents[line.substr(0, firstTab)] = line.substr(lastTab + 1);
-        }
-    }
-    return contents;
 }
 
 // One line per shape: kind, text frame and text with CR and VT made visible.
@@ -80,7 +62,7 @@ TEST(PptCorpus, EveryBinaryDeckAndCompoundFileIsReadOrRefusedWithADescription) {
     if (!fs::is_directory(corpus)) {
         GTEST_SKIP() << "no corpus at " << corpus;
     }
-    const auto manifest = readManifest(corpus);
+    const auto manifest = readCorpusManifest(corpus);
     const std::regex slidesField(";slides=([0-9]+)");
 
     int read = 0;

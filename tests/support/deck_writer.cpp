@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "tests/support/zip_writer.h"
+#include "tests/support/xml_escape.h"
 
 namespace quorvane::testing {
 namespace {
@@ -36,30 +37,6 @@ constexpr const char* kPackageRelationships =
     "http://schemas.openxmlformats.org/package/2006/relationships";
 constexpr const char* kMarkupCompatibility =
     "http://schemas.openxmlformats.org/markup-compatibility/2006";
-
-std::string escapeXml(std::string_view text) {
-    std::string escaped;
-    escaped.reserve(text.size());
-    for (char c : text) {
-        switch (c) {
-            case '&':
-                escaped += "&amp;";
-                break;
-            case '<':
-                escaped += "&lt;";
-                break;
-            case '>':
-                escaped += "&gt;";
-                break;
-            case '"':
-                escaped += "&quot;";
-                break;
-            default:
-                escaped += c;
-        }
-    }
-    return escaped;
-}
 
 // Writes the XML of one slide (or master, or layout) with the deck's prefixes, and collects
 // the media its pictures need.

@@ -1,6 +1,7 @@
 #include "tests/support/odp_writer.h"
 
 #include "tests/support/zip_writer.h"
+#include "tests/support/xml_escape.h"
 
 namespace quorvane::testing {
 namespace {
@@ -24,30 +25,6 @@ constexpr const char* kNamespaceDeclarations =
     " xmlns:dc=\"http://purl.org/dc/elements/1.1/\""
     " xmlns:meta=\"urn:oasis:names:tc:opendocument:xmlns:meta:1.0\""
     " office:version=\"1.3\"";
-
-std::string escapeXml(std::string_view text) {
-    std::string escaped;
-    escaped.reserve(text.size());
-    for (char c : text) {
-        switch (c) {
-            case '&':
-                escaped += "&amp;";
-                break;
-            case '<':
-                escaped += "&lt;";
-                break;
-            case '>':
-                escaped += "&gt;";
-                break;
-            case '"':
-                escaped += "&quot;";
-                break;
-            default:
-                escaped += c;
-        }
-    }
-    return escaped;
-}
 
 std::string pageXml(const OdpPage& page, std::size_t number) {
     std::string xml = "<draw:page draw:name=\"page" + std::to_string(number) +
