@@ -103,11 +103,11 @@ class ContentCollector {
         const XmlName& name = walker.name();
         switch (walker.depth()) {
             case kBody:
-                enterOnce(walker, name.is(XmlNamespace::OdfOffice, "body"), seenBody_);
+                walker.enterFirstOnly(name.is(XmlNamespace::OdfOffice, "body"), seenBody_);
                 break;
             case kDocumentBody:
-                enterOnce(walker, name.is(XmlNamespace::OdfOffice, "presentation"),
-                          seenPresentation_);
+                walker.enterFirstOnly(name.is(XmlNamespace::OdfOffice, "presentation"),
+                                      seenPresentation_);
                 break;
             case kPage:
                 visitPage(walker, name);
@@ -122,14 +122,6 @@ class ContentCollector {
     std::vector<Slide> takeSlides() { return std::move(slides_); }
 
   private:
-    static void enterOnce(ElementWalker& walker, bool wanted, bool& seen) {
-        if (!wanted || seen) {
-            walker.skipChildren();
-            return;
-        }
-        seen = true;
-    }
-
     void visitPage(ElementWalker& walker, const XmlName& name) {
         if (!name.is(XmlNamespace::OdfDrawing, "page")) {
             walker.skipChildren();  // presentation settings, declarations

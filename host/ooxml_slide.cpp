@@ -69,16 +69,16 @@ class SlideCollector {
         constexpr auto dml = XmlNamespace::DrawingML;
         switch (walker.depth()) {
             case kCommonSlideData:
-                enterOnce(walker, walker.is(pml, "cSld"), seenSlideData_);
+                walker.enterFirstOnly(walker.is(pml, "cSld"), seenSlideData_);
                 break;
             case kShapeTree:
-                enterOnce(walker, walker.is(pml, "spTree"), seenShapeTree_);
+                walker.enterFirstOnly(walker.is(pml, "spTree"), seenShapeTree_);
                 break;
             case kShape:
                 visitShape(walker);
                 break;
             case kTextBody:
-                enterOnce(walker, walker.is(pml, "txBody"), seenTextBody_);
+                walker.enterFirstOnly(walker.is(pml, "txBody"), seenTextBody_);
                 break;
             case kParagraph:
                 if (!walker.is(dml, "p")) {
@@ -115,14 +115,6 @@ class SlideCollector {
     Slide take() { return std::move(slide_); }
 
   private:
-    static void enterOnce(ElementWalker& walker, bool wanted, bool& seen) {
-        if (!wanted || seen) {
-            walker.skipChildren();
-            return;
-        }
-        seen = true;
-    }
-
     void visitShape(ElementWalker& walker) {
         std::optional<ShapeKind> kind = shapeKindOf(walker);
         if (!kind) {

@@ -31,6 +31,15 @@ class ElementWalker {
     bool next();
     // Keeps next() from entering the current element.
     void skipChildren() { descend_ = false; }
+    // Enters the current element only when it is the wanted one and no element met before was:
+    // a reader takes the first of an element that should appear once, and skips repeats.
+    void enterFirstOnly(bool wanted, bool& seen) {
+        if (!wanted || seen) {
+            skipChildren();
+            return;
+        }
+        seen = true;
+    }
 
     pugi::xml_node element() const { return frames_.back().node; }
     // The current element's name, namespace resolved.
