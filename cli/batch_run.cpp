@@ -18,7 +18,7 @@ constexpr const char* kProgram = "quorvane-extract";
 
 // Where addresses go: straight to the output as they are found, or gathered for one line.
 class BatchResults : public extract::ResultsList {
-public:
+  public:
     BatchResults(OutputFormat format, std::ostream& out) : format_(format), out_(out) {}
 
     void append(const std::string& address) override {
@@ -49,14 +49,14 @@ public:
     int shape = 0;
     std::size_t count = 0;
 
-private:
+  private:
     OutputFormat format_;
     std::ostream& out_;
     std::vector<std::string> gathered_;
 };
 
 class ProgressLine {
-public:
+  public:
     ProgressLine(bool enabled, std::ostream& err, std::size_t total)
         : enabled_(enabled), err_(err), total_(total), start_(Clock::now()), last_(start_) {}
 
@@ -66,7 +66,8 @@ public:
         }
         const auto now = Clock::now();
         // Only long runs get a progress line, refreshed a few times a second.
-        if (now - start_ < std::chrono::seconds(1) || now - last_ < std::chrono::milliseconds(200)) {
+        if (now - start_ < std::chrono::seconds(1) ||
+            now - last_ < std::chrono::milliseconds(200)) {
             return;
         }
         last_ = now;
@@ -82,7 +83,7 @@ public:
         }
     }
 
-private:
+  private:
     using Clock = std::chrono::steady_clock;
     bool enabled_;
     std::ostream& err_;
@@ -93,7 +94,7 @@ private:
 };
 
 class BatchReporter : public extract::ErrorReporter {
-public:
+  public:
     BatchReporter(std::ostream& err, ProgressLine& progress) : err_(err), progress_(progress) {}
     void showApplicationError(std::string_view, int, std::string_view description) override {
         ++failuresOfFile;
@@ -103,7 +104,7 @@ public:
     const std::string* file = nullptr;
     int failuresOfFile = 0;
 
-private:
+  private:
     std::ostream& err_;
     ProgressLine& progress_;
 };
@@ -123,7 +124,8 @@ ReadOutcome readOne(const InputFile& file) {
             outcome.skipped = true;
             return outcome;
         }
-        outcome.deck = std::make_shared<const host::Presentation>(host::readPresentationFile(file.path));
+        outcome.deck =
+            std::make_shared<const host::Presentation>(host::readPresentationFile(file.path));
     } catch (const host::ReadError& error) {
         if (file.fromFolder && error.kind() == host::ReadFailure::NotAPresentation) {
             outcome.skipped = true;
@@ -131,8 +133,8 @@ ReadOutcome readOne(const InputFile& file) {
             outcome.failure = std::current_exception();
         }
     } catch (const std::bad_alloc&) {
-        outcome.failure = std::make_exception_ptr(
-            host::ReadError(host::ReadFailure::TooLarge, "The file needs more memory than is available."));
+        outcome.failure = std::make_exception_ptr(host::ReadError(
+            host::ReadFailure::TooLarge, "The file needs more memory than is available."));
     } catch (...) {
         outcome.failure = std::current_exception();
     }

@@ -19,10 +19,9 @@ std::string withoutTrailingSeparators(std::string path) {
 void addFolderTree(const std::string& folder, std::vector<InputFile>& files,
                    const ListingFailure& onFailure) {
     std::vector<std::string> folders{withoutTrailingSeparators(folder) + "/"};
-    inputs::CollectSubfolders(folders, true, {},
-                              [&](const std::string& path, const std::string& why) {
-                                  onFailure(path, why);
-                              });
+    inputs::CollectSubfolders(
+        folders, true, {},
+        [&](const std::string& path, const std::string& why) { onFailure(path, why); });
     for (std::string entry : folders) {
         entry.pop_back();  // the trailing separator
         std::vector<std::string> names;

@@ -23,7 +23,8 @@ constexpr const char* kUsage =
     "files, those that are not presentations are counted and left out.\n"
     "\n"
     "Options:\n"
-    "  --csv              write one comma-delimited line instead (each address followed by a comma)\n"
+    "  --csv              write one comma-delimited line instead (each address followed by a "
+    "comma)\n"
     "  --json             write one JSON object per address, with the file, slide and shape\n"
     "                     where it was first found\n"
     "  --show-text FILE   list each slide's shapes with their kind, text frame and text\n"
@@ -40,7 +41,8 @@ int usageError(const std::string& message) {
 }
 
 bool parseJobs(const std::string& text, unsigned& jobs) {
-    if (text.empty() || text.size() > 4 || text.find_first_not_of("0123456789") != std::string::npos) {
+    if (text.empty() || text.size() > 4 ||
+        text.find_first_not_of("0123456789") != std::string::npos) {
         return false;
     }
     jobs = static_cast<unsigned>(std::stoul(text));

@@ -26,7 +26,7 @@ struct ReadOutcome {
 using FileReader = std::function<ReadOutcome(std::size_t index)>;
 
 class Prefetcher {
-public:
+  public:
     // jobs <= 1 reads each file on the caller's thread when it is taken.
     Prefetcher(std::size_t count, unsigned jobs, FileReader reader);
     ~Prefetcher();
@@ -36,7 +36,7 @@ public:
     // The outcome for index; indexes must be taken in order 0, 1, 2, ...
     ReadOutcome take(std::size_t index);
 
-private:
+  private:
     void work();
 
     std::size_t count_;

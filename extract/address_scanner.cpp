@@ -22,7 +22,9 @@ constexpr std::array<bool, 128> kReplaced = makeReplacedTable();
 constexpr unsigned char kNbspLead = 0xC2;
 constexpr unsigned char kNbspTrail = 0xA0;
 
-bool isSeparator(char c) { return c == '\t' || c == '\r' || c == ' '; }
+bool isSeparator(char c) {
+    return c == '\t' || c == '\r' || c == ' ';
+}
 
 std::string lowerAscii(std::string_view text) {
     std::string lower(text);

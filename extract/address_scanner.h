@@ -14,7 +14,7 @@ namespace quorvane::extract {
 
 // The Results list as the scanner sees it.
 class ResultsList {
-public:
+  public:
     virtual ~ResultsList() = default;
     // Appends a row whose text is the address as found.
     virtual void append(const std::string& address) = 0;

@@ -2,7 +2,8 @@
 
 namespace quorvane::extract {
 
-std::string applicationErrorText(std::string_view location, int step, std::string_view description) {
+std::string applicationErrorText(std::string_view location, int step,
+                                 std::string_view description) {
     std::string text;
     text.reserve(description.size() + location.size() + 96);
     text += description;

@@ -22,7 +22,7 @@ inline constexpr std::string_view kDoItByFile = "in Tallisk11/7/2013.Powerpoint.
 std::string applicationErrorText(std::string_view location, int step, std::string_view description);
 
 class ErrorReporter {
-public:
+  public:
     virtual ~ErrorReporter() = default;
     // ShowApplicationError: returns when the user has dismissed the report.
     virtual void showApplicationError(std::string_view location, int step,

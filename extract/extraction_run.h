@@ -24,7 +24,7 @@ inline constexpr std::string_view kAlreadyRunningMessage =
 // The Input list as the run sees it. Rows have identities that outlive edits of the list, so a
 // row removed while the run is in progress is recognised as gone rather than read in its place.
 class InputRows {
-public:
+  public:
     using RowId = std::uint64_t;
     virtual ~InputRows() = default;
     // The rows now in the list, in list order.
@@ -44,7 +44,7 @@ struct ExtractionDependencies {
 };
 
 class ExtractionRun {
-public:
+  public:
     explicit ExtractionRun(ExtractionDependencies dependencies) : deps_(std::move(dependencies)) {}
 
     // PushButton8_Click. A click while a run is in progress (the scanner lets the window handle
@@ -52,7 +52,7 @@ public:
     void PushButton8_Click();
     bool inProgress() const { return inProgress_; }
 
-private:
+  private:
     void run();
 
     ExtractionDependencies deps_;

@@ -12,7 +12,7 @@
 namespace quorvane::extract {
 
 class GuardedHandler {
-public:
+  public:
     GuardedHandler(std::string_view location, ErrorReporter& reporter)
         : location_(location), reporter_(reporter) {}
 
@@ -34,7 +34,7 @@ public:
 
     int currentStep() const { return current_; }
 
-private:
+  private:
     std::string_view location_;
     ErrorReporter& reporter_;
     int current_ = 0;

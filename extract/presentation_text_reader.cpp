@@ -21,8 +21,10 @@ void DoItByFile(const std::string& path, ReaderContext& context) {
     host::ApplicationRef attached;
     std::string currentText;
 
-    guard.step(kCreate, [&] { created = context.automation.createObject(host::kPresentationProgId); });
-    guard.step(kAttach, [&] { attached = context.automation.getObject(host::kPresentationProgId); });
+    guard.step(kCreate,
+               [&] { created = context.automation.createObject(host::kPresentationProgId); });
+    guard.step(kAttach,
+               [&] { attached = context.automation.getObject(host::kPresentationProgId); });
     guard.step(kShow, [&] { require(created).setVisible(true); });
     // After a file that did not open, or a slide count that cannot be read, there is nothing to
     // walk: going on would read whatever presentation the host happens to hold.

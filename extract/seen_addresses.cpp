@@ -4,9 +4,13 @@
 
 namespace quorvane::extract {
 
-bool SeenAddresses::exists(std::string_view key) const { return keys_.find(key) != keys_.end(); }
+bool SeenAddresses::exists(std::string_view key) const {
+    return keys_.find(key) != keys_.end();
+}
 
-void SeenAddresses::add(std::string key) { keys_.insert(std::move(key)); }
+void SeenAddresses::add(std::string key) {
+    keys_.insert(std::move(key));
+}
 
 SeenAddresses& SeenAddressesSlot::current() const {
     if (!dictionary_) {

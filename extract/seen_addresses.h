@@ -10,13 +10,13 @@
 namespace quorvane::extract {
 
 class SeenAddresses {
-public:
+  public:
     // Keys compare exactly; callers store lower-case keys.
     bool exists(std::string_view key) const;
     void add(std::string key);
     std::size_t size() const { return keys_.size(); }
 
-private:
+  private:
     struct Hash {
         using is_transparent = void;
         std::size_t operator()(std::string_view s) const {
@@ -28,14 +28,14 @@ private:
 
 // Holds either nothing or the dictionary of the run in progress.
 class SeenAddressesSlot {
-public:
+  public:
     void put(std::shared_ptr<SeenAddresses> dictionary) { dictionary_ = std::move(dictionary); }
     void clear() { dictionary_.reset(); }
     // The dictionary in the slot; throws std::runtime_error when the slot is empty.
     SeenAddresses& current() const;
     bool empty() const { return dictionary_ == nullptr; }
 
-private:
+  private:
     std::shared_ptr<SeenAddresses> dictionary_;
 };
 

@@ -15,7 +15,7 @@ enum class Answer { Ok = 1, Yes = 6, No = 7 };
 enum class PointerMode { Default = 0, Hourglass = 11, Custom = 99 };
 
 class UserInterface {
-public:
+  public:
     virtual ~UserInterface() = default;
     // A modal message box with the application title; returns the button pressed.
     virtual Answer messageBox(std::string_view text, MessageStyle style) = 0;

@@ -10,7 +10,7 @@
 namespace {
 
 class DiscardingResults : public quorvane::extract::ResultsList {
-public:
+  public:
     void append(const std::string&) override {}
 };
 

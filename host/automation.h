@@ -14,14 +14,14 @@ inline constexpr std::string_view kPresentationProgId = "PowerPoint.Application"
 
 // A failing host operation. what() is the description the host supplies.
 class HostError : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 
 // The host's application object. Slides and shapes are numbered from 1. Every operation is
 // synchronous and throws HostError (or another std::exception) on failure.
 class Application {
-public:
+  public:
     virtual ~Application() = default;
 
     // The default property: the application's name.
@@ -44,7 +44,7 @@ using ApplicationRef = std::shared_ptr<Application>;
 
 // Creating and finding application objects by programmatic identifier.
 class Automation {
-public:
+  public:
     virtual ~Automation() = default;
     // Returns the running instance when one runs, otherwise starts a new one.
     virtual ApplicationRef createObject(std::string_view progId) = 0;

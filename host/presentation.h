@@ -9,7 +9,7 @@
 namespace quorvane::host {
 
 enum class ShapeKind {
-    Shape,         // text box, placeholder, autoshape: the only kind with a text frame
+    Shape,  // text box, placeholder, autoshape: the only kind with a text frame
     Group,
     GraphicFrame,  // table, chart, diagram, OLE object
     Picture,

@@ -13,8 +13,7 @@
 namespace quorvane::host {
 
 Presentation readPresentationFile(const std::string& path, const ReadLimits& limits = {});
-Presentation readPresentationBytes(std::span<const std::byte> bytes,
-                                   const ReadLimits& limits = {});
+Presentation readPresentationBytes(std::span<const std::byte> bytes, const ReadLimits& limits = {});
 
 // True when the first bytes could start a file this reader knows (a zip or compound file).
 // Cheap: used to skip plainly foreign files found in folders.

@@ -15,12 +15,12 @@ enum class ReadFailure {
 };
 
 class ReadError : public std::runtime_error {
-public:
+  public:
     ReadError(ReadFailure kind, const std::string& description)
         : std::runtime_error(description), kind_(kind) {}
     ReadFailure kind() const { return kind_; }
 
-private:
+  private:
     ReadFailure kind_;
 };
 

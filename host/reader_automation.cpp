@@ -29,7 +29,7 @@ void checkProgId(std::string_view progId) {
 
 class ReaderApplication : public Application,
                           public std::enable_shared_from_this<ReaderApplication> {
-public:
+  public:
     explicit ReaderApplication(PresentationOpener opener) : opener_(std::move(opener)) {}
 
     std::string name() override {
@@ -52,9 +52,7 @@ public:
 
     int slideCount() override { return static_cast<int>(activePresentation().slides.size()); }
 
-    int shapeCount(int slide) override {
-        return static_cast<int>(slideAt(slide).shapes.size());
-    }
+    int shapeCount(int slide) override { return static_cast<int>(slideAt(slide).shapes.size()); }
 
     bool hasTextFrame(int slide, int shape) override { return shapeAt(slide, shape).hasTextFrame; }
 
@@ -77,7 +75,7 @@ public:
         }
     }
 
-private:
+  private:
     void requireRunning() const {
         if (quit_) {
             throw HostError("The presentation reader has quit.");

@@ -21,13 +21,13 @@ using PresentationOpener = std::function<std::shared_ptr<const Presentation>(con
 PresentationOpener fileOpener();
 
 class ReaderAutomation : public Automation {
-public:
+  public:
     explicit ReaderAutomation(PresentationOpener opener = fileOpener());
 
     ApplicationRef createObject(std::string_view progId) override;
     ApplicationRef getObject(std::string_view progId) override;
 
-private:
+  private:
     PresentationOpener opener_;
 };
 

@@ -9,7 +9,9 @@ namespace fs = std::filesystem;
 namespace quorvane::inputs {
 namespace {
 
-bool isHiddenName(const std::string& name) { return !name.empty() && name.front() == '.'; }
+bool isHiddenName(const std::string& name) {
+    return !name.empty() && name.front() == '.';
+}
 
 std::string withSeparator(std::string folder) {
     if (folder.empty() || folder.back() != '/') {
@@ -18,7 +20,9 @@ std::string withSeparator(std::string folder) {
     return folder;
 }
 
-char lowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+char lowerAscii(char c) {
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
 
 // The subfolders of one folder that a walk enters, in name order.
 std::vector<std::string> childFolders(const std::string& folder, const EventPump& pump) {

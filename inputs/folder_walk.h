@@ -20,8 +20,8 @@ using ListingErrorHandler = std::function<void(const std::string& folder, const 
 // entered, so the walk stays finite. When a listing fails: without onError, throws
 // std::filesystem::filesystem_error and leaves `folders` as it was; with onError, tells it and
 // leaves that folder's subtree out.
-void CollectSubfolders(std::vector<std::string>& folders, bool recurse,
-                       const EventPump& pump = {}, const ListingErrorHandler& onError = {});
+void CollectSubfolders(std::vector<std::string>& folders, bool recurse, const EventPump& pump = {},
+                       const ListingErrorHandler& onError = {});
 
 // The names of the plain files of one folder that match a wildcard pattern ("*" any run, "?" any
 // one character, without regard to case; "*.*" matches every name). Hidden files are listed;

@@ -58,17 +58,18 @@ TEST(BatchCommand, FilesNamedOnTheCommandLineAreReadWhateverTheirName) {
 
 TEST(BatchCommand, CommaDelimitedAndJsonOutputs) {
     TempDir dir;
-    const std::string deck =
-        dir.write("d.pptx", simplePptx({{"title", "a@example.com"}, {"B@example.com a@example.com"}}));
+    const std::string deck = dir.write(
+        "d.pptx", simplePptx({{"title", "a@example.com"}, {"B@example.com a@example.com"}}));
     const CommandResult csv = runExtract({"--csv", deck});
     EXPECT_EQ(csv.status, 0);
     EXPECT_EQ(csv.out, "a@example.com,B@example.com,\r\n");
 
     const CommandResult json = runExtract({"--json", deck});
-    EXPECT_EQ(linesOf(json.out),
-              (std::vector<std::string>{
-                  "{\"address\":\"a@example.com\",\"file\":\"" + deck + "\",\"slide\":1,\"shape\":2}",
-                  "{\"address\":\"B@example.com\",\"file\":\"" + deck + "\",\"slide\":2,\"shape\":1}"}));
+    EXPECT_EQ(
+        linesOf(json.out),
+        (std::vector<std::string>{
+            "{\"address\":\"a@example.com\",\"file\":\"" + deck + "\",\"slide\":1,\"shape\":2}",
+            "{\"address\":\"B@example.com\",\"file\":\"" + deck + "\",\"slide\":2,\"shape\":1}"}));
 
     const CommandResult empty = runExtract({"--csv", dir.write("e.pptx", simplePptx({}))});
     EXPECT_EQ(empty.out, "\r\n");

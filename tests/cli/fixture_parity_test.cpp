@@ -18,7 +18,9 @@ namespace {
 
 const std::vector<std::string> kFormats = {"pptx", "ppt", "odp"};
 
-std::string fixtureDir() { return sourceDir() + "/tests/fixtures/libreoffice"; }
+std::string fixtureDir() {
+    return sourceDir() + "/tests/fixtures/libreoffice";
+}
 
 std::vector<std::string> fixtureNames() {
     std::vector<std::string> names;
@@ -112,5 +114,6 @@ TEST(Samples, BundledSamplesGiveTheirExpectedAddresses) {
     std::stringstream expected;
     expected << in.rdbuf();
     EXPECT_EQ(result.out, expected.str());
-    EXPECT_NE(result.err.find("3 files read, 0 failed, 0 skipped; 15 addresses"), std::string::npos);
+    EXPECT_NE(result.err.find("3 files read, 0 failed, 0 skipped; 15 addresses"),
+              std::string::npos);
 }

@@ -15,14 +15,18 @@ struct Scanner {
     ScanContext context{slot, results, [this] { ++pumps; }};
 
     Scanner() { slot.put(std::make_shared<SeenAddresses>()); }
-    std::vector<std::string> scan(std::string_view text) { return ScanTextForEmails(text, context); }
+    std::vector<std::string> scan(std::string_view text) {
+        return ScanTextForEmails(text, context);
+    }
 };
 
 }  // namespace
 
 TEST(ReplacePunctuation, TurnsEveryTableCharacterIntoOneSpace) {
     EXPECT_EQ(ReplacePunctuation("\a\v,!\"#$%&'()*/:;<=>?[\\]^`{|}~"), std::string(29, ' '));
-    EXPECT_EQ(ReplacePunctuation("a\xC2\xA0" "b"), "a b");  // no-break space is one character
+    EXPECT_EQ(ReplacePunctuation("a\xC2\xA0"
+                                 "b"),
+              "a b");  // no-break space is one character
     // Letters, digits, the address characters, tab, CR, LF and other non-ASCII stay.
     const std::string kept = "aZ09.@-_+ \t\r\n\x01\xC3\xA9\xE2\x80\x9C";
     EXPECT_EQ(ReplacePunctuation(kept), kept);
@@ -39,8 +43,10 @@ TEST(SplitCandidates, KeepsWordsWithAtAndDotInTextOrder) {
 TEST(ScanTextForEmails, FindsAddressesAmongPunctuationAndSeparators) {
     Scanner s;
     s.scan("Write to <ann@example.com>, (bob@example.org) or mailto:carl@example.net!");
-    s.scan("dora@example.com/eve@example.com\tfay@example.com\vgus@example.com\xC2\xA0hal@example.com\r"
-           "ivy@example.com");
+    s.scan(
+        "dora@example.com/"
+        "eve@example.com\tfay@example.com\vgus@example.com\xC2\xA0hal@example.com\r"
+        "ivy@example.com");
     EXPECT_EQ(s.results.rows,
               (std::vector<std::string>{"ann@example.com", "bob@example.org", "carl@example.net",
                                         "dora@example.com", "eve@example.com", "fay@example.com",
@@ -49,8 +55,10 @@ TEST(ScanTextForEmails, FindsAddressesAmongPunctuationAndSeparators) {
 
 TEST(ScanTextForEmails, NotFoundWhenTheWordIsNotExactlyAnAddress) {
     Scanner s;
-    s.scan("End of sentence ann@example.com. Plus bob+x@example.com \xE2\x80\x9C" "carl@example.com"
-           "\xE2\x80\x9D dora@example.com\nglued eve@localhost x.y@z");
+    s.scan(
+        "End of sentence ann@example.com. Plus bob+x@example.com \xE2\x80\x9C"
+        "carl@example.com"
+        "\xE2\x80\x9D dora@example.com\nglued eve@localhost x.y@z");
     EXPECT_TRUE(s.results.rows.empty());
 }
 

@@ -30,7 +30,8 @@ std::string unhex(const std::string& hex) {
 }  // namespace
 
 TEST(EmailValidation, PatternIsTheOneTheScriptEngineCasesWereMadeWith) {
-    std::string pattern = readFile(quorvane::testing::sourceDir() + "/tests/data/email_pattern.txt");
+    std::string pattern =
+        readFile(quorvane::testing::sourceDir() + "/tests/data/email_pattern.txt");
     ASSERT_FALSE(pattern.empty());
     pattern.pop_back();  // final newline
     EXPECT_EQ(kEmailPattern, pattern);

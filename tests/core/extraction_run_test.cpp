@@ -52,7 +52,8 @@ TEST(ExtractionRun, ReadsEveryRowInOrderAndSaysDone) {
     EXPECT_EQ(r.ui.messages, (std::vector<std::string>{"Done."}));
     EXPECT_EQ(r.automation.state->instancesStarted, 3);
     EXPECT_TRUE(r.slot.empty());
-    EXPECT_EQ(r.ui.pointers, (std::vector<PointerMode>{PointerMode::Hourglass, PointerMode::Default}));
+    EXPECT_EQ(r.ui.pointers,
+              (std::vector<PointerMode>{PointerMode::Hourglass, PointerMode::Default}));
 
     r.run.PushButton8_Click();  // a second run lists every address again
     EXPECT_EQ(r.results.rows.size(), 4u);

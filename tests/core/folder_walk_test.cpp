@@ -35,8 +35,8 @@ TEST(CollectSubfolders, WalksLevelByLevelGroupedByParent) {
     std::vector<std::string> folders{dir.path().string() + "/A/"};
     int pumps = 0;
     CollectSubfolders(folders, true, [&] { ++pumps; });
-    EXPECT_EQ(relative(folders, dir),
-              (std::vector<std::string>{"/A/", "/A/B/", "/A/C/", "/A/B/D/", "/A/C/E/", "/A/C/E/F/"}));
+    EXPECT_EQ(relative(folders, dir), (std::vector<std::string>{"/A/", "/A/B/", "/A/C/", "/A/B/D/",
+                                                                "/A/C/E/", "/A/C/E/F/"}));
     EXPECT_GT(pumps, 0);
 
     std::vector<std::string> oneLevel{dir.path().string() + "/A/"};
@@ -65,8 +65,9 @@ TEST(CollectSubfolders, FailingListingLeavesTheListOrIsReportedAndSkipped) {
     EXPECT_EQ(folders, before);
 
     std::vector<std::string> reported;
-    CollectSubfolders(folders, true, {},
-                      [&](const std::string& folder, const std::string&) { reported.push_back(folder); });
+    CollectSubfolders(folders, true, {}, [&](const std::string& folder, const std::string&) {
+        reported.push_back(folder);
+    });
     EXPECT_EQ(reported, (std::vector<std::string>{dir.path().string() + "/gone/"}));
     EXPECT_EQ(relative(folders, dir), (std::vector<std::string>{"/A/", "/gone/", "/A/B/"}));
 }

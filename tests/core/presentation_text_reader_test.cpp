@@ -37,14 +37,13 @@ TEST(DoItByFile, WalksSlidesAndShapesInOrderAndQuitsOnce) {
     DoItByFile("/d/a.pptx", r.context);
 
     EXPECT_TRUE(r.reporter.errors.empty());
-    EXPECT_EQ(r.results.rows,
-              (std::vector<std::string>{"one@example.com", "two@example.com", "three@example.com"}));
-    EXPECT_EQ(r.calls(),
-              (std::vector<std::string>{
-                  "create PowerPoint.Application", "get PowerPoint.Application", "visible",
-                  "open /d/a.pptx", "slides", "shapes 1", "hasTextFrame 1.1", "text 1.1",
-                  "hasTextFrame 1.2", "text 1.2", "hasTextFrame 1.3", "shapes 2", "shapes 3",
-                  "hasTextFrame 3.1", "text 3.1", "quit"}));
+    EXPECT_EQ(r.results.rows, (std::vector<std::string>{"one@example.com", "two@example.com",
+                                                        "three@example.com"}));
+    EXPECT_EQ(r.calls(), (std::vector<std::string>{
+                             "create PowerPoint.Application", "get PowerPoint.Application",
+                             "visible", "open /d/a.pptx", "slides", "shapes 1", "hasTextFrame 1.1",
+                             "text 1.1", "hasTextFrame 1.2", "text 1.2", "hasTextFrame 1.3",
+                             "shapes 2", "shapes 3", "hasTextFrame 3.1", "text 3.1", "quit"}));
     EXPECT_FALSE(r.automation.state->running);
 }
 

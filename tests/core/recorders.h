@@ -19,7 +19,7 @@ struct RecordedError {
 };
 
 class RecordingReporter : public extract::ErrorReporter {
-public:
+  public:
     void showApplicationError(std::string_view location, int step,
                               std::string_view description) override {
         errors.push_back({std::string(location), step, std::string(description)});
@@ -35,14 +35,14 @@ public:
 };
 
 class RecordingResults : public extract::ResultsList {
-public:
+  public:
     void append(const std::string& address) override { rows.push_back(address); }
     std::vector<std::string> rows;
 };
 
 // Answers message boxes from a script (Yes unless told otherwise) and records everything.
 class ScriptedUi : public extract::UserInterface {
-public:
+  public:
     extract::Answer messageBox(std::string_view text, extract::MessageStyle style) override {
         messages.emplace_back(text);
         styles.push_back(style);
@@ -67,7 +67,7 @@ public:
 
 // An Input list whose rows a test can change while a run is in progress.
 class EditableInputRows : public extract::InputRows {
-public:
+  public:
     explicit EditableInputRows(const std::vector<std::string>& paths) {
         for (const auto& path : paths) {
             add(path);

@@ -40,8 +40,9 @@ int ScriptedApplication::slideCount() {
 
 int ScriptedApplication::shapeCount(int slide) {
     call("shapes " + std::to_string(slide));
-    return static_cast<int>(
-        state_->files.at(state_->active).slides.at(static_cast<std::size_t>(slide - 1)).shapes.size());
+    return static_cast<int>(state_->files.at(state_->active)
+                                .slides.at(static_cast<std::size_t>(slide - 1))
+                                .shapes.size());
 }
 
 const host::Shape& ScriptedApplication::shapeAt(int slide, int shape) {

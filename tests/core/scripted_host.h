@@ -25,8 +25,9 @@ struct ScriptedHostState {
 };
 
 class ScriptedApplication : public host::Application {
-public:
-    explicit ScriptedApplication(std::shared_ptr<ScriptedHostState> state) : state_(std::move(state)) {}
+  public:
+    explicit ScriptedApplication(std::shared_ptr<ScriptedHostState> state)
+        : state_(std::move(state)) {}
 
     std::string name() override;
     void setVisible(bool visible) override;
@@ -37,14 +38,14 @@ public:
     std::string shapeText(int slide, int shape) override;
     void quit() override;
 
-private:
+  private:
     void call(const std::string& operation);
     const host::Shape& shapeAt(int slide, int shape);
     std::shared_ptr<ScriptedHostState> state_;
 };
 
 class ScriptedAutomation : public host::Automation {
-public:
+  public:
     ScriptedAutomation() : state(std::make_shared<ScriptedHostState>()) {}
     host::ApplicationRef createObject(std::string_view progId) override;
     host::ApplicationRef getObject(std::string_view progId) override;

@@ -13,8 +13,8 @@
 #include <string>
 
 #include "host/presentation_reader.h"
-#include "tests/support/paths.h"
 #include "tests/support/corpus_manifest.h"
+#include "tests/support/paths.h"
 
 namespace quorvane::testing {
 namespace {

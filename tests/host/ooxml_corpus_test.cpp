@@ -11,8 +11,8 @@
 #include <sstream>
 
 #include "host/presentation_reader.h"
-#include "tests/support/paths.h"
 #include "tests/support/corpus_manifest.h"
+#include "tests/support/paths.h"
 
 namespace quorvane::testing {
 namespace {

@@ -17,8 +17,8 @@
 
 #include "host/cfb_header.h"
 #include "host/presentation_reader.h"
-#include "tests/support/paths.h"
 #include "tests/support/corpus_manifest.h"
+#include "tests/support/paths.h"
 
 namespace quorvane::testing {
 namespace {

@@ -5,8 +5,8 @@
 #include <fstream>
 #include <stdexcept>
 
-#include "tests/support/zip_writer.h"
 #include "tests/support/xml_escape.h"
+#include "tests/support/zip_writer.h"
 
 namespace quorvane::testing {
 namespace {

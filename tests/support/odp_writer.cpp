@@ -1,7 +1,7 @@
 #include "tests/support/odp_writer.h"
 
-#include "tests/support/zip_writer.h"
 #include "tests/support/xml_escape.h"
+#include "tests/support/zip_writer.h"
 
 namespace quorvane::testing {
 namespace {

@@ -5,8 +5,14 @@
 
 namespace quorvane::testing {
 
-inline std::string sourceDir() { return QUORVANE_SOURCE_DIR; }
-inline std::string corpusDir() { return QUORVANE_CORPUS_DIR; }
-inline std::string binDir() { return QUORVANE_BIN_DIR; }
+inline std::string sourceDir() {
+    return QUORVANE_SOURCE_DIR;
+}
+inline std::string corpusDir() {
+    return QUORVANE_CORPUS_DIR;
+}
+inline std::string binDir() {
+    return QUORVANE_BIN_DIR;
+}
 
 }  // namespace quorvane::testing

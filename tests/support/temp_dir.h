@@ -8,7 +8,7 @@
 namespace quorvane::testing {
 
 class TempDir {
-public:
+  public:
     TempDir();
     ~TempDir();
     TempDir(const TempDir&) = delete;
@@ -18,7 +18,7 @@ public:
     // Writes a file below the folder, creating its parent folders; returns its full path.
     std::string write(const std::string& relative, std::string_view content) const;
 
-private:
+  private:
     std::filesystem::path path_;
 };
 
