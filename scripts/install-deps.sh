@@ -10,7 +10,7 @@ packages=(
     clang libclang-rt-14-dev
     nodejs
     qt6-base-dev
-    unzip time
+    unzip time valgrind
 )
 
 missing=()
