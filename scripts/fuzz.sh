@@ -12,6 +12,13 @@ trap 'rm -rf "$work"' EXIT
 seed_dir() {
     local target=$1 dir=$work/$target
     mkdir -p "$dir"
+    if [ "$target" = fuzz_scanner ]; then
+        # Slide text rather than whole files: the expected addresses and the fixtures' flat XML.
+        find "$root/tests/fixtures" -name '*.expected' -exec cp {} "$dir/" \;
+        cp "$root"/tests/fixtures/sources/*.fodp "$dir/"
+        echo "$dir"
+        return
+    fi
     # Seeds: small presentation files of every family; each target ignores what it cannot read.
     find "$corpus" "$root/tests/fixtures" "$root/Samples" -type f -size -300k \
         \( -iname '*.ppt*' -o -iname '*.pp[st]*' -o -iname '*.pot*' -o -iname '*.od[pt]' -o -iname '*.otp' \) \
