@@ -6,6 +6,7 @@
 #include <span>
 #include <string>
 
+#include "host/byte_source.h"
 #include "host/cfb_file.h"
 #include "host/read_error.h"
 
@@ -14,7 +15,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     quorvane::host::ReadLimits limits;
     limits.maxTotalBytes = 64u << 20;
     try {
-        quorvane::host::CompoundFile file(bytes, limits);
+        const quorvane::host::MemoryByteSource source(bytes);
+        quorvane::host::CompoundFile file(source, limits);
         const auto children = file.directory().children;
         for (const auto& child : children) {
             std::string name;

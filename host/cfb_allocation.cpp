@@ -1,43 +1,93 @@
 #include "host/cfb_allocation.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 #include "host/cfb_failure.h"
 #include "host/cfb_little_endian.h"
 
 namespace quorvane::host {
+namespace {
 
-CfbSectorView::CfbSectorView(std::span<const std::byte> file, std::uint32_t sectorSize)
-    : file_(file), sectorSize_(sectorSize) {
-    const std::uint64_t body = file.size() > sectorSize ? file.size() - sectorSize : 0;
+constexpr std::string_view kSectorCutShort = "the last sector of the file is cut short";
+
+// Reads whole sectors holding little-endian 32-bit entries: the FAT and the MiniFAT.
+std::vector<std::uint32_t> readTable(CfbSectorReader& sectors,
+                                     std::span<const std::uint32_t> tableSectors) {
+    const std::uint64_t bytes = std::uint64_t{tableSectors.size()} * sectors.sectorSize();
+    sectors.admit(bytes);
+    std::vector<std::uint32_t> table(static_cast<std::size_t>(bytes / 4));
+    const std::span<std::byte> raw = std::as_writable_bytes(std::span(table));
+    sectors.read(tableSectors, raw, kSectorCutShort);
+    // Decoded in place: each entry's bytes are loaded before the entry is overwritten.
+    for (std::size_t i = 0; i < table.size(); ++i) {
+        table[i] = loadU32(raw, 4 * i);
+    }
+    return table;
+}
+
+}  // namespace
+
+CfbSectorReader::CfbSectorReader(const ByteSource& source, std::uint32_t sectorSize,
+                                 const ReadLimits& limits)
+    : source_(source),
+      sectorSize_(sectorSize),
+      maxOneRead_(limits.maxFileBytes),
+      maxTotal_(limits.maxTotalBytes) {
+    const std::uint64_t size = source.size();
+    const std::uint64_t body = size > sectorSize ? size - sectorSize : 0;
     const std::uint64_t sectors = (body + sectorSize - 1) / sectorSize;
     // Sector numbers above the largest regular one are markers, never sectors.
     count_ = static_cast<std::uint32_t>(
         std::min<std::uint64_t>(sectors, std::uint64_t{kCfbMaxRegularSector} + 1));
 }
 
-std::span<const std::byte> CfbSectorView::sector(std::uint32_t index) const {
-    if (index >= count_) {
-        failCorrupt("a sector number points outside the file");
+void CfbSectorReader::admit(std::uint64_t size) {
+    if (size > maxOneRead_) {
+        failTooLarge("one of its streams or tables exceeds the reader's limit");
     }
-    const std::uint64_t start = (std::uint64_t{index} + 1) * sectorSize_;
-    const std::uint64_t length = std::min<std::uint64_t>(sectorSize_, file_.size() - start);
-    return file_.subspan(static_cast<std::size_t>(start), static_cast<std::size_t>(length));
+    admitted_ += size;
+    if (admitted_ > maxTotal_) {
+        failTooLarge("its streams exceed the reader's limit");
+    }
 }
 
-std::span<const std::byte> CfbSectorView::fullSector(std::uint32_t index) const {
-    const auto bytes = sector(index);
-    if (bytes.size() != sectorSize_) {
-        failCorrupt("the last sector of the file is cut short");
+void CfbSectorReader::read(std::span<const std::uint32_t> sectors, std::span<std::byte> into,
+                           std::string_view pastEnd) const {
+    std::size_t done = 0;
+    std::size_t first = 0;
+    while (done < into.size() && first < sectors.size()) {
+        if (sectors[first] >= count_) {
+            failCorrupt("a sector number points outside the file");
+        }
+        // The common case is a stream or table written in one piece: one read for all of it.
+        std::size_t end = first + 1;
+        while (end < sectors.size() && sectors[end] == sectors[end - 1] + 1 &&
+               sectors[end] < count_) {
+            ++end;
+        }
+        const std::uint64_t offset = (std::uint64_t{sectors[first]} + 1) * sectorSize_;
+        const std::size_t length = static_cast<std::size_t>(
+            std::min<std::uint64_t>(std::uint64_t{end - first} * sectorSize_, into.size() - done));
+        if (!fitsIn(source_.size(), offset, length)) {
+            failCorrupt(pastEnd);
+        }
+        source_.read(offset, into.subspan(done, length));
+        done += length;
+        first = end;
     }
-    return bytes;
+    if (done < into.size()) {
+        failCorrupt(pastEnd);
+    }
 }
 
-std::vector<std::uint32_t> loadFat(const CfbHeader& header, const CfbSectorView& sectors) {
+std::vector<std::uint32_t> loadFat(const CfbHeader& header, CfbSectorReader& sectors) {
     const std::uint32_t fatSectorCount = header.fatSectorCount;
     if (fatSectorCount > sectors.count()) {
         failCorrupt("the sector allocation table is larger than the file");
     }
+    // Before the index is walked, so that the walk is bounded by what may be held.
+    sectors.admit(std::uint64_t{fatSectorCount} * sectors.sectorSize());
 
     std::vector<std::uint32_t> fatSectors;
     fatSectors.reserve(fatSectorCount);
@@ -52,36 +102,32 @@ std::vector<std::uint32_t> loadFat(const CfbHeader& header, const CfbSectorView&
     }
 
     // The rest of the FAT's sector numbers sit in a chain of DIFAT sectors, each ending with
-    // the number of the next one.
+    // the number of the next one. The sectors met are remembered by number rather than in a
+    // map of the whole file, which may be far larger than the tables.
     const std::uint32_t entriesPerDifatSector = sectors.sectorSize() / 4 - 1;
-    std::vector<bool> seen(sectors.count(), false);
+    std::unordered_set<std::uint32_t> seen;
+    std::vector<std::byte> difat(sectors.sectorSize());
     std::uint32_t next = header.firstDifatSector;
     while (fatSectors.size() < fatSectorCount) {
         if (next >= sectors.count()) {
             failCorrupt("the sector allocation table is incomplete");
         }
-        if (seen[next]) {
+        if (!seen.insert(next).second) {
             failCorrupt("the sector allocation index loops");
         }
-        seen[next] = true;
-        const auto difat = sectors.fullSector(next);
+        // Each index sector names up to 127 (or 1023) table sectors; even with gaps, more
+        // index sectors than table sectors is no index any writer makes.
+        if (seen.size() > fatSectorCount) {
+            failCorrupt("the sector allocation index is longer than its table");
+        }
+        sectors.read(std::span(&next, 1), difat, kSectorCutShort);
         for (std::uint32_t j = 0; j < entriesPerDifatSector && fatSectors.size() < fatSectorCount;
              ++j) {
             take(loadU32(difat, 4 * std::size_t{j}));
         }
         next = loadU32(difat, sectors.sectorSize() - 4);
     }
-
-    const std::uint32_t entriesPerSector = sectors.sectorSize() / 4;
-    std::vector<std::uint32_t> fat;
-    fat.reserve(std::size_t{fatSectorCount} * entriesPerSector);
-    for (const std::uint32_t fatSector : fatSectors) {
-        const auto bytes = sectors.fullSector(fatSector);
-        for (std::uint32_t j = 0; j < entriesPerSector; ++j) {
-            fat.push_back(loadU32(bytes, 4 * std::size_t{j}));
-        }
-    }
-    return fat;
+    return readTable(sectors, fatSectors);
 }
 
 std::vector<std::uint32_t> followChain(std::span<const std::uint32_t> table, std::uint32_t limit,
@@ -116,22 +162,13 @@ std::vector<std::uint32_t> followChain(std::span<const std::uint32_t> table, std
     return chain;
 }
 
-std::vector<std::uint32_t> loadMiniFat(const CfbHeader& header, const CfbSectorView& sectors,
+std::vector<std::uint32_t> loadMiniFat(const CfbHeader& header, CfbSectorReader& sectors,
                                        std::span<const std::uint32_t> fat) {
-    std::vector<std::uint32_t> miniFat;
     if (header.firstMiniFatSector > kCfbMaxRegularSector) {
-        return miniFat;
+        return {};
     }
     const auto chain = followChain(fat, sectors.count(), header.firstMiniFatSector);
-    const std::uint32_t entriesPerSector = sectors.sectorSize() / 4;
-    miniFat.reserve(chain.size() * entriesPerSector);
-    for (const std::uint32_t index : chain) {
-        const auto bytes = sectors.fullSector(index);
-        for (std::uint32_t j = 0; j < entriesPerSector; ++j) {
-            miniFat.push_back(loadU32(bytes, 4 * std::size_t{j}));
-        }
-    }
-    return miniFat;
+    return readTable(sectors, chain);
 }
 
 }  // namespace quorvane::host

@@ -1,8 +1,8 @@
 #include "host/cfb_file.h"
 
 #include <algorithm>
+#include <array>
 
-#include "host/cfb_allocation.h"
 #include "host/cfb_failure.h"
 
 namespace quorvane::host {
@@ -12,25 +12,26 @@ std::uint64_t unitsFor(std::uint64_t size, std::uint32_t unit) {
     return (size + unit - 1) / unit;
 }
 
+CfbHeader readHeader(const ByteSource& source) {
+    std::array<std::byte, kCfbHeaderBytes> head{};
+    const auto length =
+        static_cast<std::size_t>(std::min<std::uint64_t>(head.size(), source.size()));
+    source.read(0, std::span(head).first(length));
+    return parseCfbHeader(std::span(head).first(length), source.size());
+}
+
 }  // namespace
 
-CompoundFile::CompoundFile(std::span<const std::byte> file, const ReadLimits& limits)
-    : file_(file), limits_(limits) {
-    if (file.size() > limits.maxFileBytes) {
-        failTooLarge("the file is larger than the reader's limit");
-    }
-    header_ = parseCfbHeader(file);
-    const CfbSectorView sectors(file, header_.sectorSize);
-    fat_ = loadFat(header_, sectors);
-    miniFat_ = loadMiniFat(header_, sectors, fat_);
+CompoundFile::CompoundFile(const ByteSource& source, const ReadLimits& limits)
+    : header_(readHeader(source)), sectors_(source, header_.sectorSize, limits) {
+    fat_ = loadFat(header_, sectors_);
+    miniFat_ = loadMiniFat(header_, sectors_, fat_);
 
-    const auto directoryChain = followChain(fat_, sectors.count(), header_.firstDirectorySector);
-    std::vector<std::byte> directoryBytes;
-    directoryBytes.reserve(directoryChain.size() * header_.sectorSize);
-    for (const std::uint32_t index : directoryChain) {
-        const auto bytes = sectors.fullSector(index);
-        directoryBytes.insert(directoryBytes.end(), bytes.begin(), bytes.end());
-    }
+    const auto directoryChain = followChain(fat_, sectors_.count(), header_.firstDirectorySector);
+    const std::uint64_t directorySize = std::uint64_t{directoryChain.size()} * header_.sectorSize;
+    sectors_.admit(directorySize);
+    std::vector<std::byte> directoryBytes(static_cast<std::size_t>(directorySize));
+    sectors_.read(directoryChain, directoryBytes, "the last sector of the file is cut short");
     directory_ = parseCfbDirectory(directoryBytes, header_.majorVersion);
 }
 
@@ -39,48 +40,33 @@ std::optional<std::vector<std::byte>> CompoundFile::readStream(std::string_view 
     if (entry == nullptr || entry->type != CfbEntryType::Stream) {
         return std::nullopt;
     }
-    if (entry->size > file_.size()) {
+    if (entry->size > sectors_.fileSize()) {
         failCorrupt("a stream claims to be larger than the file");
     }
-    chargeBudget(entry->size);
+    sectors_.admit(entry->size);
     if (entry->size < header_.miniStreamCutoff) {
         return readMini(entry->startSector, entry->size);
     }
     return readRegular(entry->startSector, entry->size);
 }
 
-void CompoundFile::chargeBudget(std::uint64_t size) {
-    bytesRead_ += size;
-    if (bytesRead_ > limits_.maxTotalBytes) {
-        failTooLarge("its streams exceed the reader's limit");
-    }
-}
-
-std::vector<std::byte> CompoundFile::readRegular(std::uint32_t start, std::uint64_t size) const {
-    const CfbSectorView sectors(file_, header_.sectorSize);
+std::vector<std::byte> CompoundFile::readRegular(std::uint32_t start, std::uint64_t size) {
     const auto chain =
-        followChain(fat_, sectors.count(), start, unitsFor(size, sectors.sectorSize()));
-    std::vector<std::byte> data;
-    data.reserve(static_cast<std::size_t>(size));
-    for (const std::uint32_t index : chain) {
-        const auto bytes = sectors.sector(index);
-        const std::size_t wanted = static_cast<std::size_t>(
-            std::min<std::uint64_t>(sectors.sectorSize(), size - data.size()));
-        if (bytes.size() < wanted) {
-            failCorrupt("a stream runs past the end of the file");
-        }
-        data.insert(data.end(), bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(wanted));
-    }
+        followChain(fat_, sectors_.count(), start, unitsFor(size, header_.sectorSize));
+    std::vector<std::byte> data(static_cast<std::size_t>(size));
+    sectors_.read(chain, data, "a stream runs past the end of the file");
     return data;
 }
 
 std::vector<std::byte> CompoundFile::readMini(std::uint32_t start, std::uint64_t size) {
     if (!miniStream_) {
-        // The mini stream is the root entry's own stream, stored in regular sectors.
+        // The mini stream is the root entry's own stream, stored in regular sectors. It holds
+        // only small streams and is read once, whole.
         const std::uint64_t miniSize = directory_.root.size;
-        if (miniSize > file_.size()) {
+        if (miniSize > sectors_.fileSize()) {
             failCorrupt("the mini stream claims to be larger than the file");
         }
+        sectors_.admit(miniSize);
         miniStream_ = miniSize == 0 ? std::vector<std::byte>{}
                                     : readRegular(directory_.root.startSector, miniSize);
     }

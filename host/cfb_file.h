@@ -1,15 +1,18 @@
 #pragma once
-// A compound file opened from memory: the streams at its root, read through the FAT or the
-// mini stream. Construction validates the header, the allocation tables and the directory;
-// every failure is a ReadError.
+// A compound file read on demand from a byte source: the streams at its root, read through the
+// FAT or the mini stream. Construction validates the header and reads the allocation tables
+// and the directory; a stream's sectors are read only when the stream is, so the streams a
+// caller never asks for (a deck's pictures) are never read at all. Every failure is a
+// ReadError.
 
 #include <cstddef>
 #include <cstdint>
 #include <optional>
-#include <span>
 #include <string_view>
 #include <vector>
 
+#include "host/byte_source.h"
+#include "host/cfb_allocation.h"
 #include "host/cfb_directory.h"
 #include "host/cfb_header.h"
 #include "host/read_limits.h"
@@ -18,8 +21,9 @@ namespace quorvane::host {
 
 class CompoundFile {
   public:
-    // `file` must outlive this object.
-    CompoundFile(std::span<const std::byte> file, const ReadLimits& limits);
+    // `source` must outlive this object. Each table and each stream read is held to
+    // limits.maxFileBytes, all of them together to limits.maxTotalBytes.
+    CompoundFile(const ByteSource& source, const ReadLimits& limits);
 
     const CfbDirectory& directory() const { return directory_; }
     bool has(std::string_view name) const { return directory_.find(name) != nullptr; }
@@ -27,18 +31,15 @@ class CompoundFile {
     std::optional<std::vector<std::byte>> readStream(std::string_view name);
 
   private:
-    std::vector<std::byte> readRegular(std::uint32_t start, std::uint64_t size) const;
+    std::vector<std::byte> readRegular(std::uint32_t start, std::uint64_t size);
     std::vector<std::byte> readMini(std::uint32_t start, std::uint64_t size);
-    void chargeBudget(std::uint64_t size);
 
-    std::span<const std::byte> file_;
-    ReadLimits limits_;
     CfbHeader header_;
+    CfbSectorReader sectors_;
     std::vector<std::uint32_t> fat_;
     std::vector<std::uint32_t> miniFat_;
     CfbDirectory directory_;
     std::optional<std::vector<std::byte>> miniStream_;  // loaded on first use
-    std::uint64_t bytesRead_ = 0;
 };
 
 }  // namespace quorvane::host

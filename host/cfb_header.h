@@ -32,7 +32,11 @@ struct CfbHeader {
 // True when the bytes start with the compound file signature.
 bool hasCompoundFileSignature(std::span<const std::byte> bytes);
 
-// Validates and decodes the header; throws ReadError (Corrupt) when it is not a usable one.
-CfbHeader parseCfbHeader(std::span<const std::byte> file);
+// The header's bytes at the start of the file; the file's first sector may be larger.
+inline constexpr std::size_t kCfbHeaderBytes = 512;
+
+// Validates and decodes the header from the file's first bytes (up to kCfbHeaderBytes) and the
+// file's size; throws ReadError (Corrupt) when it is not a usable one.
+CfbHeader parseCfbHeader(std::span<const std::byte> head, std::uint64_t fileSize);
 
 }  // namespace quorvane::host

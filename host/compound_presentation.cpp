@@ -6,9 +6,8 @@
 
 namespace quorvane::host {
 
-Presentation readCompoundFilePresentation(std::span<const std::byte> bytes,
-                                          const ReadLimits& limits) {
-    CompoundFile file(bytes, limits);
+Presentation readCompoundFilePresentation(const ByteSource& source, const ReadLimits& limits) {
+    CompoundFile file(source, limits);
     // An encrypted Office Open XML package travels inside a compound file.
     if (file.has("EncryptedPackage")) {
         failPasswordProtected();
@@ -25,6 +24,12 @@ Presentation readCompoundFilePresentation(std::span<const std::byte> bytes,
         failCorrupt("the current user stream is missing");
     }
     return readPowerPointDocument(*currentUser, *document, limits);
+}
+
+Presentation readCompoundFilePresentation(std::span<const std::byte> bytes,
+                                          const ReadLimits& limits) {
+    const MemoryByteSource source(bytes);
+    return readCompoundFilePresentation(source, limits);
 }
 
 }  // namespace quorvane::host

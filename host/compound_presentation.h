@@ -5,13 +5,18 @@
 #include <cstddef>
 #include <span>
 
+#include "host/byte_source.h"
 #include "host/presentation.h"
 #include "host/read_error.h"
 #include "host/read_limits.h"
 
 namespace quorvane::host {
 
-// `bytes` is the whole file, starting with the compound file signature.
+// `source` is the whole file, starting with the compound file signature. Only the tables and
+// the two streams the deck's text lives in are read from it.
+Presentation readCompoundFilePresentation(const ByteSource& source, const ReadLimits& limits);
+
+// The same for a file already in memory.
 Presentation readCompoundFilePresentation(std::span<const std::byte> bytes,
                                           const ReadLimits& limits);
 

@@ -8,11 +8,11 @@
 #include <array>
 #include <cerrno>
 #include <cstring>
-#include <memory>
 #include <optional>
 #include <system_error>
 #include <utility>
 
+#include "host/byte_source.h"
 #include "host/compound_presentation.h"
 #include "host/odp_presentation.h"
 #include "host/ooxml_presentation.h"
@@ -88,46 +88,6 @@ class Descriptor {
     int fd_;
 };
 
-// Reads up to `size` bytes from `offset`, fewer only at the end of the file.
-std::size_t readAt(int fd, std::byte* into, std::size_t size, off_t offset) {
-    std::size_t done = 0;
-    while (done < size) {
-        ssize_t count = pread(fd, into + done, size - done, offset + static_cast<off_t>(done));
-        if (count < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            throw ReadError(ReadFailure::CannotOpen,
-                            "The file cannot be read: " + systemMessage(errno) + ".");
-        }
-        if (count == 0) {
-            break;
-        }
-        done += static_cast<std::size_t>(count);
-    }
-    return done;
-}
-
-// A whole file in memory. The buffer is not cleared before the read: only the bytes read are
-// ever looked at, and clearing a deck-sized buffer took about a sixth of a .ppt deck's time.
-struct WholeFile {
-    std::unique_ptr<std::byte[]> buffer;
-    std::span<const std::byte> bytes;
-};
-
-// A compound file is read whole: its sectors are found through tables spread over the file.
-WholeFile readWholeFile(int fd, std::uint64_t statSize, const ReadLimits& limits) {
-    if (statSize > limits.maxFileBytes) {
-        throw tooLargeError("it is larger than " + std::to_string(limits.maxFileBytes >> 20) +
-                            " MB");
-    }
-    const auto size = static_cast<std::size_t>(statSize);
-    WholeFile file{std::make_unique_for_overwrite<std::byte[]>(size), {}};
-    file.bytes =
-        std::span<const std::byte>(file.buffer.get(), readAt(fd, file.buffer.get(), size, 0));
-    return file;
-}
-
 }  // namespace
 
 Presentation readPresentationBytes(std::span<const std::byte> bytes, const ReadLimits& limits) {
@@ -161,20 +121,22 @@ Presentation readPresentationFile(const std::string& path, const ReadLimits& lim
                                                  : "it is not a regular file");
     }
 
+    const FileByteSource source(file.get(), static_cast<std::uint64_t>(status.st_size));
     std::array<std::byte, 8> head{};
-    const std::size_t headSize = readAt(file.get(), head.data(), head.size(), 0);
-    switch (sniffContainer(std::span(head.data(), headSize))) {
+    const auto headSize =
+        static_cast<std::size_t>(std::min<std::uint64_t>(head.size(), source.size()));
+    source.read(0, std::span(head).first(headSize));
+    switch (sniffContainer(std::span(head).first(headSize))) {
         case Container::Zip: {
             // libzip reads the directory and the wanted entries from the file itself, so a
             // large deck full of media is never loaded whole.
             ZipPackage package = ZipPackage::openDescriptor(file.release(), limits);
             return readZipPresentation(package, limits);
         }
-        case Container::CompoundFile: {
-            const WholeFile whole =
-                readWholeFile(file.get(), static_cast<std::uint64_t>(status.st_size), limits);
-            return readCompoundFilePresentation(whole.bytes, limits);
-        }
+        case Container::CompoundFile:
+            // Its tables and the streams the reader needs are read where they lie; the rest
+            // of the file (pictures, mostly) is never read.
+            return readCompoundFilePresentation(source, limits);
         case Container::Empty:
             throw notAPresentationError("it is empty");
         case Container::Unknown:

@@ -19,7 +19,9 @@ struct ReadLimits {
     // Counts the object model exposes.
     std::uint32_t maxSlides = 100'000;
     std::uint32_t maxShapesPerSlide = 100'000;
-    // Size of a file that is read whole into memory (compound files).
+    // Size of any one thing a compound file reader holds in memory: an allocation table, the
+    // directory, the mini stream or a stream read whole. The file itself may be larger; what
+    // is never read (pictures) is not limited.
     std::uint64_t maxFileBytes = 2ull << 30;
 };
 

@@ -27,14 +27,15 @@ Bytes pattern(std::size_t size, unsigned seed) {
     return bytes;
 }
 
-std::span<const std::byte> view(const Bytes& bytes) {
-    return {bytes.data(), bytes.size()};
+host::MemoryByteSource view(const Bytes& bytes) {
+    return host::MemoryByteSource({bytes.data(), bytes.size()});
 }
 
 // Opens the file and reads every named stream, as the presentation reader would.
 void openAndReadAll(const Bytes& file, const std::vector<std::string>& names,
                     const ReadLimits& limits = {}) {
-    CompoundFile compound(view(file), limits);
+    const auto source = view(file);
+    CompoundFile compound(source, limits);
     for (const auto& name : names) {
         (void)compound.readStream(name);
     }
@@ -63,7 +64,8 @@ class CfbVersionTest : public ::testing::TestWithParam<std::uint16_t> {};
 
 TEST_P(CfbVersionTest, ReadsEveryStreamByteForByte) {
     const CfbImage image = writeCompoundFile(kStreams, {.majorVersion = GetParam()});
-    CompoundFile file(view(image.bytes), {});
+    const auto source = view(image.bytes);
+    CompoundFile file(source, {});
     for (const auto& stream : kStreams) {
         const auto data = file.readStream(stream.name);
         ASSERT_TRUE(data.has_value()) << stream.name;
@@ -75,7 +77,8 @@ INSTANTIATE_TEST_SUITE_P(SectorSizes, CfbVersionTest, ::testing::Values(3, 4));
 
 TEST(CfbReader, FindsNamesWithoutRegardToCaseAndReportsMissingOnes) {
     const CfbImage image = writeCompoundFile(kStreams);
-    CompoundFile file(view(image.bytes), {});
+    const auto source = view(image.bytes);
+    CompoundFile file(source, {});
     EXPECT_TRUE(file.has("small"));
     EXPECT_TRUE(file.has("MINI EDGE"));
     EXPECT_FALSE(file.has("Smal"));
@@ -89,7 +92,8 @@ TEST(CfbReader, FollowsFatSectorNumbersKeptInDifatSectors) {
     const CfbImage image = writeCompoundFile(streams, {.headerDifatEntries = 1});
     ASSERT_GE(image.difatSectors.size(), 1u);
     ASSERT_GE(image.fatSectors.size(), 3u);
-    CompoundFile file(view(image.bytes), {});
+    const auto source = view(image.bytes);
+    CompoundFile file(source, {});
     EXPECT_EQ(file.readStream("Big"), streams[0].data);
 }
 
@@ -97,7 +101,8 @@ TEST(CfbReader, IgnoresTheHighHalfOfAVersion3StreamSize) {
     CfbImage image = writeCompoundFile(kStreams);
     image.putU32(image.directoryEntryOffset(image.entryIndex.at("Large")) + kCfbEntrySize + 4,
                  0xDEADBEEF);
-    CompoundFile file(view(image.bytes), {});
+    const auto source = view(image.bytes);
+    CompoundFile file(source, {});
     EXPECT_EQ(file.readStream("Large"), kStreams[2].data);
 }
 
@@ -223,15 +228,31 @@ TEST(CfbHostile, RejectsStreamSizesBeyondTheFileOrItsChain) {
     }
 }
 
-TEST(CfbHostile, RefusesFilesAndStreamsBeyondTheLimits) {
+TEST(CfbHostile, RefusesStreamsAndTablesBeyondTheLimits) {
     const CfbImage image = writeCompoundFile(kStreams);
+    // The per-read cap applies to what is held in memory, not to the file: the file (about
+    // 21 KB) opens, its 10,000-byte stream is refused.
     ReadLimits small;
-    small.maxFileBytes = 1000;
+    small.maxFileBytes = 5000;
+    EXPECT_NO_THROW(openAndReadAll(image.bytes, {"Small", "Boundary"}, small));
     try {
-        openAndReadAll(image.bytes, {}, small);
-        FAIL() << "expected the file to be refused";
+        openAndReadAll(image.bytes, {"Large"}, small);
+        FAIL() << "expected the stream to be refused";
     } catch (const ReadError& error) {
         EXPECT_EQ(error.kind(), ReadFailure::TooLarge);
+    }
+    // A FAT claimed to be as large as the file is refused before it is read.
+    {
+        CfbImage huge = writeCompoundFile({{"Big", pattern(300'000, 9)}});
+        huge.putU32(kCfbHeaderFatSectorCount, 500);
+        ReadLimits tables;
+        tables.maxFileBytes = 100'000;
+        try {
+            openAndReadAll(huge.bytes, {}, tables);
+            FAIL() << "expected the table to be refused";
+        } catch (const ReadError& error) {
+            EXPECT_EQ(error.kind(), ReadFailure::TooLarge) << error.what();
+        }
     }
     ReadLimits budget;
     budget.maxTotalBytes = 5000;
