@@ -164,8 +164,20 @@ CfbImage writeCompoundFile(const std::vector<CfbStreamSpec>& unsortedStreams,
     const std::uint32_t miniStreamStart = miniStreamSectorCount > 0 ? next : kEndOfChain;
     chainRun(fat, next, miniStreamSectorCount);
     next += miniStreamSectorCount;
-    std::vector<std::uint32_t> bigStart(streams.size(), kEndOfChain);
+    std::vector<std::size_t> layout;
     for (std::size_t i = 0; i < streams.size(); ++i) {
+        layout.push_back(i);
+    }
+    if (options.layoutInGivenOrder) {
+        layout.clear();
+        for (const auto& given : unsortedStreams) {
+            const auto at = std::find_if(streams.begin(), streams.end(),
+                                         [&](const auto& s) { return s.name == given.name; });
+            layout.push_back(static_cast<std::size_t>(at - streams.begin()));
+        }
+    }
+    std::vector<std::uint32_t> bigStart(streams.size(), kEndOfChain);
+    for (const std::size_t i : layout) {
         if (streams[i].data.size() >= kMiniCutoff) {
             const std::uint32_t count = unitsFor(streams[i].data.size(), sectorSize);
             bigStart[i] = next;

@@ -22,6 +22,9 @@ struct CfbWriterOptions {
     std::uint16_t majorVersion = 3;  // 3: 512-byte sectors; 4: 4096-byte sectors
     // How many FAT sector numbers go into the header; the rest go into DIFAT sectors.
     std::size_t headerDifatEntries = 109;
+    // Lay regular streams out in the order given rather than in directory order, e.g. to put
+    // a picture stream at the end of the file.
+    bool layoutInGivenOrder = false;
 };
 
 struct CfbImage {
