@@ -80,7 +80,7 @@ callgrind_annotate --inclusive=yes --threshold=100 "$work/callgrind.out" 2> /dev
         printf "    %-56s %13.0f\n", "of which pugixml parse", c["pugi"]
         row("our walk and text building (.pptx reader)", walk)
         row("our .ppt reader (compound file, records, text)", c["ppt"])
-        row("opening and reading files (sniffing, whole .ppt files)", fileRead)
+        row("opening files and sniffing (.ppt streams: in the .ppt reader)", fileRead)
         row("scanning (scanner, PCRE2 check, dictionary, output)", c["scan"])
         printf "    %-56s %13.0f\n", "of which the PCRE2 check", c["pcre"]
         row("the rest (start-up, folder walk, reader host, output)", rest)
