@@ -30,14 +30,6 @@ namespace fs = std::filesystem;
 using host::ReadError;
 using host::ReadFailure;
 
-Bytes pattern(std::size_t size, unsigned seed) {
-    Bytes bytes(size);
-    for (std::size_t i = 0; i < size; ++i) {
-        bytes[i] = std::byte(static_cast<unsigned char>((i * 13 + seed * 5 + i / 509) & 0xFF));
-    }
-    return bytes;
-}
-
 std::string_view textOf(const Bytes& bytes) {
     return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
 }
@@ -91,7 +83,7 @@ DeckWithPictures deckWithPictures() {
     }
     const PptDeckStreams streams = buildPptDeck(PptDeckSpec::of(std::move(slides)));
     const Bytes& document = streams.document.bytes();
-    const Bytes pictures = pattern(200'000, 7);
+    const Bytes pictures = patternBytes(200'000, 7);
     DeckWithPictures deck;
     deck.image = writeCompoundFile({{"Current User", pptCurrentUserStream(streams.newestEdit)},
                                     {"PowerPoint Document", document},
@@ -174,8 +166,8 @@ void scatter(CfbImage& image, const std::string& name, const std::vector<std::ui
 
 TEST(CfbOnDemand, StreamsScatteredOverTheFileComeBackByteForByte) {
     // 10,000 bytes: 20 sectors of 512, the last one partly used.
-    const std::vector<CfbStreamSpec> streams{{"Large", pattern(10'000, 3)},
-                                             {"After", pattern(6'000, 4)}};
+    const std::vector<CfbStreamSpec> streams{{"Large", patternBytes(10'000, 3)},
+                                             {"After", patternBytes(6'000, 4)}};
     std::vector<std::uint32_t> reversed, pairsSwapped, halvesSwapped, lastFirst;
     for (std::uint32_t k = 0; k < 20; ++k) {
         reversed.push_back(19 - k);

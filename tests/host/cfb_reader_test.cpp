@@ -19,14 +19,6 @@ using host::ReadError;
 using host::ReadFailure;
 using host::ReadLimits;
 
-Bytes pattern(std::size_t size, unsigned seed) {
-    Bytes bytes(size);
-    for (std::size_t i = 0; i < size; ++i) {
-        bytes[i] = std::byte(static_cast<unsigned char>((i * 31 + seed * 7 + i / 251) & 0xFF));
-    }
-    return bytes;
-}
-
 host::MemoryByteSource view(const Bytes& bytes) {
     return host::MemoryByteSource({bytes.data(), bytes.size()});
 }
@@ -55,9 +47,9 @@ void expectCorrupt(const Bytes& file, const std::vector<std::string>& names,
 }
 
 const std::vector<CfbStreamSpec> kStreams{
-    {"Small", pattern(100, 1)},   {"Boundary", pattern(4096, 2)},
-    {"Large", pattern(10000, 3)}, {"Empty", {}},
-    {"Tiny", pattern(1, 4)},      {"Mini Edge", pattern(4095, 5)},
+    {"Small", patternBytes(100, 1)},   {"Boundary", patternBytes(4096, 2)},
+    {"Large", patternBytes(10000, 3)}, {"Empty", {}},
+    {"Tiny", patternBytes(1, 4)},      {"Mini Edge", patternBytes(4095, 5)},
 };
 
 class CfbVersionTest : public ::testing::TestWithParam<std::uint16_t> {};
@@ -88,7 +80,7 @@ TEST(CfbReader, FindsNamesWithoutRegardToCaseAndReportsMissingOnes) {
 
 TEST(CfbReader, FollowsFatSectorNumbersKeptInDifatSectors) {
     // 300 KB needs several FAT sectors; only one is named in the header.
-    const std::vector<CfbStreamSpec> streams{{"Big", pattern(300'000, 9)}};
+    const std::vector<CfbStreamSpec> streams{{"Big", patternBytes(300'000, 9)}};
     const CfbImage image = writeCompoundFile(streams, {.headerDifatEntries = 1});
     ASSERT_GE(image.difatSectors.size(), 1u);
     ASSERT_GE(image.fatSectors.size(), 3u);
@@ -169,7 +161,7 @@ TEST(CfbHostile, RejectsALoopInTheMiniFat) {
 }
 
 TEST(CfbHostile, RejectsALoopInTheDifatChain) {
-    const std::vector<CfbStreamSpec> streams{{"Big", pattern(300'000, 9)}};
+    const std::vector<CfbStreamSpec> streams{{"Big", patternBytes(300'000, 9)}};
     CfbImage image = writeCompoundFile(streams, {.headerDifatEntries = 0});
     ASSERT_EQ(image.difatSectors.size(), 1u);
     // Claim more FAT sectors than the one DIFAT sector names, and let it name itself next.
@@ -243,7 +235,7 @@ TEST(CfbHostile, RefusesStreamsAndTablesBeyondTheLimits) {
     }
     // A FAT claimed to be as large as the file is refused before it is read.
     {
-        CfbImage huge = writeCompoundFile({{"Big", pattern(300'000, 9)}});
+        CfbImage huge = writeCompoundFile({{"Big", patternBytes(300'000, 9)}});
         huge.putU32(kCfbHeaderFatSectorCount, 500);
         ReadLimits tables;
         tables.maxFileBytes = 100'000;

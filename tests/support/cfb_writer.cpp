@@ -62,6 +62,14 @@ std::string upper(std::string text) {
 
 }  // namespace
 
+Bytes patternBytes(std::size_t size, unsigned seed) {
+    Bytes bytes(size);
+    for (std::size_t i = 0; i < size; ++i) {
+        bytes[i] = std::byte(static_cast<unsigned char>((i * 31 + seed * 7 + i / 251) & 0xFF));
+    }
+    return bytes;
+}
+
 std::size_t CfbImage::sectorOffset(std::uint32_t sector) const {
     return (std::size_t{sector} + 1) * sectorSize;
 }

@@ -13,6 +13,10 @@ namespace quorvane::testing {
 
 using Bytes = std::vector<std::byte>;
 
+// Stream content that differs at every offset and from seed to seed, so a sector read from the
+// wrong place shows.
+Bytes patternBytes(std::size_t size, unsigned seed);
+
 struct CfbStreamSpec {
     std::string name;  // ASCII
     Bytes data;
