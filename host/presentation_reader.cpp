@@ -88,10 +88,19 @@ class Descriptor {
     int fd_;
 };
 
+// A file that starts like no container we read: empty, or of another kind.
+[[noreturn]] void refuseForeign(Container container) {
+    if (container == Container::Empty) {
+        throw notAPresentationError("it is empty");
+    }
+    throw notAPresentationError();
+}
+
 }  // namespace
 
 Presentation readPresentationBytes(std::span<const std::byte> bytes, const ReadLimits& limits) {
-    switch (sniffContainer(bytes)) {
+    const Container container = sniffContainer(bytes);
+    switch (container) {
         case Container::Zip: {
             ZipPackage package = ZipPackage::openBuffer(bytes, limits);
             return readZipPresentation(package, limits);
@@ -99,11 +108,10 @@ Presentation readPresentationBytes(std::span<const std::byte> bytes, const ReadL
         case Container::CompoundFile:
             return readCompoundFilePresentation(bytes, limits);
         case Container::Empty:
-            throw notAPresentationError("it is empty");
         case Container::Unknown:
             break;
     }
-    throw notAPresentationError();
+    refuseForeign(container);
 }
 
 Presentation readPresentationFile(const std::string& path, const ReadLimits& limits) {
@@ -126,7 +134,8 @@ Presentation readPresentationFile(const std::string& path, const ReadLimits& lim
     const auto headSize =
         static_cast<std::size_t>(std::min<std::uint64_t>(head.size(), source.size()));
     source.read(0, std::span(head).first(headSize));
-    switch (sniffContainer(std::span(head).first(headSize))) {
+    const Container container = sniffContainer(std::span(head).first(headSize));
+    switch (container) {
         case Container::Zip: {
             // libzip reads the directory and the wanted entries from the file itself, so a
             // large deck full of media is never loaded whole.
@@ -138,11 +147,10 @@ Presentation readPresentationFile(const std::string& path, const ReadLimits& lim
             // of the file (pictures, mostly) is never read.
             return readCompoundFilePresentation(source, limits);
         case Container::Empty:
-            throw notAPresentationError("it is empty");
         case Container::Unknown:
             break;
     }
-    throw notAPresentationError();
+    refuseForeign(container);
 }
 
 bool looksLikePresentationContainer(std::span<const std::byte> head) {
