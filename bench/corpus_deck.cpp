@@ -15,6 +15,8 @@ constexpr std::size_t kMinSlides = 18;
 constexpr std::size_t kMaxSlides = 22;
 constexpr std::size_t kMinPictureBytes = 150 * 1024;
 constexpr std::size_t kMaxPictureBytes = 450 * 1024;
+constexpr std::size_t kMinRealisticPictureBytes = 100 * 1024;
+constexpr std::size_t kMaxRealisticPictureBytes = 300 * 1024;
 
 // Splits a line into two or three runs at spaces, as a bold or coloured word splits a
 // paragraph's runs in real decks.
@@ -162,7 +164,7 @@ testing::Bytes pictureBytes(std::size_t size, CorpusRandom& random) {
 
 }  // namespace
 
-CorpusDeck makeCorpusDeck(std::uint64_t seed, std::size_t index) {
+CorpusDeck makeCorpusDeck(std::uint64_t seed, std::size_t index, CorpusStyle style) {
     CorpusRandom random(seed ^ (0xD1B54A32D192ED03ull * (index + 1)));
     TextMaker text(random);
     const std::size_t slideCount = random.between(kMinSlides, kMaxSlides);
@@ -211,9 +213,14 @@ CorpusDeck makeCorpusDeck(std::uint64_t seed, std::size_t index) {
             members.push_back(text.contactLine(random.pick(team)));
         }
     }
+    // One draw a picture in both styles, so the rest of the deck does not depend on the style.
+    const bool realistic = style == CorpusStyle::Realistic;
+    const std::size_t minBytes = realistic ? kMinRealisticPictureBytes : kMinPictureBytes;
+    const std::size_t maxBytes = realistic ? kMaxRealisticPictureBytes : kMaxPictureBytes;
     for (std::size_t at : contentPositions(random, slideCount, random.between(2, 4))) {
-        deck.slides[at].pictureBytes.push_back(random.between(kMinPictureBytes, kMaxPictureBytes));
+        deck.slides[at].pictureBytes.push_back(random.between(minBytes, maxBytes));
     }
+    deck.markupSeed = random.next();
     return deck;
 }
 

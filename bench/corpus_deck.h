@@ -28,12 +28,21 @@ struct CorpusSlide {
 
 struct CorpusDeck {
     std::vector<CorpusSlide> slides;
+    // Seeds the choices of markup that carry no text (realistic style).
+    std::uint64_t markupSeed = 0;
 };
 
 inline constexpr std::uint64_t kDefaultCorpusSeed = 20240611;
 
+// Synthetic: our writer's lean markup (about 5 KB of XML a slide) and pictures of 150 to
+// 450 KB. Realistic: PowerPoint's markup (about 12 KB a slide, corpus_realistic.h) and pictures
+// of 100 to 300 KB, so that a deck weighs what a real one does. Both styles have the same
+// slides and texts for a seed, so the same addresses.
+enum class CorpusStyle { Synthetic, Realistic };
+
 // Deck `index` of the corpus made from `seed`; the same pair gives the same deck.
-CorpusDeck makeCorpusDeck(std::uint64_t seed, std::size_t index);
+CorpusDeck makeCorpusDeck(std::uint64_t seed, std::size_t index,
+                          CorpusStyle style = CorpusStyle::Synthetic);
 
 // The text of a frame as a reader gives it: CR between paragraphs, U+000B for line breaks.
 std::string frameText(const CorpusFrame& frame);

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "bench/corpus_deck.h"
+#include "bench/corpus_realistic.h"
 #include "extract/address_scanner.h"
 
 namespace {
@@ -18,13 +19,15 @@ namespace fs = std::filesystem;
 using namespace quorvane;
 
 constexpr const char* kUsage =
-    "Usage: quorvane-make-corpus [--count N] [--format pptx|ppt] [--seed N] [--expected FILE]\n"
-    "                            FOLDER\n"
-    "Writes N decks (default 1000) named deck-NNNNNN.EXT into FOLDER.\n";
+    "Usage: quorvane-make-corpus [--count N] [--format pptx|ppt] [--style synthetic|realistic]\n"
+    "                            [--seed N] [--expected FILE] FOLDER\n"
+    "Writes N decks (default 1000) named deck-NNNNNN.EXT into FOLDER. The realistic style\n"
+    "(.pptx only) writes slide XML as PowerPoint does, about 12 KB a slide.\n";
 
 struct Options {
     std::size_t count = 1000;
     std::string format = "pptx";
+    bench::CorpusStyle style = bench::CorpusStyle::Synthetic;
     std::uint64_t seed = bench::kDefaultCorpusSeed;
     std::string expectedFile;
     std::string folder;
@@ -51,6 +54,13 @@ bool parseOptions(int argc, char** argv, Options& options) {
             if (options.format != "pptx" && options.format != "ppt") {
                 return false;
             }
+        } else if (arg == "--style" && hasValue) {
+            const std::string style = argv[++i];
+            if (style == "realistic") {
+                options.style = bench::CorpusStyle::Realistic;
+            } else if (style != "synthetic") {
+                return false;
+            }
         } else if (arg == "--seed" && hasValue && parseNumber(argv[++i], number)) {
             options.seed = number;
         } else if (arg == "--expected" && hasValue) {
@@ -61,7 +71,9 @@ bool parseOptions(int argc, char** argv, Options& options) {
             return false;
         }
     }
-    return !options.folder.empty();
+    // Our .ppt writer has no markup to make heavier.
+    return !options.folder.empty() &&
+           !(options.style == bench::CorpusStyle::Realistic && options.format == "ppt");
 }
 
 std::string deckName(std::size_t index, const std::string& extension) {
@@ -100,9 +112,11 @@ int main(int argc, char** argv) {
     std::uintmax_t totalBytes = 0;
     std::size_t totalSlides = 0;
     for (std::size_t i = 0; i < options.count; ++i) {
-        const bench::CorpusDeck deck = bench::makeCorpusDeck(options.seed, i);
-        const std::string bytes =
-            options.format == "ppt" ? bench::writeCorpusPpt(deck) : bench::writeCorpusPptx(deck);
+        const bench::CorpusDeck deck = bench::makeCorpusDeck(options.seed, i, options.style);
+        const std::string bytes = options.format == "ppt" ? bench::writeCorpusPpt(deck)
+                                  : options.style == bench::CorpusStyle::Realistic
+                                      ? bench::writeRealisticPptx(deck)
+                                      : bench::writeCorpusPptx(deck);
         const fs::path path = fs::path(options.folder) / deckName(i, options.format);
         std::ofstream out(path, std::ios::binary | std::ios::trunc);
         out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));

@@ -90,7 +90,7 @@ class SlideXml {
             case ShapeSpec::Kind::Table:
                 return tableFrame(shape.cells);
             case ShapeSpec::Kind::Picture:
-                return pictureShape(shape.imageBytes);
+                return pictureShape(shape.imageBytes, shape.xml);
             case ShapeSpec::Kind::Connector:
                 return "<" + p("cxnSp") + ">" +
                        nonVisual("nvCxnSpPr", "cNvCxnSpPr", "Straight Connector", "") +
@@ -222,9 +222,16 @@ class SlideXml {
                p("graphicFrame") + ">";
     }
 
-    std::string pictureShape(std::size_t imageBytes) {
+    std::string pictureShape(std::size_t imageBytes, std::string markup) {
         imageSizes_.push_back(imageBytes);
         const std::string relationship = "rId" + std::to_string(imageSizes_.size() + 1);
+        if (!markup.empty()) {
+            for (auto at = markup.find("{rId}"); at != std::string::npos;
+                 at = markup.find("{rId}", at + relationship.size())) {
+                markup.replace(at, 5, relationship);
+            }
+            return markup;
+        }
         return "<" + p("pic") + ">" + nonVisual("nvPicPr", "cNvPicPr", "Picture", "") + "<" +
                p("blipFill") + "><" + a("blip") + " " + r("embed") + "=\"" + relationship +
                "\"/><" + a("stretch") + "><" + a("fillRect") + "/></" + a("stretch") + "></" +
@@ -502,8 +509,8 @@ class DeckPackage {
             content = std::string(kXmlDeclaration) + "<" + p("sld") + xml.declarations() +
                       (slide.hidden ? " show=\"0\"" : "") + "><" + p("cSld") + ">" +
                       xml.shapeTree(slide.shapes) + "</" + p("cSld") + "><" + p("clrMapOvr") +
-                      "><" + xml.a("masterClrMapping") + "/></" + p("clrMapOvr") + "></" +
-                      p("sld") + ">";
+                      "><" + xml.a("masterClrMapping") + "/></" + p("clrMapOvr") + ">" +
+                      slide.trailingXml + "</" + p("sld") + ">";
         }
         add(part, std::move(content));
         overrides_ += override(

@@ -48,7 +48,9 @@ struct ShapeSpec {
     bool hasFallback = false;                     // AlternateContent: children[1] is the Fallback
     std::vector<std::vector<std::string>> cells;  // Table rows
     std::size_t imageBytes = 0;                   // Picture: size of its media file
-    std::string xml;                              // Raw: written as given
+    // Raw: written as given. Picture: when set, the picture's markup instead of the generated
+    // one, with "{rId}" replaced by the relationship of its media.
+    std::string xml;
 };
 
 ShapeSpec textBox(std::string_view text);
@@ -72,6 +74,9 @@ struct SlideSpec {
     std::optional<std::string> rawXml{};
     // Number in the part name (ppt/slides/slideN.xml); 0 means its position in the deck.
     int partNumber = 0;
+    // Markup written after the colour map override, before the slide's end: transitions,
+    // timing, extension lists.
+    std::string trailingXml{};
 };
 
 struct DeckSpec {
