@@ -1,18 +1,23 @@
 #!/usr/bin/env bash
 # Where the instructions of a whole run go: quorvane-extract --jobs 1 under callgrind over a
-# small generated corpus, split into inflating, the zip container, XML parsing, our own walk and
-# text building, scanning, and the rest. Instruction counts, unlike wall time, do not depend on
-# what else the machine is doing.
+# small generated corpus, split into inflating, CRC-32, the zip container, XML parsing, our own
+# walk and text building, scanning, and the rest; and, across those shares, what malloc and
+# free cost. Instruction counts, unlike wall time, do not depend on what else the machine is
+# doing. For .pptx, quorvane-inflate-limit runs under callgrind too: the instructions of the
+# least work (slide parts inflated with libdeflate, nothing else) to compare the total with.
 #
 #   bench/profile.sh
+#   STYLE=realistic COUNT=20 EXTRACT=/path/to/other/quorvane-extract bench/profile.sh
 #
-# Settings (environment): COUNT=50  FORMAT=pptx (or ppt)  BUILD_DIR=<repo>/build-bench
+# Settings (environment): COUNT=50  FORMAT=pptx (or ppt)  STYLE=synthetic (or realistic)
+#                         EXTRACT=<build>/bin/quorvane-extract  BUILD_DIR=<repo>/build-bench
 #                         KEEP=1 keeps the folder with the corpus and the callgrind output
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
 count=${COUNT:-50}
 format=${FORMAT:-pptx}
+style=${STYLE:-synthetic}
 build=${BUILD_DIR:-$root/build-bench}
 
 if ! command -v valgrind > /dev/null; then
@@ -21,7 +26,11 @@ if ! command -v valgrind > /dev/null; then
 fi
 
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DQUORVANE_BENCH=ON > /dev/null
-cmake --build "$build" -j2 --target quorvane-extract quorvane-make-corpus > /dev/null
+targets="quorvane-make-corpus quorvane-inflate-limit"
+[ -z "${EXTRACT:-}" ] && targets="$targets quorvane-extract"
+# shellcheck disable=SC2086
+cmake --build "$build" -j2 --target $targets > /dev/null
+extract=${EXTRACT:-$build/bin/quorvane-extract}
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/quorvane-profile.XXXXXX")
 if [ "${KEEP:-0}" = 1 ]; then
@@ -30,15 +39,23 @@ else
     trap 'rm -rf "$work"' EXIT
 fi
 
-"$build/bin/quorvane-make-corpus" --count "$count" --format "$format" "$work/corpus"
+"$build/bin/quorvane-make-corpus" --count "$count" --format "$format" --style "$style" \
+    "$work/corpus"
 valgrind --tool=callgrind --callgrind-out-file="$work/callgrind.out" \
-    "$build/bin/quorvane-extract" --jobs 1 "$work/corpus" > "$work/addresses.txt" 2> "$work/valgrind.txt"
+    "$extract" --jobs 1 "$work/corpus" > "$work/addresses.txt" 2> "$work/valgrind.txt"
 grep -E 'files read' "$work/valgrind.txt" || true
+limit_total=0
+if [ "$format" = pptx ]; then
+    valgrind --tool=callgrind --callgrind-out-file="$work/callgrind-limit.out" \
+        "$build/bin/quorvane-inflate-limit" "$work/corpus" > "$work/limit.txt" 2> /dev/null
+    limit_total=$(callgrind_annotate "$work/callgrind-limit.out" 2> /dev/null |
+        awk '/PROGRAM TOTALS/ { gsub(/,/, "", $1); print $1 }')
+fi
 
 # Inclusive counts of the functions that bound each share. Every zip part is read and parsed
 # inside the format reader, so the reader's own walk is its inclusive count less those.
 callgrind_annotate --inclusive=yes --threshold=100 "$work/callgrind.out" 2> /dev/null |
-    awk -v decks="$count" '
+    awk -v decks="$count" -v limit="$limit_total" '
     function cost(line) { gsub(/,/, "", line); split(line, f, " "); return f[1] + 0 }
     function take(key, pattern) {
         if (!(key in seen) && index($0, pattern) > 0) { seen[key] = 1; c[key] = cost($0) }
@@ -61,6 +78,10 @@ callgrind_annotate --inclusive=yes --threshold=100 "$work/callgrind.out" 2> /dev
         take("file", "quorvane::host::readPresentationFile(")
         take("scan", "quorvane::extract::ScanTextForEmails")
         take("pcre", "quorvane::extract::IsValidEmail(")
+        take("malloc", ":malloc [")
+        take("free", ":free [")
+        take("realloc", ":realloc [")
+        take("calloc", ":calloc [")
     }
     function row(name, value) {
         printf "  %-58s %13.0f  %5.1f%%  %9.0f\n", name, value, 100 * value / total, value / decks
@@ -74,7 +95,8 @@ callgrind_annotate --inclusive=yes --threshold=100 "$work/callgrind.out" 2> /dev
         fileRead = c["file"] - c["open"] - c["ooxml"] - c["ppt"] - c["discard"]
         rest = total - zlib - zip - xml - walk - c["ppt"] - fileRead - c["scan"]
         printf "  %-58s %13s  %6s  %9s\n", "share", "instructions", "", "per deck"
-        row("inflating slide parts (zlib inflate and CRC-32)", zlib)
+        row("inflating slide parts (zlib inflate)", zlib - crc)
+        row("CRC-32 of the inflated parts (zlib)", crc)
         row("zip container (libzip directory and entries, part buffers)", zip)
         row("XML parsing (pugixml, with our element-count pre-pass)", xml)
         printf "    %-56s %13.0f\n", "of which pugixml parse", c["pugi"]
@@ -85,4 +107,10 @@ callgrind_annotate --inclusive=yes --threshold=100 "$work/callgrind.out" 2> /dev
         printf "    %-56s %13.0f\n", "of which the PCRE2 check", c["pcre"]
         row("the rest (start-up, folder walk, reader host, output)", rest)
         row("total", total)
+        allocating = c["malloc"] + c["free"] + c["realloc"] + c["calloc"]
+        row("across the shares: malloc, free, realloc, calloc", allocating)
+        if (limit > 0) {
+            row("quorvane-inflate-limit on the same decks (libdeflate)", limit)
+            printf "  %-58s %13.2f\n", "quorvane-extract / quorvane-inflate-limit", total / limit
+        }
     }'
