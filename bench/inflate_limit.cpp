@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <iostream>
@@ -167,6 +168,9 @@ class SlideInflater {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // As in quorvane-extract: libzip converts every entry's DOS time with mktime(), which
+    // stats /etc/localtime on each call while TZ is unset. The limit must not pay for that.
+    setenv("TZ", ":/etc/localtime", 0);
     bool checkCrc = true;
     std::vector<fs::path> roots;
     for (int i = 1; i < argc; ++i) {

@@ -82,6 +82,7 @@ run_round() {
 }
 
 mkdir -p "$work/warmup" "$work/timed"
+load_before=$(cut -d' ' -f1-3 /proc/loadavg)
 run_round "$work/warmup"
 for _ in $(seq "$runs"); do
     run_round "$work/timed"
@@ -113,7 +114,7 @@ summary() {
 
 echo "corpus: $decks $style .pptx decks, $((bytes / 1000000)) MB; limit: $(cat "$work/limit.out")"
 echo "quorvane-extract: $extract"
-echo "$runs rounds after a warm-up; load average before: $(cut -d' ' -f1-3 /proc/loadavg)"
+echo "$runs rounds after a warm-up; load average before: $load_before"
 printf '%-26s %10s %10s %8s %8s %8s\n' command "median s" "least s" "CPU s" decks/s "peak MB"
 declare -A median_wall median_cpu
 labels=("quorvane-inflate-limit" "quorvane-extract --jobs 1" "quorvane-extract --jobs 2")
