@@ -51,8 +51,11 @@ fi
 if [ ! -f "$corpus/expected.txt" ]; then
     "$build/bin/quorvane-make-corpus" --count "$count" --style "$style" \
         --expected "$corpus/expected.txt.part" "$corpus/decks"
+    echo "$style" > "$corpus/style"
     mv "$corpus/expected.txt.part" "$corpus/expected.txt"
 else
+    # A reused corpus is of the style it was made with, whatever STYLE says now.
+    style=$(cat "$corpus/style" 2> /dev/null || echo "unknown-style")
     echo "reusing the corpus in $corpus"
 fi
 decks=$(find "$corpus/decks" -type f -name '*.pptx' | wc -l)
