@@ -276,5 +276,59 @@ TEST(PptReader, RefusesCompoundFilesThatAreNoPresentation) {
     }
 }
 
+// A current user stream as PowerPoint 95 wrote it: a length, then what it counts.
+Bytes oldCurrentUserStream() {
+    const Bytes data = patternBytes(20, 9);
+    return pptConcat({pptU32(static_cast<std::uint32_t>(data.size())), data});
+}
+
+TEST(PptReader, ReadsThePowerPoint97CopyOfADeckSavedForBothVersions) {
+    const PptDeckStreams streams =
+        buildPptDeck(PptDeckSpec::of({slideWithText(u"one"), slideWithText(u"two")}));
+    // The root holds the PowerPoint 95 streams, which this reader cannot read.
+    const Bytes file =
+        writeCompoundFile(
+            {{"PowerPoint Document", patternBytes(6000, 1)},
+             {"Current User", oldCurrentUserStream()},
+             {"PP97_DUALSTORAGE/PowerPoint Document", streams.document.bytes()},
+             {"PP97_DUALSTORAGE/Current User", pptCurrentUserStream(streams.newestEdit)},
+             {"PP97_DUALSTORAGE/Pictures", patternBytes(100, 2)}})
+            .bytes;
+    const Presentation read = readFile(file);
+    ASSERT_EQ(read.slides.size(), 2u);
+    EXPECT_EQ(read.slides[1].shapes.at(0).text, "two");
+}
+
+TEST(PptReader, SaysThatAFileSavedByPowerPoint95OrEarlierIsNotRead) {
+    const std::vector<Bytes> oldFiles{
+        // PowerPoint 95: its document stream with the old current user stream.
+        writeCompoundFile({{"PowerPoint Document", patternBytes(6000, 1)},
+                           {"Current User", oldCurrentUserStream()}})
+            .bytes,
+        // PowerPoint 4.0: one stream of its own.
+        writeCompoundFile({{"PP40", patternBytes(6000, 1)}}).bytes,
+        writeCompoundFile(
+            {{"PowerPoint Document", patternBytes(6000, 1)}, {"PP40", patternBytes(100, 1)}})
+            .bytes,
+        // A dual storage without the PowerPoint 97 copy in it.
+        writeCompoundFile({{"PowerPoint Document", patternBytes(6000, 1)},
+                           {"Current User", oldCurrentUserStream()},
+                           {"PP97_DUALSTORAGE/Pictures", patternBytes(100, 2)}})
+            .bytes,
+    };
+    for (std::size_t i = 0; i < oldFiles.size(); ++i) {
+        SCOPED_TRACE(i);
+        try {
+            readFile(oldFiles[i]);
+            ADD_FAILURE() << "an old file was read";
+        } catch (const ReadError& error) {
+            EXPECT_EQ(error.kind(), ReadFailure::NotAPresentation);
+            EXPECT_NE(std::string(error.what()).find("saved by PowerPoint 95 or earlier"),
+                      std::string::npos)
+                << error.what();
+        }
+    }
+}
+
 }  // namespace
 }  // namespace quorvane::testing
