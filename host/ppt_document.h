@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <span>
 
+#include "host/ppt_date_format.h"
 #include "host/presentation.h"
 #include "host/read_limits.h"
 
@@ -12,9 +13,11 @@ namespace quorvane::host {
 inline constexpr const char* kPowerPointFormatName = "PowerPoint 97-2003";
 
 // Throws ReadError: PasswordProtected for an encrypted document, Corrupt for broken
-// structure, TooLarge beyond `limits`.
+// structure, TooLarge beyond `limits`. Date fields that show the current date take it from
+// `clock`, once for the whole deck.
 Presentation readPowerPointDocument(std::span<const std::byte> currentUserStream,
                                     std::span<const std::byte> documentStream,
-                                    const ReadLimits& limits);
+                                    const ReadLimits& limits,
+                                    const PptClock& clock = localDateTimeNow);
 
 }  // namespace quorvane::host
