@@ -9,6 +9,7 @@
 #include "host/ppt_record_types.h"
 #include "host/ppt_shapes.h"
 #include "host/ppt_slide_list.h"
+#include "host/read_error.h"
 
 namespace quorvane::host {
 namespace {
@@ -48,20 +49,67 @@ std::int64_t firstSlideNumber(const PptRecord& document) {
     return static_cast<std::int16_t>(loadU16(atom->body, kFirstSlideNumberAt));
 }
 
+// The state of one saved edit, when it is intact: its record and every older one it links to
+// are whole user edit records with strictly decreasing offsets, each names a whole persist
+// directory whose entries all fit in it, and the document persist id of the edit leads
+// through the merged directories to a whole document container. Throws ReadError: Corrupt
+// naming the first fault found, PasswordProtected for an encrypted document.
+struct IntactEdit {
+    PptEditState state;
+    PptRecord document;
+};
+
+IntactEdit readIntactEdit(std::span<const std::byte> stream, std::uint32_t editOffset,
+                          PptReadBudget& budget) {
+    IntactEdit edit;
+    edit.state = readEditChain(stream, editOffset, budget);
+    if (isEncrypted(stream, edit.state)) {
+        failPasswordProtected();
+    }
+    edit.document = persistObject(stream, edit.state, edit.state.documentPersistId, ppt::kDocument,
+                                  "the document record is missing");
+    return edit;
+}
+
+// The edit the current user record names, or when that one is not intact, the newest intact
+// edit among the stream's top-level records, as PowerPoint recovers a deck whose last save
+// was cut short. When none is intact, the fault of the named edit is the one reported.
+IntactEdit readNewestIntactEdit(std::span<const std::byte> stream, std::uint32_t newestEdit,
+                                PptReadBudget& budget) {
+    try {
+        return readIntactEdit(stream, newestEdit, budget);
+    } catch (const ReadError& fault) {
+        if (fault.kind() != ReadFailure::Corrupt) {
+            throw;
+        }
+        const std::vector<std::uint32_t> edits = findTopLevelUserEdits(stream);
+        for (auto edit = edits.rbegin(); edit != edits.rend(); ++edit) {
+            if (*edit == newestEdit) {
+                continue;
+            }
+            try {
+                return readIntactEdit(stream, *edit, budget);
+            } catch (const ReadError& other) {
+                if (other.kind() != ReadFailure::Corrupt) {
+                    throw;
+                }
+            }
+        }
+        throw;
+    }
+}
+
 }  // namespace
 
 Presentation readPowerPointDocument(std::span<const std::byte> currentUserStream,
                                     std::span<const std::byte> documentStream,
                                     const ReadLimits& limits, const PptClock& clock) {
     const std::uint32_t newestEdit = readCurrentEditOffset(currentUserStream);
-    const PptEditState state = readEditChain(documentStream, newestEdit);
-    if (isEncrypted(documentStream, state)) {
-        failPasswordProtected();
-    }
-
-    const PptRecord document = persistObject(documentStream, state, state.documentPersistId,
-                                             ppt::kDocument, "the document record is missing");
     PptReadBudget budget(limits.maxTotalBytes);
+    const IntactEdit edit = readNewestIntactEdit(documentStream, newestEdit, budget);
+    const PptEditState& state = edit.state;
+    const PptRecord& document = edit.document;
+
     const auto entries = readSlideList(document, limits, budget);
     const PptDocumentHeadersFooters headersFooters =
         readPptDocumentHeadersFooters(document, budget);
