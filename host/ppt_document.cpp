@@ -124,7 +124,7 @@ Presentation readPowerPointDocument(std::span<const std::byte> currentUserStream
         const PptRecord slide = persistObject(documentStream, state, entry.persistId, ppt::kSlide,
                                               "a slide record is missing");
         const PptFieldTexts fields = pptFieldTexts(
-            slideNumber++, readPptSlideHeadersFooters(slide, budget), headersFooters, now);
+            slideNumber++, readPptSlideHeadersFooters(slide, budget), headersFooters, now, budget);
         presentation.slides.push_back(
             readPptSlide(slide, entry.outlineTexts, fields, limits, budget));
     }

@@ -81,7 +81,8 @@ std::optional<PptHeadersFooters> readPptSlideHeadersFooters(const PptRecord& sli
 
 PptFieldTexts pptFieldTexts(std::int64_t slideNumber,
                             const std::optional<PptHeadersFooters>& slideSettings,
-                            const PptDocumentHeadersFooters& document, const PptDateTime& now) {
+                            const PptDocumentHeadersFooters& document, const PptDateTime& now,
+                            PptReadBudget& budget) {
     PptFieldTexts texts;
     texts.slideNumber = std::to_string(slideNumber);
     texts.now = now;
@@ -99,6 +100,7 @@ PptFieldTexts pptFieldTexts(std::int64_t slideNumber,
     if ((!settings || !settings->header) && document.notes && document.notes->header) {
         texts.header = *document.notes->header;
     }
+    budget.charge(texts.header.size() + texts.footer.size() + texts.headerFooterDate.size());
     return texts;
 }
 

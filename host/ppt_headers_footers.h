@@ -41,9 +41,11 @@ std::optional<PptHeadersFooters> readPptSlideHeadersFooters(const PptRecord& sli
                                                             PptReadBudget& budget);
 
 // What the fields of a slide with these settings show. `slideNumber` is the number the slide
-// shows, `now` the current date and time.
+// shows, `now` the current date and time. The texts are copied for each slide, so they are
+// charged to the budget: a huge footer cannot be copied for many slides for free.
 PptFieldTexts pptFieldTexts(std::int64_t slideNumber,
                             const std::optional<PptHeadersFooters>& slideSettings,
-                            const PptDocumentHeadersFooters& document, const PptDateTime& now);
+                            const PptDocumentHeadersFooters& document, const PptDateTime& now,
+                            PptReadBudget& budget);
 
 }  // namespace quorvane::host

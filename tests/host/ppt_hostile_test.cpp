@@ -246,6 +246,23 @@ TEST(PptHostile, BoundsTheWorkOfManySlidesSharingOneHugeSlideRecord) {
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
 }
 
+TEST(PptHostile, BoundsTheWorkOfAHugeFooterGivenToManySlides) {
+    // Every slide gets the document's footer text, whether it shows it or not.
+    PptDeckStreams streams = buildPptDeck(PptDeckSpec::of({slideWithText(u"shared")}));
+    const PptSlideSpec spec;
+    std::vector<std::pair<std::uint32_t, const PptSlideSpec*>> list(2'000, {2, &spec});
+    PptDocumentSettings settings;
+    settings.slideHeadersFooters = PptHeadersFootersSpec{};
+    settings.slideHeadersFooters->footer = std::u16string(100'000, u'f');
+    const std::uint32_t document = streams.document.append(pptDocumentContainer(list, settings));
+    const std::uint32_t edit =
+        streams.document.appendEdit({{1, document}}, PptEditSpec::after(streams.newestEdit));
+    ReadLimits limits;
+    limits.maxTotalBytes = 8ull << 20;
+    expectFailure(readStreams(pptCurrentUserStream(edit), streams.document.bytes(), limits),
+                  ReadFailure::TooLarge, "");
+}
+
 TEST(PptHostile, ReadsOnlyTheTopLevelOfDeeplyNestedGroups) {
     // 100,000 nested groups: nothing inside a group is read, so depth costs nothing. Each
     // level is a group holding an empty group shape record and the next level.
