@@ -82,7 +82,10 @@ IntactEdit readNewestIntactEdit(std::span<const std::byte> stream, std::uint32_t
         if (fault.kind() != ReadFailure::Corrupt) {
             throw;
         }
-        const std::vector<std::uint32_t> edits = findTopLevelUserEdits(stream);
+        // PowerPoint writes the whole file again after a few quick saves, so a real deck has
+        // few edits; a hostile stream of millions of them is neither kept nor tried one by one.
+        constexpr std::size_t kMostEditsTried = 1024;
+        const std::vector<std::uint32_t> edits = findTopLevelUserEdits(stream, kMostEditsTried);
         for (auto edit = edits.rbegin(); edit != edits.rend(); ++edit) {
             if (*edit == newestEdit) {
                 continue;

@@ -1,5 +1,7 @@
 #include "host/ppt_edit_chain.h"
 
+#include <deque>
+
 #include "host/cfb_failure.h"
 #include "host/cfb_little_endian.h"
 #include "host/ppt_record.h"
@@ -101,8 +103,9 @@ PptEditState readEditChain(std::span<const std::byte> documentStream, std::uint3
     return state;
 }
 
-std::vector<std::uint32_t> findTopLevelUserEdits(std::span<const std::byte> documentStream) {
-    std::vector<std::uint32_t> edits;
+std::vector<std::uint32_t> findTopLevelUserEdits(std::span<const std::byte> documentStream,
+                                                 std::size_t newestCount) {
+    std::deque<std::uint32_t> edits;
     std::uint64_t offset = 0;
     // Offsets past 32 bits cannot be named by any edit.
     while (fitsIn(documentStream.size(), offset, kPptRecordHeaderBytes) && offset <= 0xFFFFFFFFu) {
@@ -111,12 +114,15 @@ std::vector<std::uint32_t> findTopLevelUserEdits(std::span<const std::byte> docu
         if (!fitsIn(documentStream.size(), offset + kPptRecordHeaderBytes, length)) {
             break;
         }
-        if (loadU16(documentStream, at + 2) == ppt::kUserEditAtom) {
+        if (loadU16(documentStream, at + 2) == ppt::kUserEditAtom && newestCount > 0) {
+            if (edits.size() == newestCount) {
+                edits.pop_front();
+            }
             edits.push_back(static_cast<std::uint32_t>(offset));
         }
         offset += kPptRecordHeaderBytes + length;
     }
-    return edits;
+    return {edits.begin(), edits.end()};
 }
 
 }  // namespace quorvane::host

@@ -33,10 +33,11 @@ std::uint32_t readCurrentEditOffset(std::span<const std::byte> currentUserStream
 PptEditState readEditChain(std::span<const std::byte> documentStream, std::uint32_t newestEdit,
                            PptReadBudget& budget);
 
-// The offsets of the user edit records among the stream's top-level records, in stream order.
-// The top-level records are walked by their lengths from the start of the stream; the walk
-// ends at the first header that does not fit or record that runs past the end, so what a
-// damaged length hides is not found.
-std::vector<std::uint32_t> findTopLevelUserEdits(std::span<const std::byte> documentStream);
+// The offsets of the last `newestCount` user edit records among the stream's top-level
+// records, in stream order. The top-level records are walked by their lengths from the start
+// of the stream; the walk ends at the first header that does not fit or record that runs past
+// the end, so what a damaged length hides is not found.
+std::vector<std::uint32_t> findTopLevelUserEdits(std::span<const std::byte> documentStream,
+                                                 std::size_t newestCount);
 
 }  // namespace quorvane::host
