@@ -1,5 +1,6 @@
-// Compound files through our container reader: every root stream is read; the outcome is a
-// ReadError or the streams, never a crash, a hang, an out-of-bounds read or runaway memory.
+// Compound files through our container reader: every root stream and every stream of a root
+// storage is read; the outcome is a ReadError or the streams, never a crash, a hang, an
+// out-of-bounds read or runaway memory.
 
 #include <cstddef>
 #include <cstdint>
@@ -10,6 +11,18 @@
 #include "host/cfb_file.h"
 #include "host/read_error.h"
 
+namespace {
+
+std::string asciiName(const std::u16string& name) {
+    std::string ascii;
+    for (const char16_t unit : name) {
+        ascii.push_back(unit < 0x80 ? static_cast<char>(unit) : '?');
+    }
+    return ascii;
+}
+
+}  // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::span<const std::byte> bytes(reinterpret_cast<const std::byte*>(data), size);
     quorvane::host::ReadLimits limits;
@@ -19,11 +32,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         quorvane::host::CompoundFile file(source, limits);
         const auto children = file.directory().children;
         for (const auto& child : children) {
-            std::string name;
-            for (const char16_t unit : child.name) {
-                name.push_back(unit < 0x80 ? static_cast<char>(unit) : '?');
-            }
+            const std::string name = asciiName(child.name);
             (void)file.readStream(name);
+            if (const auto storage = file.storage(name)) {
+                for (const auto& inner : storage->children) {
+                    (void)file.readStream(*storage, asciiName(inner.name));
+                }
+            }
         }
     } catch (const quorvane::host::ReadError&) {
     }

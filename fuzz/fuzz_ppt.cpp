@@ -57,7 +57,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             (void)quorvane::host::readCompoundFilePresentation(bytes, limits);
         } else {
             const auto user = currentUser(lastUserEdit(bytes));
-            (void)quorvane::host::readPowerPointDocument(user, bytes, limits);
+            // A fixed date keeps a crash reproducible whatever day it is replayed on.
+            (void)quorvane::host::readPowerPointDocument(
+                user, bytes, limits, [] { return quorvane::host::PptDateTime{}; });
         }
     } catch (const quorvane::host::ReadError&) {
     }

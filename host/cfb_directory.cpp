@@ -30,6 +30,7 @@ RawEntry decodeEntry(std::span<const std::byte> bytes, std::uint16_t majorVersio
     raw.left = loadU32(bytes, 68);
     raw.right = loadU32(bytes, 72);
     raw.child = loadU32(bytes, 76);
+    raw.entry.childTree = raw.child;
     raw.entry.startSector = loadU32(bytes, 116);
     raw.entry.size = loadU64(bytes, 120);
     // Version 3 files may leave garbage in the high half of the size.
@@ -62,30 +63,21 @@ const CfbEntry* CfbDirectory::find(std::string_view asciiName) const {
     return nullptr;
 }
 
-CfbDirectory parseCfbDirectory(std::span<const std::byte> directoryBytes,
-                               std::uint16_t majorVersion) {
+namespace {
+
+// The entries of one tree of children. The root entry is never anybody's child.
+std::vector<CfbEntry> readChildren(std::span<const std::byte> directoryBytes,
+                                   std::uint16_t majorVersion, std::uint32_t firstChild) {
     const std::size_t entryCount = directoryBytes.size() / kEntryBytes;
-    if (entryCount == 0) {
-        failCorrupt("the compound file directory is empty");
-    }
     auto entryAt = [&](std::size_t index) {
         return decodeEntry(directoryBytes.subspan(index * kEntryBytes, kEntryBytes), majorVersion);
     };
-
-    const RawEntry root = entryAt(0);
-    if (root.entry.type != CfbEntryType::Root) {
-        failCorrupt("the compound file directory has no root entry");
-    }
-
-    CfbDirectory directory;
-    directory.root = root.entry;
-
-    // The root's children form a binary tree through the left and right links. Walk it with
-    // an explicit stack; every entry may be met once, so a looping tree fails instead of
-    // hanging.
+    // The children form a binary tree through the left and right links. Walk it with an
+    // explicit stack; every entry may be met once, so a looping tree fails instead of hanging.
+    std::vector<CfbEntry> children;
     std::vector<bool> seen(entryCount, false);
     seen[0] = true;
-    std::vector<std::uint32_t> pending{root.child};
+    std::vector<std::uint32_t> pending{firstChild};
     while (!pending.empty()) {
         const std::uint32_t index = pending.back();
         pending.pop_back();
@@ -103,9 +95,34 @@ CfbDirectory parseCfbDirectory(std::span<const std::byte> directoryBytes,
         pending.push_back(raw.right);
         pending.push_back(raw.left);
         if (raw.entry.type == CfbEntryType::Stream || raw.entry.type == CfbEntryType::Storage) {
-            directory.children.push_back(std::move(raw.entry));
+            children.push_back(std::move(raw.entry));
         }
     }
+    return children;
+}
+
+}  // namespace
+
+CfbDirectory parseCfbDirectory(std::span<const std::byte> directoryBytes,
+                               std::uint16_t majorVersion) {
+    if (directoryBytes.size() < kEntryBytes) {
+        failCorrupt("the compound file directory is empty");
+    }
+    const RawEntry root = decodeEntry(directoryBytes.first(kEntryBytes), majorVersion);
+    if (root.entry.type != CfbEntryType::Root) {
+        failCorrupt("the compound file directory has no root entry");
+    }
+    CfbDirectory directory;
+    directory.root = root.entry;
+    directory.children = readChildren(directoryBytes, majorVersion, root.child);
+    return directory;
+}
+
+CfbDirectory parseCfbStorage(std::span<const std::byte> directoryBytes, std::uint16_t majorVersion,
+                             const CfbEntry& storage) {
+    CfbDirectory directory;
+    directory.root = storage;
+    directory.children = readChildren(directoryBytes, majorVersion, storage.childTree);
     return directory;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The directory of a compound file: the root entry and the streams and storages directly
-// below it, found by walking the root's red-black tree of children.
+// below it, found by walking the root's red-black tree of children. A storage's own children
+// are found the same way, on demand, from the directory bytes.
 
 #include <cstddef>
 #include <cstdint>
@@ -23,11 +24,13 @@ struct CfbEntry {
     CfbEntryType type = CfbEntryType::Unused;
     std::uint32_t startSector = 0;
     std::uint64_t size = 0;
+    // The root of a storage's tree of children (0xFFFFFFFF when it has none).
+    std::uint32_t childTree = 0xFFFFFFFF;
 };
 
 struct CfbDirectory {
-    CfbEntry root;
-    std::vector<CfbEntry> children;  // the root's streams and storages
+    CfbEntry root;                   // the root entry, or the storage these children are in
+    std::vector<CfbEntry> children;  // its streams and storages
 
     // The child with this name, compared without regard to ASCII case; nullptr when absent.
     const CfbEntry* find(std::string_view asciiName) const;
@@ -37,5 +40,10 @@ struct CfbDirectory {
 // decides whether a stream size has 32 or 64 meaningful bits.
 CfbDirectory parseCfbDirectory(std::span<const std::byte> directoryBytes,
                                std::uint16_t majorVersion);
+
+// The children of `storage` (an entry of the same directory). Each tree is walked on its own,
+// so a damaged storage that nobody asks for never fails the file.
+CfbDirectory parseCfbStorage(std::span<const std::byte> directoryBytes, std::uint16_t majorVersion,
+                             const CfbEntry& storage);
 
 }  // namespace quorvane::host

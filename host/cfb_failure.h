@@ -27,4 +27,13 @@ namespace quorvane::host {
                     "The file is not a presentation this program can read.");
 }
 
+// PowerPoint 4.0 and 95 files: a format of its own, which current PowerPoint no longer opens
+// either. Telling the user which one it is says how to get it read.
+[[noreturn]] inline void failSavedByOldPowerPoint() {
+    throw ReadError(ReadFailure::NotAPresentation,
+                    "The file is not a presentation this program can read: it was saved by "
+                    "PowerPoint 95 or earlier, whose format is not read; saved again by a later "
+                    "version it can be read.");
+}
+
 }  // namespace quorvane::host

@@ -30,13 +30,26 @@ CompoundFile::CompoundFile(const ByteSource& source, const ReadLimits& limits)
     const auto directoryChain = followChain(fat_, sectors_.count(), header_.firstDirectorySector);
     const std::uint64_t directorySize = std::uint64_t{directoryChain.size()} * header_.sectorSize;
     sectors_.admit(directorySize);
-    std::vector<std::byte> directoryBytes(static_cast<std::size_t>(directorySize));
-    sectors_.read(directoryChain, directoryBytes, "the last sector of the file is cut short");
-    directory_ = parseCfbDirectory(directoryBytes, header_.majorVersion);
+    directoryBytes_.resize(static_cast<std::size_t>(directorySize));
+    sectors_.read(directoryChain, directoryBytes_, "the last sector of the file is cut short");
+    directory_ = parseCfbDirectory(directoryBytes_, header_.majorVersion);
+}
+
+std::optional<CfbDirectory> CompoundFile::storage(std::string_view name) const {
+    const CfbEntry* entry = directory_.find(name);
+    if (entry == nullptr || entry->type != CfbEntryType::Storage) {
+        return std::nullopt;
+    }
+    return parseCfbStorage(directoryBytes_, header_.majorVersion, *entry);
 }
 
 std::optional<std::vector<std::byte>> CompoundFile::readStream(std::string_view name) {
-    const CfbEntry* entry = directory_.find(name);
+    return readStream(directory_, name);
+}
+
+std::optional<std::vector<std::byte>> CompoundFile::readStream(const CfbDirectory& within,
+                                                               std::string_view name) {
+    const CfbEntry* entry = within.find(name);
     if (entry == nullptr || entry->type != CfbEntryType::Stream) {
         return std::nullopt;
     }

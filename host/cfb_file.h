@@ -29,6 +29,11 @@ class CompoundFile {
     bool has(std::string_view name) const { return directory_.find(name) != nullptr; }
     // The whole content of the root stream `name`, or nothing when there is no such stream.
     std::optional<std::vector<std::byte>> readStream(std::string_view name);
+    // The children of the root storage `name`, or nothing when there is no such storage.
+    std::optional<CfbDirectory> storage(std::string_view name) const;
+    // The whole content of the stream `name` among `within`'s children (a storage of this file).
+    std::optional<std::vector<std::byte>> readStream(const CfbDirectory& within,
+                                                     std::string_view name);
 
   private:
     std::vector<std::byte> readRegular(std::uint32_t start, std::uint64_t size);
@@ -38,6 +43,7 @@ class CompoundFile {
     CfbSectorReader sectors_;
     std::vector<std::uint32_t> fat_;
     std::vector<std::uint32_t> miniFat_;
+    std::vector<std::byte> directoryBytes_;  // kept for the storages' trees
     CfbDirectory directory_;
     std::optional<std::vector<std::byte>> miniStream_;  // loaded on first use
 };

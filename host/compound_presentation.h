@@ -1,6 +1,8 @@
 #pragma once
-// Reads a presentation stored in a compound file: a binary PowerPoint 97-2003 deck, or
-// recognises an encrypted Office Open XML package wrapped in one. Throws ReadError.
+// Reads a presentation stored in a compound file: a binary PowerPoint 97-2003 deck (also the
+// PowerPoint 97 copy a PowerPoint 95 dual-format file keeps in a storage), or recognises an
+// encrypted Office Open XML package wrapped in one, or a deck saved by PowerPoint 95 or 4.0,
+// which is not read. Throws ReadError.
 
 #include <cstddef>
 #include <span>

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <span>
 
+#include "host/ppt_date_format.h"
 #include "host/presentation.h"
 #include "host/read_limits.h"
 
@@ -11,10 +12,14 @@ namespace quorvane::host {
 
 inline constexpr const char* kPowerPointFormatName = "PowerPoint 97-2003";
 
-// Throws ReadError: PasswordProtected for an encrypted document, Corrupt for broken
-// structure, TooLarge beyond `limits`.
+// When the saved edit the current user record names is broken, the newest intact edit in the
+// stream is read instead, as PowerPoint recovers such a deck (ppt_document.cpp says what
+// intact means). Throws ReadError: PasswordProtected for an encrypted document, Corrupt for
+// broken structure, TooLarge beyond `limits`. Date fields that show the current date take it from
+// `clock`, once for the whole deck.
 Presentation readPowerPointDocument(std::span<const std::byte> currentUserStream,
                                     std::span<const std::byte> documentStream,
-                                    const ReadLimits& limits);
+                                    const ReadLimits& limits,
+                                    const PptClock& clock = localDateTimeNow);
 
 }  // namespace quorvane::host

@@ -1,5 +1,7 @@
 #include "host/ppt_edit_chain.h"
 
+#include <deque>
+
 #include "host/cfb_failure.h"
 #include "host/cfb_little_endian.h"
 #include "host/ppt_record.h"
@@ -55,7 +57,8 @@ std::uint32_t readCurrentEditOffset(std::span<const std::byte> currentUserStream
     return loadU32(atom.body, 8);
 }
 
-PptEditState readEditChain(std::span<const std::byte> documentStream, std::uint32_t newestEdit) {
+PptEditState readEditChain(std::span<const std::byte> documentStream, std::uint32_t newestEdit,
+                           PptReadBudget& budget) {
     PptEditState state;
     // Real files store each directory once; a hostile chain could make many edits share a
     // huge one. Reading more directory bytes than the stream holds means exactly that.
@@ -64,6 +67,7 @@ PptEditState readEditChain(std::span<const std::byte> documentStream, std::uint3
     bool newest = true;
     while (true) {
         const PptRecord edit = readPptRecordAt(documentStream, offset);
+        budget.charge(kPptRecordHeaderBytes + edit.body.size());
         if (edit.type != ppt::kUserEditAtom || edit.body.size() < kUserEditBytes) {
             failCorrupt("a saved edit record is malformed");
         }
@@ -81,6 +85,7 @@ PptEditState readEditChain(std::span<const std::byte> documentStream, std::uint3
         if (directory.type != ppt::kPersistDirectoryAtom) {
             failCorrupt("a persist directory is missing");
         }
+        budget.charge(kPptRecordHeaderBytes + directory.body.size());
         directoryBytesRead += directory.body.size();
         if (directoryBytesRead > documentStream.size()) {
             failCorrupt("the saved edits share their persist directories");
@@ -96,6 +101,28 @@ PptEditState readEditChain(std::span<const std::byte> documentStream, std::uint3
         offset = previousEdit;
     }
     return state;
+}
+
+std::vector<std::uint32_t> findTopLevelUserEdits(std::span<const std::byte> documentStream,
+                                                 std::size_t newestCount) {
+    std::deque<std::uint32_t> edits;
+    std::uint64_t offset = 0;
+    // Offsets past 32 bits cannot be named by any edit.
+    while (fitsIn(documentStream.size(), offset, kPptRecordHeaderBytes) && offset <= 0xFFFFFFFFu) {
+        const auto at = static_cast<std::size_t>(offset);
+        const std::uint64_t length = loadU32(documentStream, at + 4);
+        if (!fitsIn(documentStream.size(), offset + kPptRecordHeaderBytes, length)) {
+            break;
+        }
+        if (loadU16(documentStream, at + 2) == ppt::kUserEditAtom && newestCount > 0) {
+            if (edits.size() == newestCount) {
+                edits.pop_front();
+            }
+            edits.push_back(static_cast<std::uint32_t>(offset));
+        }
+        offset += kPptRecordHeaderBytes + length;
+    }
+    return {edits.begin(), edits.end()};
 }
 
 }  // namespace quorvane::host

@@ -8,6 +8,7 @@ namespace quorvane::host::ppt {
 
 // Document structure
 inline constexpr std::uint16_t kDocument = 0x03E8;
+inline constexpr std::uint16_t kDocumentAtom = 0x03E9;
 inline constexpr std::uint16_t kSlide = 0x03EE;
 inline constexpr std::uint16_t kSlidePersistAtom = 0x03F3;
 inline constexpr std::uint16_t kDrawing = 0x040C;
@@ -23,6 +24,16 @@ inline constexpr std::uint16_t kTextHeaderAtom = 0x0F9F;
 inline constexpr std::uint16_t kTextCharsAtom = 0x0FA0;
 inline constexpr std::uint16_t kTextBytesAtom = 0x0FA8;
 inline constexpr std::uint16_t kSlideNumberMetaCharAtom = 0x0FD8;
+inline constexpr std::uint16_t kDateTimeMetaCharAtom = 0x0FF7;
+inline constexpr std::uint16_t kGenericDateMetaCharAtom = 0x0FF8;
+inline constexpr std::uint16_t kHeaderMetaCharAtom = 0x0FF9;
+inline constexpr std::uint16_t kFooterMetaCharAtom = 0x0FFA;
+inline constexpr std::uint16_t kRtfDateTimeMetaCharAtom = 0x1015;
+
+// Header and footer settings
+inline constexpr std::uint16_t kHeadersFooters = 0x0FD9;
+inline constexpr std::uint16_t kHeadersFootersAtom = 0x0FDA;
+inline constexpr std::uint16_t kCString = 0x0FBA;
 
 // Shape client data
 inline constexpr std::uint16_t kPlaceholderAtom = 0x0BC3;
@@ -39,6 +50,13 @@ inline constexpr std::uint16_t kTertiaryFopt = 0xF122;
 
 // The slide list with this instance lists the slides (others list masters and notes).
 inline constexpr std::uint16_t kSlideListInstanceSlides = 0;
+
+// Instances of the document's header and footer settings, and of their strings.
+inline constexpr std::uint16_t kHeadersFootersInstanceSlides = 3;
+inline constexpr std::uint16_t kHeadersFootersInstanceNotes = 4;
+inline constexpr std::uint16_t kCStringInstanceUserDate = 0;
+inline constexpr std::uint16_t kCStringInstanceHeader = 1;
+inline constexpr std::uint16_t kCStringInstanceFooter = 2;
 
 // Header tokens of the current user record.
 inline constexpr std::uint32_t kPlainHeaderToken = 0xE391C05F;

@@ -80,7 +80,7 @@ ShapeRecords collectShapeRecords(const PptRecord& shape) {
 // A shape's text: its own text atom with the fields after it, or a reference to the slide
 // list's text.
 std::string shapeText(const PptRecord& textbox, std::span<const std::string> outlineTexts,
-                      std::uint32_t slideNumber, PptReadBudget& budget) {
+                      const PptFieldTexts& fields, PptReadBudget& budget) {
     PptTextRecords text;
     PptChildren children(textbox);
     while (auto child = children.next()) {
@@ -100,7 +100,7 @@ std::string shapeText(const PptRecord& textbox, std::span<const std::string> out
         }
         text.add(*child);
     }
-    return text.decode(slideNumber, budget);
+    return text.decode(fields, budget);
 }
 
 bool isConnectorType(std::uint16_t type) {
@@ -110,8 +110,8 @@ bool isConnectorType(std::uint16_t type) {
 
 // Nothing for records that are not shapes of the slide (deleted or background shapes).
 std::optional<Shape> readShape(const PptRecord& container,
-                               std::span<const std::string> outlineTexts, std::uint32_t slideNumber,
-                               PptReadBudget& budget) {
+                               std::span<const std::string> outlineTexts,
+                               const PptFieldTexts& fields, PptReadBudget& budget) {
     const ShapeRecords records = collectShapeRecords(container);
     if ((records.flags & (kFlagDeleted | kFlagBackground)) != 0) {
         return std::nullopt;
@@ -133,7 +133,7 @@ std::optional<Shape> readShape(const PptRecord& container,
         shape.kind = ShapeKind::Shape;
         shape.hasTextFrame = true;
         if (records.textbox) {
-            shape.text = shapeText(*records.textbox, outlineTexts, slideNumber, budget);
+            shape.text = shapeText(*records.textbox, outlineTexts, fields, budget);
         }
     }
     return shape;
@@ -164,13 +164,18 @@ std::optional<PptRecord> slideShapeTree(const PptRecord& slide) {
 
 }  // namespace
 
-Slide readPptSlide(const PptRecord& slide, std::span<const std::string> outlineTexts,
-                   std::uint32_t slideNumber, const ReadLimits& limits, PptReadBudget& budget) {
+Slide readPptSlide(const PptRecord& slide, std::span<const PptTextRecords> outlineRecords,
+                   const PptFieldTexts& fields, const ReadLimits& limits, PptReadBudget& budget) {
     budget.charge(kPptRecordHeaderBytes + slide.body.size());
     Slide result;
     const auto tree = slideShapeTree(slide);
     if (!tree) {
         return result;
+    }
+    std::vector<std::string> outlineTexts;
+    outlineTexts.reserve(outlineRecords.size());
+    for (const PptTextRecords& text : outlineRecords) {
+        outlineTexts.push_back(text.decode(fields, budget));
     }
     PptChildren children(*tree);
     // The first child is the shape of the slide's top group itself, not a shape on the slide.
@@ -183,7 +188,7 @@ Slide readPptSlide(const PptRecord& slide, std::span<const std::string> outlineT
         }
         std::optional<Shape> shape;
         if (child->type == ppt::kSpContainer) {
-            shape = readShape(*child, outlineTexts, slideNumber, budget);
+            shape = readShape(*child, outlineTexts, fields, budget);
         } else if (child->type == ppt::kSpgrContainer) {
             shape = readGroup(*child);
         }

@@ -8,16 +8,16 @@
 
 #include "host/ppt_budget.h"
 #include "host/ppt_record.h"
+#include "host/ppt_text_records.h"
 #include "host/presentation.h"
 #include "host/read_limits.h"
 
 namespace quorvane::host {
 
 // `slide` is the slide container; `outlineTexts` are the slide's texts kept in the slide
-// list, which placeholders refer to by index; `slideNumber` is the slide's 1-based position in
-// the presentation, which slide-number fields show. Throws ReadError (TooLarge) beyond
-// `limits.maxShapesPerSlide`.
-Slide readPptSlide(const PptRecord& slide, std::span<const std::string> outlineTexts,
-                   std::uint32_t slideNumber, const ReadLimits& limits, PptReadBudget& budget);
+// list, which placeholders refer to by index; `fields` is what the fields in the slide's texts
+// show. Throws ReadError (TooLarge) beyond `limits.maxShapesPerSlide`.
+Slide readPptSlide(const PptRecord& slide, std::span<const PptTextRecords> outlineTexts,
+                   const PptFieldTexts& fields, const ReadLimits& limits, PptReadBudget& budget);
 
 }  // namespace quorvane::host

@@ -26,15 +26,7 @@ std::vector<PptSlideEntry> readSlideList(const PptRecord& document, const ReadLi
     // Each slide persist atom starts a slide; the text headers after it start that slide's
     // texts, and the records up to the next header or slide belong to the latest text: its
     // characters, and the fields placed in them.
-    PptTextRecords openText;
     bool textOpen = false;
-    const auto closeText = [&] {
-        if (textOpen) {
-            const auto slideNumber = static_cast<std::uint32_t>(slides.size());
-            slides.back().outlineTexts.back() = openText.decode(slideNumber, budget);
-            textOpen = false;
-        }
-    };
     PptChildren children(*list);
     while (auto child = children.next()) {
         budget.charge(kPptRecordHeaderBytes);
@@ -46,25 +38,22 @@ std::vector<PptSlideEntry> readSlideList(const PptRecord& document, const ReadLi
                 if (slides.size() >= limits.maxSlides) {
                     failTooLarge("it has more slides than the reader allows");
                 }
-                closeText();
+                textOpen = false;
                 slides.push_back(PptSlideEntry{loadU32(child->body, 0), {}});
                 break;
             case ppt::kTextHeaderAtom:
-                closeText();
                 if (!slides.empty()) {
                     slides.back().outlineTexts.emplace_back();
-                    openText = PptTextRecords();
                     textOpen = true;
                 }
                 break;
             default:
                 if (textOpen) {
-                    openText.add(*child);
+                    slides.back().outlineTexts.back().add(*child);
                 }
                 break;
         }
     }
-    closeText();
     return slides;
 }
 

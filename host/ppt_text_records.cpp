@@ -11,28 +11,70 @@ namespace quorvane::host {
 namespace {
 
 constexpr std::uint32_t kFieldPlaceholder = '*';
+// The date field of a text (not of the header and footer settings) names its format in the
+// byte after its position.
+constexpr std::size_t kDateFormatAt = 4;
 
 }  // namespace
 
 void PptTextRecords::add(const PptRecord& record) {
+    if (record.type == ppt::kTextCharsAtom || record.type == ppt::kTextBytesAtom) {
+        if (!characters_) {
+            characters_ = record;
+        }
+        return;
+    }
+    Field field;
     switch (record.type) {
-        case ppt::kTextCharsAtom:
-        case ppt::kTextBytesAtom:
-            if (!characters_) {
-                characters_ = record;
+        case ppt::kSlideNumberMetaCharAtom:
+            field.kind = FieldKind::SlideNumber;
+            break;
+        case ppt::kHeaderMetaCharAtom:
+            field.kind = FieldKind::Header;
+            break;
+        case ppt::kFooterMetaCharAtom:
+            field.kind = FieldKind::Footer;
+            break;
+        case ppt::kGenericDateMetaCharAtom:
+            field.kind = FieldKind::HeaderFooterDate;
+            break;
+        case ppt::kDateTimeMetaCharAtom:
+            field.kind = FieldKind::Date;
+            if (record.body.size() > kDateFormatAt) {
+                field.dateFormat = std::to_integer<std::int32_t>(record.body[kDateFormatAt]);
             }
             break;
-        case ppt::kSlideNumberMetaCharAtom:
-            if (record.body.size() >= 4) {
-                slideNumberPositions_.push_back(loadU32(record.body, 0));
-            }
+        case ppt::kRtfDateTimeMetaCharAtom:
+            // Its own format is a pattern in a text of its own; it shows the current date in
+            // the first of the known formats instead.
+            field.kind = FieldKind::Date;
             break;
         default:
-            break;
+            return;
+    }
+    if (record.body.size() >= 4) {
+        field.position = loadU32(record.body, 0);
+        fields_.push_back(field);
     }
 }
 
-std::string PptTextRecords::decode(std::uint32_t slideNumber, PptReadBudget& budget) const {
+std::string PptTextRecords::valueOf(const Field& field, const PptFieldTexts& values) const {
+    switch (field.kind) {
+        case FieldKind::SlideNumber:
+            return values.slideNumber;
+        case FieldKind::Header:
+            return values.header;
+        case FieldKind::Footer:
+            return values.footer;
+        case FieldKind::HeaderFooterDate:
+            return values.headerFooterDate;
+        case FieldKind::Date:
+            return formatPptDate(field.dateFormat, values.now);
+    }
+    return {};
+}
+
+std::string PptTextRecords::decode(const PptFieldTexts& values, PptReadBudget& budget) const {
     if (!characters_) {
         return {};
     }
@@ -48,24 +90,29 @@ std::string PptTextRecords::decode(std::uint32_t slideNumber, PptReadBudget& bud
     };
 
     // Several fields may share a text, and a hostile file may name a position twice.
-    std::vector<std::uint32_t> fields;
-    for (const std::uint32_t position : slideNumberPositions_) {
-        if (position < units && unitAt(position) == kFieldPlaceholder) {
-            fields.push_back(position);
+    std::vector<Field> fields;
+    for (const Field& field : fields_) {
+        if (field.position < units && unitAt(field.position) == kFieldPlaceholder) {
+            fields.push_back(field);
         }
     }
-    std::sort(fields.begin(), fields.end());
-    fields.erase(std::unique(fields.begin(), fields.end()), fields.end());
+    std::stable_sort(fields.begin(), fields.end(),
+                     [](const Field& a, const Field& b) { return a.position < b.position; });
+    fields.erase(
+        std::unique(fields.begin(), fields.end(),
+                    [](const Field& a, const Field& b) { return a.position == b.position; }),
+        fields.end());
 
-    const std::string number = std::to_string(slideNumber);
     // At most three UTF-8 bytes per code unit (a surrogate pair gives four for two units).
-    budget.charge(units * 3 + fields.size() * number.size());
+    budget.charge(units * 3);
     std::string text;
     std::size_t from = 0;
-    for (const std::uint32_t field : fields) {
-        text += toUtf8(body.subspan(from * unitBytes, (field - from) * unitBytes));
-        text += number;
-        from = std::size_t{field} + 1;
+    for (const Field& field : fields) {
+        text += toUtf8(body.subspan(from * unitBytes, (field.position - from) * unitBytes));
+        const std::string value = valueOf(field, values);
+        budget.charge(value.size());
+        text += value;
+        from = std::size_t{field.position} + 1;
     }
     text += toUtf8(body.subspan(from * unitBytes));
     return text;

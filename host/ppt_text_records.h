@@ -1,9 +1,9 @@
 #pragma once
 // One text of a binary PowerPoint document, gathered from the records that follow its text
-// header: the characters atom and the slide-number fields placed in it. A slide-number field
-// is stored as a "*" among the characters, with a record giving its position; the object model
-// shows the slide's number there instead. Other fields (dates, header, footer) keep the
-// characters stored for them.
+// header: the characters atom and the fields placed in it. A field is stored as a "*" among
+// the characters, with a record giving its position and kind; the object model shows what
+// the field stands for there instead: the slide's number, the footer or header text of the
+// header and footer settings, their date, or the current date.
 
 #include <cstdint>
 #include <optional>
@@ -11,9 +11,19 @@
 #include <vector>
 
 #include "host/ppt_budget.h"
+#include "host/ppt_date_format.h"
 #include "host/ppt_record.h"
 
 namespace quorvane::host {
+
+// What the fields of one slide's texts show.
+struct PptFieldTexts {
+    std::string slideNumber;
+    std::string header;
+    std::string footer;
+    std::string headerFooterDate;  // the date of the header and footer settings
+    PptDateTime now;               // for fields that show the current date in their own format
+};
 
 class PptTextRecords {
   public:
@@ -22,14 +32,22 @@ class PptTextRecords {
     void add(const PptRecord& record);
     bool hasCharacters() const { return characters_.has_value(); }
 
-    // The text as UTF-8, each slide-number field showing `slideNumber`, charged to the budget.
-    // A field whose position is outside the text or not on a "*" leaves the text as stored.
-    std::string decode(std::uint32_t slideNumber, PptReadBudget& budget) const;
+    // The text as UTF-8 with each field showing its value, charged to the budget. A field
+    // whose position is outside the text or not on a "*" leaves the text as stored; of
+    // several fields at one position the first one recorded counts.
+    std::string decode(const PptFieldTexts& values, PptReadBudget& budget) const;
 
   private:
+    enum class FieldKind : std::uint8_t { SlideNumber, Header, Footer, HeaderFooterDate, Date };
+    struct Field {
+        std::uint32_t position = 0;  // in code units: UTF-16 units, or bytes for 8-bit text
+        FieldKind kind = FieldKind::SlideNumber;
+        std::int32_t dateFormat = 0;  // Date only
+    };
+    std::string valueOf(const Field& field, const PptFieldTexts& values) const;
+
     std::optional<PptRecord> characters_;
-    // Positions in code units of the characters atom: UTF-16 units, or bytes for 8-bit text.
-    std::vector<std::uint32_t> slideNumberPositions_;
+    std::vector<Field> fields_;
 };
 
 }  // namespace quorvane::host

@@ -256,5 +256,30 @@ TEST(CfbHostile, RefusesStreamsAndTablesBeyondTheLimits) {
     }
 }
 
+// Streams one storage deep are read through that storage only; a storage whose tree of
+// children is damaged fails when it is opened, never the file or its other streams.
+TEST(CfbStorages, ReadsStreamsInsideARootStorageAndFailsOnlyTheDamagedOne) {
+    CfbImage image = writeCompoundFile({{"Outer", patternBytes(300, 1)},
+                                        {"Inner/Outer", patternBytes(5000, 2)},
+                                        {"Inner/Small", patternBytes(70, 3)},
+                                        {"Broken/Stream", patternBytes(10, 4)}});
+    // The broken storage's child points back at itself.
+    const std::uint32_t broken = image.entryIndex.at("Broken/Stream");
+    image.putU32(image.directoryEntryOffset(broken) + kCfbEntryRight, broken);
+
+    const auto source = view(image.bytes);
+    CompoundFile file(source, {});
+    EXPECT_EQ(file.readStream("Outer"), patternBytes(300, 1));
+    EXPECT_FALSE(file.storage("Outer").has_value());
+    EXPECT_FALSE(file.storage("Missing").has_value());
+    const auto inner = file.storage("inner");
+    ASSERT_TRUE(inner.has_value());
+    EXPECT_EQ(file.readStream(*inner, "Outer"), patternBytes(5000, 2));
+    EXPECT_EQ(file.readStream(*inner, "Small"), patternBytes(70, 3));
+    EXPECT_FALSE(file.readStream(*inner, "Stream").has_value());
+    EXPECT_FALSE(file.readStream("Small").has_value());
+    EXPECT_THROW((void)file.storage("Broken"), ReadError);
+}
+
 }  // namespace
 }  // namespace quorvane::testing

@@ -77,10 +77,10 @@ TEST(PptHostile, RejectsACycleInTheChainOfEdits) {
                       "loops");
     }
     {
+        // The newest edit loops onto itself; the older one is intact and is read instead.
         Bytes self = bytes;
         putU32(self, second + kEditPreviousEdit, second);
-        expectFailure(readStreams(pptCurrentUserStream(second), self), ReadFailure::Corrupt,
-                      "loops");
+        EXPECT_TRUE(readStreams(pptCurrentUserStream(second), self).read);
     }
 }
 
@@ -89,8 +89,6 @@ TEST(PptHostile, RejectsOffsetsAndLengthsOutsideTheStream) {
     const Bytes& bytes = streams.document.bytes();
     const Bytes currentUser = pptCurrentUserStream(streams.newestEdit);
 
-    expectFailure(readStreams(pptCurrentUserStream(0x7FFFFFF0), bytes), ReadFailure::Corrupt,
-                  "outside the presentation stream");
     {
         Bytes document = bytes;
         putU32(document, streams.persistOffsets.at(1) + 4, 0x7FFFFFFF);  // document length
@@ -109,6 +107,54 @@ TEST(PptHostile, RejectsOffsetsAndLengthsOutsideTheStream) {
         expectFailure(readStreams(currentUser, cut), ReadFailure::Corrupt, "");
     }
     expectFailure(readStreams(currentUser, {}), ReadFailure::Corrupt, "");
+}
+
+std::string firstText(const Bytes& currentUser, const Bytes& document) {
+    const auto deck = host::readPowerPointDocument(currentUser, document, {});
+    return deck.slides.at(0).shapes.at(0).text;
+}
+
+// When the edit the current user record names is not intact (its record, its persist
+// directory, an older edit it links to or its document record broken or out of reach), the
+// newest intact edit among the stream's records is read, as PowerPoint recovers a deck.
+TEST(PptHostile, RecoversTheNewestIntactEditWhenTheLastSaveIsBroken) {
+    PptDeckStreams streams = twoSlideDeck();
+    const std::uint32_t firstEdit = streams.newestEdit;
+    const std::uint32_t rewritten =
+        streams.document.append(pptSlideContainer(slideWithText(u"second save")));
+    const std::uint32_t secondEdit =
+        streams.document.appendEdit({{2, rewritten}}, PptEditSpec::after(firstEdit));
+    const Bytes& good = streams.document.bytes();
+    const Bytes currentUser = pptCurrentUserStream(secondEdit);
+    ASSERT_EQ(firstText(currentUser, good), "second save");
+
+    // The current user record names an offset outside the stream: the newest edit is intact.
+    EXPECT_EQ(firstText(pptCurrentUserStream(0x7FFFFFF0), good), "second save");
+    EXPECT_EQ(firstText(pptCurrentUserStream(firstEdit + 1), good), "second save");
+
+    const auto broken = [&](std::uint32_t edit, std::size_t field, std::uint32_t value) {
+        Bytes bytes = good;
+        putU32(bytes, edit + field, value);
+        return bytes;
+    };
+    // The last save cut short, its directory or its document out of reach.
+    EXPECT_EQ(firstText(currentUser, Bytes(good.begin(), good.end() - 4)), "one");
+    EXPECT_EQ(firstText(currentUser, broken(secondEdit, kEditDirectoryOffset, rewritten)), "one");
+    EXPECT_EQ(firstText(currentUser, broken(secondEdit, kEditDocumentPersistId, 77)), "one");
+    EXPECT_EQ(firstText(currentUser, broken(secondEdit, kEditPreviousEdit, secondEdit - 8)), "one");
+
+    // Every edit broken: the named edit's fault is reported.
+    Bytes allBroken = broken(secondEdit, kEditDirectoryOffset, rewritten);
+    putU32(allBroken, firstEdit + kEditDirectoryOffset, rewritten);
+    expectFailure(readStreams(currentUser, allBroken), ReadFailure::Corrupt, "persist directory");
+    // An encrypted edit met while recovering keeps the deck password protected.
+    PptDeckStreams locked = twoSlideDeck();
+    const std::uint32_t session = locked.document.append(pptContainer(0x2F14, {}));
+    PptEditSpec encrypted = PptEditSpec::after(locked.newestEdit);
+    encrypted.encryptionSessionPersistId = 7;
+    const std::uint32_t lockedEdit = locked.document.appendEdit({{7, session}}, encrypted);
+    expectFailure(readStreams(pptCurrentUserStream(lockedEdit + 1), locked.document.bytes()),
+                  ReadFailure::PasswordProtected, "password");
 }
 
 TEST(PptHostile, RejectsMissingOrWrongPersistObjects) {
@@ -198,6 +244,23 @@ TEST(PptHostile, BoundsTheWorkOfManySlidesSharingOneHugeSlideRecord) {
     expectFailure(readStreams(pptCurrentUserStream(edit), streams.document.bytes(), limits),
                   ReadFailure::TooLarge, "");
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+}
+
+TEST(PptHostile, BoundsTheWorkOfAHugeFooterGivenToManySlides) {
+    // Every slide gets the document's footer text, whether it shows it or not.
+    PptDeckStreams streams = buildPptDeck(PptDeckSpec::of({slideWithText(u"shared")}));
+    const PptSlideSpec spec;
+    std::vector<std::pair<std::uint32_t, const PptSlideSpec*>> list(2'000, {2, &spec});
+    PptDocumentSettings settings;
+    settings.slideHeadersFooters = PptHeadersFootersSpec{};
+    settings.slideHeadersFooters->footer = std::u16string(100'000, u'f');
+    const std::uint32_t document = streams.document.append(pptDocumentContainer(list, settings));
+    const std::uint32_t edit =
+        streams.document.appendEdit({{1, document}}, PptEditSpec::after(streams.newestEdit));
+    ReadLimits limits;
+    limits.maxTotalBytes = 8ull << 20;
+    expectFailure(readStreams(pptCurrentUserStream(edit), streams.document.bytes(), limits),
+                  ReadFailure::TooLarge, "");
 }
 
 TEST(PptHostile, ReadsOnlyTheTopLevelOfDeeplyNestedGroups) {

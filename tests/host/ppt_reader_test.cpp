@@ -7,6 +7,7 @@
 #include <string>
 
 #include "host/compound_presentation.h"
+#include "host/ppt_date_format.h"
 #include "host/ppt_document.h"
 #include "host/read_error.h"
 #include "tests/support/ppt_writer.h"
@@ -273,6 +274,146 @@ TEST(PptReader, RefusesCompoundFilesThatAreNoPresentation) {
     } catch (const ReadError& error) {
         EXPECT_EQ(error.kind(), ReadFailure::NotAPresentation);
         EXPECT_STREQ(error.what(), "The file is not a presentation this program can read.");
+    }
+}
+
+TEST(PptReader, CountsSlideNumbersFromTheDecksFirstSlideNumber) {
+    PptShapeSpec numbered = PptShapeSpec::textBox(u"Page *");
+    numbered.slideNumberFields = {5};
+    PptSlideSpec slide;
+    slide.shapes = {numbered};
+    PptDeckSpec deck = PptDeckSpec::of({slide, slide});
+    deck.settings.firstSlideNumber = 10;
+    const Presentation read = readFile(writePptFile(deck));
+    ASSERT_EQ(read.slides.size(), 2u);
+    EXPECT_EQ(read.slides[0].shapes.at(0).text, "Page 10");
+    EXPECT_EQ(read.slides[1].shapes.at(0).text, "Page 11");
+    deck.settings.firstSlideNumber = 0;
+    EXPECT_EQ(readFile(writePptFile(deck)).slides.at(1).shapes.at(0).text, "Page 1");
+}
+
+// Footer, header and date fields show what the header and footer settings give: the slide's
+// own when it has them, else the document's for slides; the header comes from the notes and
+// handouts settings. Dates are the fixed text, or now in the field's or the settings' format.
+TEST(PptReader, ShowsHeaderFooterAndDateFieldsAsTheSlideShowsThem) {
+    using Field = PptFieldSpec::Kind;
+    PptShapeSpec footer = PptShapeSpec::textBox(u"* | * | * | *");
+    footer.fields = {
+        {Field::Footer, 0}, {Field::HeaderFooterDate, 4}, {Field::Header, 8}, {Field::Date, 12, 1}};
+    PptShapeSpec times = PptShapeSpec::byteTextBox("*;*;*;*");
+    times.fields = {
+        {Field::Date, 0, 8}, {Field::Date, 2, 200}, {Field::RtfDate, 4}, {Field::Date, 6, 4}};
+    PptSlideSpec inherits;
+    inherits.shapes = {footer, times};
+    // The slide list's texts have fields too.
+    inherits.outlineTexts = {u"Contact: *"};
+    inherits.outlineFields = {{{Field::Footer, 9}}};
+    inherits.shapes.push_back(PptShapeSpec::placeholder(0));
+    PptSlideSpec own = inherits;
+    own.headersFooters =
+        PptHeadersFootersSpec{0, 0x04, u"Summer 2001", std::nullopt, u"own@example.org"};
+
+    PptDeckSpec deck = PptDeckSpec::of({inherits, own});
+    deck.settings.slideHeadersFooters =
+        PptHeadersFootersSpec{3, 0x02, u"never shown", std::nullopt, u"sales@example.com"};
+    deck.settings.notesHeadersFooters =
+        PptHeadersFootersSpec{0, 0, std::nullopt, u"Handout header", std::nullopt};
+    const PptDeckStreams streams = buildPptDeck(deck);
+    const host::PptDateTime now{2026, 7, 4, 6, 13, 5, 9};
+    const Presentation read =
+        host::readPowerPointDocument(pptCurrentUserStream(streams.newestEdit),
+                                     streams.document.bytes(), {}, [&] { return now; });
+    ASSERT_EQ(read.slides.size(), 2u);
+    const auto& first = read.slides[0].shapes;
+    EXPECT_EQ(first.at(0).text,
+              "sales@example.com | July 4, 2026 | Handout header | Saturday, July 4, 2026");
+    EXPECT_EQ(first.at(1).text, "7/4/2026 1:05:09 PM;7/4/2026;7/4/2026;4-Jul-26");
+    EXPECT_EQ(first.at(2).text, "Contact: sales@example.com");
+    const auto& second = read.slides[1].shapes;
+    EXPECT_EQ(second.at(0).text,
+              "own@example.org | Summer 2001 | Handout header | Saturday, July 4, 2026");
+    EXPECT_EQ(second.at(2).text, "Contact: own@example.org");
+
+    // Without any settings the fields show nothing, and the date fields today's date.
+    const PptDeckStreams bare = buildPptDeck(PptDeckSpec::of({inherits}));
+    const Presentation plain = host::readPowerPointDocument(
+        pptCurrentUserStream(bare.newestEdit), bare.document.bytes(), {}, [&] { return now; });
+    EXPECT_EQ(plain.slides.at(0).shapes.at(0).text, " | 7/4/2026 |  | Saturday, July 4, 2026");
+}
+
+TEST(PptDateFormat, FormatsEveryKnownFormat) {
+    const host::PptDateTime morning{2009, 1, 2, 5, 0, 7, 3};
+    const std::vector<std::string> expected{"1/2/2009",
+                                            "Friday, January 2, 2009",
+                                            "2 January 2009",
+                                            "January 2, 2009",
+                                            "2-Jan-09",
+                                            "January 09",
+                                            "Jan-09",
+                                            "1/2/2009 12:07 AM",
+                                            "1/2/2009 12:07:03 AM",
+                                            "00:07",
+                                            "00:07:03",
+                                            "12:07 AM",
+                                            "12:07:03 AM"};
+    for (std::size_t id = 0; id < expected.size(); ++id) {
+        EXPECT_EQ(host::formatPptDate(static_cast<std::int32_t>(id), morning), expected[id]);
+    }
+    EXPECT_EQ(host::formatPptDate(-1, morning), "1/2/2009");
+    EXPECT_EQ(host::formatPptDate(13, morning), "1/2/2009");
+}
+
+// A current user stream as PowerPoint 95 wrote it: a length, then what it counts.
+Bytes oldCurrentUserStream() {
+    const Bytes data = patternBytes(20, 9);
+    return pptConcat({pptU32(static_cast<std::uint32_t>(data.size())), data});
+}
+
+TEST(PptReader, ReadsThePowerPoint97CopyOfADeckSavedForBothVersions) {
+    const PptDeckStreams streams =
+        buildPptDeck(PptDeckSpec::of({slideWithText(u"one"), slideWithText(u"two")}));
+    // The root holds the PowerPoint 95 streams, which this reader cannot read.
+    const Bytes file =
+        writeCompoundFile(
+            {{"PowerPoint Document", patternBytes(6000, 1)},
+             {"Current User", oldCurrentUserStream()},
+             {"PP97_DUALSTORAGE/PowerPoint Document", streams.document.bytes()},
+             {"PP97_DUALSTORAGE/Current User", pptCurrentUserStream(streams.newestEdit)},
+             {"PP97_DUALSTORAGE/Pictures", patternBytes(100, 2)}})
+            .bytes;
+    const Presentation read = readFile(file);
+    ASSERT_EQ(read.slides.size(), 2u);
+    EXPECT_EQ(read.slides[1].shapes.at(0).text, "two");
+}
+
+TEST(PptReader, SaysThatAFileSavedByPowerPoint95OrEarlierIsNotRead) {
+    const std::vector<Bytes> oldFiles{
+        // PowerPoint 95: its document stream with the old current user stream.
+        writeCompoundFile({{"PowerPoint Document", patternBytes(6000, 1)},
+                           {"Current User", oldCurrentUserStream()}})
+            .bytes,
+        // PowerPoint 4.0: one stream of its own.
+        writeCompoundFile({{"PP40", patternBytes(6000, 1)}}).bytes,
+        writeCompoundFile(
+            {{"PowerPoint Document", patternBytes(6000, 1)}, {"PP40", patternBytes(100, 1)}})
+            .bytes,
+        // A dual storage without the PowerPoint 97 copy in it.
+        writeCompoundFile({{"PowerPoint Document", patternBytes(6000, 1)},
+                           {"Current User", oldCurrentUserStream()},
+                           {"PP97_DUALSTORAGE/Pictures", patternBytes(100, 2)}})
+            .bytes,
+    };
+    for (std::size_t i = 0; i < oldFiles.size(); ++i) {
+        SCOPED_TRACE(i);
+        try {
+            readFile(oldFiles[i]);
+            ADD_FAILURE() << "an old file was read";
+        } catch (const ReadError& error) {
+            EXPECT_EQ(error.kind(), ReadFailure::NotAPresentation);
+            EXPECT_NE(std::string(error.what()).find("saved by PowerPoint 95 or earlier"),
+                      std::string::npos)
+                << error.what();
+        }
     }
 }
 

@@ -60,6 +60,33 @@ std::string upper(std::string text) {
     return text;
 }
 
+// The order readers search siblings in: shorter names first, then by upper-case name.
+bool siblingOrder(const std::string& a, const std::string& b) {
+    if (a.size() != b.size()) {
+        return a.size() < b.size();
+    }
+    return upper(a) < upper(b);
+}
+
+// "Storage/Stream" splits into the storage and the name inside it; a root-level name has no
+// storage.
+std::pair<std::string, std::string> splitPath(const std::string& path) {
+    const auto slash = path.find('/');
+    if (slash == std::string::npos) {
+        return {"", path};
+    }
+    return {path.substr(0, slash), path.substr(slash + 1)};
+}
+
+// One directory entry to write: a stream (an index into the streams) or a storage.
+struct DirectoryItem {
+    std::string path;
+    std::string name;
+    bool storage = false;
+    std::size_t stream = 0;
+    std::vector<std::uint32_t> children;  // entry indices, a storage's only
+};
+
 }  // namespace
 
 Bytes patternBytes(std::size_t size, unsigned seed) {
@@ -101,15 +128,43 @@ CfbImage writeCompoundFile(const std::vector<CfbStreamSpec>& unsortedStreams,
     if (options.majorVersion != 3 && options.majorVersion != 4) {
         throw std::invalid_argument("compound file version must be 3 or 4");
     }
-    // Siblings are kept in the order readers search them: shorter names first, then by
-    // upper-case name.
     std::vector<CfbStreamSpec> streams = unsortedStreams;
-    std::sort(streams.begin(), streams.end(), [](const auto& a, const auto& b) {
-        if (a.name.size() != b.name.size()) {
-            return a.name.size() < b.name.size();
+    std::sort(streams.begin(), streams.end(),
+              [](const auto& a, const auto& b) { return siblingOrder(a.name, b.name); });
+
+    // Directory entries: the root, the root's children in sibling order, then each storage's
+    // children after it.
+    std::vector<DirectoryItem> items(1);  // the root
+    std::map<std::string, std::uint32_t> storageIndex;
+    std::vector<std::pair<std::string, std::size_t>> rootLevel;  // name, stream or npos
+    for (std::size_t i = 0; i < streams.size(); ++i) {
+        const auto [storage, name] = splitPath(streams[i].name);
+        if (storage.empty()) {
+            rootLevel.emplace_back(name, i);
+        } else if (!storageIndex.count(storage)) {
+            storageIndex[storage] = 0;
+            rootLevel.emplace_back(storage, std::string::npos);
         }
-        return upper(a.name) < upper(b.name);
-    });
+    }
+    std::sort(rootLevel.begin(), rootLevel.end(),
+              [](const auto& a, const auto& b) { return siblingOrder(a.first, b.first); });
+    for (const auto& [name, stream] : rootLevel) {
+        const auto index = static_cast<std::uint32_t>(items.size());
+        items[0].children.push_back(index);
+        DirectoryItem item{name, name, stream == std::string::npos, stream, {}};
+        if (item.storage) {
+            storageIndex[name] = index;
+        }
+        items.push_back(item);
+    }
+    for (std::size_t i = 0; i < streams.size(); ++i) {
+        const auto [storage, name] = splitPath(streams[i].name);
+        if (!storage.empty()) {
+            items[storageIndex[storage]].children.push_back(
+                static_cast<std::uint32_t>(items.size()));
+            items.push_back(DirectoryItem{streams[i].name, name, false, i, {}});
+        }
+    }
 
     CfbImage image;
     image.sectorSize = options.majorVersion == 3 ? 512 : 4096;
@@ -129,8 +184,7 @@ CfbImage writeCompoundFile(const std::vector<CfbStreamSpec>& unsortedStreams,
     const std::uint32_t miniFatSectorCount = unitsFor(std::size_t{miniSectors} * 4, sectorSize);
     const std::uint32_t miniStreamSectorCount =
         unitsFor(std::size_t{miniSectors} * kMiniSector, sectorSize);
-    const std::uint32_t directorySectorCount =
-        unitsFor((streams.size() + 1) * kEntryBytes, sectorSize);
+    const std::uint32_t directorySectorCount = unitsFor(items.size() * kEntryBytes, sectorSize);
     std::uint32_t bigSectors = 0;
     for (const auto& stream : streams) {
         if (stream.data.size() >= kMiniCutoff) {
@@ -264,21 +318,35 @@ CfbImage writeCompoundFile(const std::vector<CfbStreamSpec>& unsortedStreams,
         }
     }
 
-    // Directory: the root, then the streams as a chain of right siblings under it.
+    // Directory: each entry's children as a chain of right siblings under it.
     const std::size_t directoryBase = image.sectorOffset(image.firstDirectorySector);
-    writeEntry(out, directoryBase, "Root Entry", 5, kNoEntry, streams.empty() ? kNoEntry : 1,
-               miniStreamStart, std::uint64_t{miniSectors} * kMiniSector);
-    for (std::size_t i = 0; i < streams.size(); ++i) {
-        const auto index = static_cast<std::uint32_t>(i + 1);
+    const auto firstChild = [&](const DirectoryItem& item) {
+        return item.children.empty() ? kNoEntry : item.children.front();
+    };
+    std::vector<std::uint32_t> rightSibling(items.size(), kNoEntry);
+    for (const DirectoryItem& item : items) {
+        for (std::size_t c = 0; c + 1 < item.children.size(); ++c) {
+            rightSibling[item.children[c]] = item.children[c + 1];
+        }
+    }
+    writeEntry(out, directoryBase, "Root Entry", 5, kNoEntry, firstChild(items[0]), miniStreamStart,
+               std::uint64_t{miniSectors} * kMiniSector);
+    for (std::uint32_t index = 1; index < items.size(); ++index) {
+        const DirectoryItem& item = items[index];
+        const std::size_t at = directoryBase + std::size_t{index} * kEntryBytes;
+        image.entryIndex[item.path] = index;
+        if (item.storage) {
+            writeEntry(out, at, item.name, 1, rightSibling[index], firstChild(item), 0, 0);
+            continue;
+        }
+        const std::size_t i = item.stream;
         const bool inMini = streams[i].data.size() < kMiniCutoff;
         const std::uint32_t start = inMini ? miniStart[i] : bigStart[i];
-        writeEntry(out, directoryBase + std::size_t{index} * kEntryBytes, streams[i].name, 2,
-                   i + 1 < streams.size() ? index + 1 : kNoEntry, kNoEntry, start,
+        writeEntry(out, at, item.name, 2, rightSibling[index], kNoEntry, start,
                    streams[i].data.size());
-        image.entryIndex[streams[i].name] = index;
-        image.firstSector[streams[i].name] = start;
+        image.firstSector[item.path] = start;
     }
-    const std::size_t usedEntries = streams.size() + 1;
+    const std::size_t usedEntries = items.size();
     const std::size_t allEntries = std::size_t{directorySectorCount} * sectorSize / kEntryBytes;
     for (std::size_t i = usedEntries; i < allEntries; ++i) {
         const std::size_t at = directoryBase + i * kEntryBytes;

@@ -1,7 +1,7 @@
 #pragma once
-// A minimal compound file writer for tests: root-level streams only, small streams in the
-// mini stream, the FAT reached through the header and (optionally) DIFAT sectors. The image
-// it returns tells where its structures are, so tests can break them on purpose.
+// A minimal compound file writer for tests: streams at the root or one storage deep, small
+// streams in the mini stream, the FAT reached through the header and (optionally) DIFAT sectors.
+// The image it returns tells where its structures are, so tests can break them on purpose.
 
 #include <cstddef>
 #include <cstdint>
@@ -18,7 +18,7 @@ using Bytes = std::vector<std::byte>;
 Bytes patternBytes(std::size_t size, unsigned seed);
 
 struct CfbStreamSpec {
-    std::string name;  // ASCII
+    std::string name;  // ASCII; "Storage/Stream" puts the stream into that root storage
     Bytes data;
 };
 
@@ -38,7 +38,8 @@ struct CfbImage {
     std::vector<std::uint32_t> difatSectors;
     std::uint32_t firstDirectorySector = 0;
     std::uint32_t firstMiniFatSector = 0;
-    // Directory entry index and first sector (a mini sector for a small stream) by name.
+    // Directory entry index (storages too) and first sector (a mini sector for a small stream)
+    // by name, "Storage/Stream" for a stream in a storage.
     std::map<std::string, std::uint32_t> entryIndex;
     std::map<std::string, std::uint32_t> firstSector;
 

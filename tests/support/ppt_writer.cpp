@@ -19,6 +19,14 @@ constexpr std::uint16_t kTextHeaderAtom = 0x0F9F;
 constexpr std::uint16_t kTextCharsAtom = 0x0FA0;
 constexpr std::uint16_t kTextBytesAtom = 0x0FA8;
 constexpr std::uint16_t kSlideNumberMetaCharAtom = 0x0FD8;
+constexpr std::uint16_t kHeadersFooters = 0x0FD9;
+constexpr std::uint16_t kHeadersFootersAtom = 0x0FDA;
+constexpr std::uint16_t kCString = 0x0FBA;
+constexpr std::uint16_t kDateTimeMetaCharAtom = 0x0FF7;
+constexpr std::uint16_t kGenericDateMetaCharAtom = 0x0FF8;
+constexpr std::uint16_t kHeaderMetaCharAtom = 0x0FF9;
+constexpr std::uint16_t kFooterMetaCharAtom = 0x0FFA;
+constexpr std::uint16_t kRtfDateTimeMetaCharAtom = 0x1015;
 constexpr std::uint16_t kSlideListWithText = 0x0FF0;
 constexpr std::uint16_t kUserEditAtom = 0x0FF5;
 constexpr std::uint16_t kCurrentUserAtom = 0x0FF6;
@@ -70,12 +78,62 @@ void appendSlideNumberFields(std::vector<Bytes>& records,
     }
 }
 
+void appendFields(std::vector<Bytes>& records, const std::vector<PptFieldSpec>& fields) {
+    using Kind = PptFieldSpec::Kind;
+    for (const PptFieldSpec& field : fields) {
+        const Bytes position = pptU32(field.position);
+        switch (field.kind) {
+            case Kind::Header:
+                records.push_back(pptAtom(kHeaderMetaCharAtom, position));
+                break;
+            case Kind::Footer:
+                records.push_back(pptAtom(kFooterMetaCharAtom, position));
+                break;
+            case Kind::HeaderFooterDate:
+                records.push_back(pptAtom(kGenericDateMetaCharAtom, position));
+                break;
+            case Kind::Date:
+                records.push_back(
+                    pptAtom(kDateTimeMetaCharAtom,
+                            pptConcat({position, Bytes{std::byte{field.dateFormat}, std::byte{0},
+                                                       std::byte{0}, std::byte{0}}})));
+                break;
+            case Kind::RtfDate:
+                records.push_back(
+                    pptAtom(kRtfDateTimeMetaCharAtom, pptConcat({position, Bytes(128)})));
+                break;
+        }
+    }
+}
+
+Bytes cString(std::uint16_t instance, std::u16string_view text) {
+    Bytes chars = pptTextCharsAtom(text);
+    return pptAtom(kCString, Bytes(chars.begin() + 8, chars.end()), instance);
+}
+
+Bytes headersFootersContainer(const PptHeadersFootersSpec& spec, std::uint16_t instance) {
+    std::vector<Bytes> children{pptAtom(
+        kHeadersFootersAtom,
+        pptConcat({pptU16(static_cast<std::uint16_t>(spec.dateFormat)), pptU16(spec.flags)}))};
+    if (spec.userDate) {
+        children.push_back(cString(0, *spec.userDate));
+    }
+    if (spec.header) {
+        children.push_back(cString(1, *spec.header));
+    }
+    if (spec.footer) {
+        children.push_back(cString(2, *spec.footer));
+    }
+    return pptContainer(kHeadersFooters, children, instance);
+}
+
 Bytes textbox(const PptShapeSpec& spec) {
     const Bytes header = pptAtom(kTextHeaderAtom, pptU32(kTextTypeOther));
     const Bytes text =
         spec.byteText ? pptTextBytesAtom(*spec.byteText) : pptTextCharsAtom(spec.text);
     std::vector<Bytes> records{header, text};
     appendSlideNumberFields(records, spec.slideNumberFields);
+    appendFields(records, spec.fields);
     return pptContainer(kClientTextbox, records);
 }
 
@@ -252,11 +310,14 @@ Bytes pptSlideContainer(const PptSlideSpec& slide) {
         children.push_back(pptAtom(kSlideShowSlideInfoAtom, info));
     }
     children.push_back(pptContainer(kDrawing, {dg}));
+    if (slide.headersFooters) {
+        children.push_back(headersFootersContainer(*slide.headersFooters, 0));
+    }
     return pptContainer(kSlide, children);
 }
 
-Bytes pptDocumentContainer(
-    const std::vector<std::pair<std::uint32_t, const PptSlideSpec*>>& slides) {
+Bytes pptDocumentContainer(const std::vector<std::pair<std::uint32_t, const PptSlideSpec*>>& slides,
+                           const PptDocumentSettings& settings) {
     std::vector<Bytes> list;
     std::uint32_t slideId = 256;
     for (const auto& [persistId, slide] : slides) {
@@ -272,6 +333,9 @@ Bytes pptDocumentContainer(
             if (i < slide->outlineSlideNumberFields.size()) {
                 appendSlideNumberFields(list, slide->outlineSlideNumberFields[i]);
             }
+            if (i < slide->outlineFields.size()) {
+                appendFields(list, slide->outlineFields[i]);
+            }
             textType = 1;  // body
         }
     }
@@ -279,10 +343,20 @@ Bytes pptDocumentContainer(
     // read.
     const Bytes strayPersist = pptAtom(
         kSlidePersistAtom, pptConcat({pptU32(9999), pptU32(0), pptU32(0), pptU32(1), pptU32(0)}));
-    return pptContainer(kDocument, {pptAtom(kDocumentAtom, Bytes(40, std::byte{0}), 0, 1),
-                                    pptContainer(kSlideListWithText, {strayPersist}, 1),
-                                    pptContainer(kSlideListWithText, list, 0),
-                                    pptContainer(kSlideListWithText, {strayPersist}, 2)});
+    Bytes documentAtom(40, std::byte{0});
+    const Bytes firstSlide = pptU16(static_cast<std::uint16_t>(settings.firstSlideNumber));
+    std::copy(firstSlide.begin(), firstSlide.end(), documentAtom.begin() + 32);
+    std::vector<Bytes> children{pptAtom(kDocumentAtom, documentAtom, 0, 1),
+                                pptContainer(kSlideListWithText, {strayPersist}, 1),
+                                pptContainer(kSlideListWithText, list, 0),
+                                pptContainer(kSlideListWithText, {strayPersist}, 2)};
+    if (settings.slideHeadersFooters) {
+        children.push_back(headersFootersContainer(*settings.slideHeadersFooters, 3));
+    }
+    if (settings.notesHeadersFooters) {
+        children.push_back(headersFootersContainer(*settings.notesHeadersFooters, 4));
+    }
+    return pptContainer(kDocument, children);
 }
 
 std::uint32_t PptStreamBuilder::append(const Bytes& record) {
@@ -350,7 +424,8 @@ PptDeckStreams buildPptDeck(const PptDeckSpec& deck) {
     }
 
     PptDeckStreams streams;
-    streams.persistOffsets[1] = streams.document.append(pptDocumentContainer(listed));
+    streams.persistOffsets[1] =
+        streams.document.append(pptDocumentContainer(listed, deck.settings));
     auto byId = listed;
     std::sort(byId.begin(), byId.end());
     for (const auto& [id, slide] : byId) {

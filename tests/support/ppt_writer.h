@@ -28,6 +28,24 @@ Bytes pptTextCharsAtom(std::u16string_view text);
 // `bytes` are stored as they are: 8-bit text.
 Bytes pptTextBytesAtom(std::string_view bytes);
 
+// A field other than a slide number: a "*" at `position` of the text showing the header or
+// footer text, the date of the header and footer settings, or the current date.
+struct PptFieldSpec {
+    enum class Kind { Header, Footer, HeaderFooterDate, Date, RtfDate };
+    Kind kind = Kind::Footer;
+    std::uint32_t position = 0;
+    std::uint8_t dateFormat = 0;  // Date only
+};
+
+// Header and footer settings: of the document's slides, of notes and handouts, or of a slide.
+struct PptHeadersFootersSpec {
+    std::int16_t dateFormat = 0;
+    std::uint16_t flags = 0;  // 0x02: today's date; 0x04: the user's date text
+    std::optional<std::u16string> userDate;
+    std::optional<std::u16string> header;
+    std::optional<std::u16string> footer;
+};
+
 struct PptShapeSpec {
     enum class Kind {
         TextBox,      // text in its own client text box
@@ -47,6 +65,7 @@ struct PptShapeSpec {
     std::uint32_t outlineIndex = 0;       // Placeholder: index of the slide list text
     // Positions (in code units of the text) named by slide-number field records after the text.
     std::vector<std::uint32_t> slideNumberFields;
+    std::vector<PptFieldSpec> fields;  // written after the slide-number fields
 
     static PptShapeSpec textBox(std::u16string text);
     static PptShapeSpec byteTextBox(std::string bytes);
@@ -59,7 +78,16 @@ struct PptSlideSpec {
     std::vector<std::u16string> outlineTexts;  // the slide's texts in the slide list
     // Slide-number field positions of the outline texts, by index; texts beyond it have none.
     std::vector<std::vector<std::uint32_t>> outlineSlideNumberFields;
+    std::vector<std::vector<PptFieldSpec>> outlineFields;  // likewise, other fields
     bool hidden = false;
+    std::optional<PptHeadersFootersSpec> headersFooters;  // the slide's own settings
+};
+
+// What the document record holds besides the slide list.
+struct PptDocumentSettings {
+    std::int16_t firstSlideNumber = 1;
+    std::optional<PptHeadersFootersSpec> slideHeadersFooters;
+    std::optional<PptHeadersFootersSpec> notesHeadersFooters;
 };
 
 struct PptDeckSpec {
@@ -67,6 +95,7 @@ struct PptDeckSpec {
     // Persist ids of the slides in presentation order; by default 2, 3, 4 ... The slide
     // records are stored in increasing persist id order whatever this order is.
     std::vector<std::uint32_t> slidePersistIds;
+    PptDocumentSettings settings;
 
     static PptDeckSpec of(std::vector<PptSlideSpec> slides,
                           std::vector<std::uint32_t> slidePersistIds = {});
@@ -74,8 +103,8 @@ struct PptDeckSpec {
 
 Bytes pptSlideContainer(const PptSlideSpec& slide);
 // A document container whose slide list names `slides` (persist id, spec) in this order.
-Bytes pptDocumentContainer(
-    const std::vector<std::pair<std::uint32_t, const PptSlideSpec*>>& slides);
+Bytes pptDocumentContainer(const std::vector<std::pair<std::uint32_t, const PptSlideSpec*>>& slides,
+                           const PptDocumentSettings& settings = {});
 
 struct PptEditSpec {
     std::uint32_t previousEdit = 0;
