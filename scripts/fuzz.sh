@@ -19,6 +19,16 @@ seed_dir() {
         echo "$dir"
         return
     fi
+    if [ "$target" = fuzz_email_differential ]; then
+        # Words rather than files: every eighth recorded case of the address check.
+        awk -F'\t' 'NR % 8 == 1 { print $1 }' "$root/tests/data/email_cases.tsv" |
+            { n=0; while read -r hex; do
+                n=$((n + 1))
+                printf "$(printf '%s' "$hex" | sed 's/../\\x&/g')" > "$dir/case-$n"
+            done; }
+        echo "$dir"
+        return
+    fi
     # Seeds: small presentation files of every family; each target ignores what it cannot read.
     find "$corpus" "$root/tests/fixtures" "$root/Samples" -type f -size -300k \
         \( -iname '*.ppt*' -o -iname '*.pp[st]*' -o -iname '*.pot*' -o -iname '*.od[pt]' -o -iname '*.otp' \) \
