@@ -117,7 +117,17 @@ void CollectSubfolders(std::vector<std::string>& folders, bool recurse, const Ev
 
 std::vector<std::string> ListFolderFiles(const std::string& folder, const std::string& pattern) {
     std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(withSeparator(folder))) {
+    // A folder that is not there has no files: a missing Samples folder is not an error, and a
+    // folder can vanish between the walk and its listing. Other failures are thrown.
+    std::error_code error;
+    fs::directory_iterator listing(withSeparator(folder), error);
+    if (error == std::errc::no_such_file_or_directory) {
+        return names;
+    }
+    if (error) {
+        throw fs::filesystem_error("cannot list the folder", folder, error);
+    }
+    for (const auto& entry : listing) {
         std::string name = entry.path().filename().string();
         // Only plain files (or links to them): a pipe or device could block whoever opens it.
         std::error_code ignored;

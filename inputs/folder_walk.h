@@ -25,7 +25,8 @@ void CollectSubfolders(std::vector<std::string>& folders, bool recurse, const Ev
 
 // The names of the plain files of one folder that match a wildcard pattern ("*" any run, "?" any
 // one character, without regard to case; "*.*" matches every name). Hidden files are listed;
-// folders never are. Names come in a stable order (by name). Throws when the listing fails.
+// folders never are. Names come in a stable order (by name). A folder that does not exist gives
+// an empty list; other listing failures throw std::filesystem::filesystem_error.
 std::vector<std::string> ListFolderFiles(const std::string& folder, const std::string& pattern);
 
 // Whether a name matches a wildcard pattern as ListFolderFiles matches it.

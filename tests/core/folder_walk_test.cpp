@@ -86,7 +86,13 @@ TEST(ListFolderFiles, ListsMatchingPlainFilesOnly) {
     EXPECT_EQ(ListFolderFiles(folder + "/", "*.pptx"),
               (std::vector<std::string>{".hidden.pptx", "a.pptx", "b.PPTX"}));
     EXPECT_TRUE(ListFolderFiles(folder, "*..pptx").empty());
-    EXPECT_THROW(ListFolderFiles(dir.path().string() + "/none", "*.*"), fs::filesystem_error);
+}
+
+TEST(ListFolderFiles, FolderThatIsNotThereHasNoFiles) {
+    TempDir dir;
+    EXPECT_TRUE(ListFolderFiles(dir.path().string() + "/none", "*.*").empty());
+    dir.write("file", "");
+    EXPECT_THROW(ListFolderFiles(dir.path().string() + "/file", "*.*"), fs::filesystem_error);
 }
 
 TEST(Wildcard, MatchesLikeTheFileDialogs) {
