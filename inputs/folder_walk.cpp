@@ -1,5 +1,7 @@
 #include "inputs/folder_walk.h"
 
+#include <fnmatch.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <system_error>
@@ -20,8 +22,18 @@ std::string withSeparator(std::string folder) {
     return folder;
 }
 
-char lowerAscii(char c) {
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+// The platform's wildcards are "*" and "?" alone: "[" and "\\" are ordinary characters there,
+// so they are escaped before fnmatch sees them.
+std::string fnmatchPattern(const std::string& pattern) {
+    std::string escaped;
+    escaped.reserve(pattern.size());
+    for (char c : pattern) {
+        if (c == '[' || c == ']' || c == '\\') {
+            escaped += '\\';
+        }
+        escaped += c;
+    }
+    return escaped;
 }
 
 // The subfolders of one folder that a walk enters, in name order.
@@ -48,33 +60,12 @@ std::vector<std::string> childFolders(const std::string& folder, const EventPump
 }  // namespace
 
 bool matchesWildcard(const std::string& name, const std::string& pattern) {
+    // "*.*" takes names without a dot as well, as the platform's listing does.
     if (pattern == "*.*" || pattern == "*") {
         return true;
     }
-    // Greedy match with one backtrack point per "*": linear in practice, never exponential.
-    std::size_t n = 0;
-    std::size_t p = 0;
-    std::size_t starP = std::string::npos;
-    std::size_t starN = 0;
-    while (n < name.size()) {
-        if (p < pattern.size() &&
-            (pattern[p] == '?' || lowerAscii(pattern[p]) == lowerAscii(name[n]))) {
-            ++n;
-            ++p;
-        } else if (p < pattern.size() && pattern[p] == '*') {
-            starP = p++;
-            starN = n;
-        } else if (starP != std::string::npos) {
-            p = starP + 1;
-            n = ++starN;
-        } else {
-            return false;
-        }
-    }
-    while (p < pattern.size() && pattern[p] == '*') {
-        ++p;
-    }
-    return p == pattern.size();
+    // No FNM_PERIOD: a leading dot is an ordinary character, so hidden files match like others.
+    return fnmatch(fnmatchPattern(pattern).c_str(), name.c_str(), FNM_CASEFOLD) == 0;
 }
 
 void CollectSubfolders(std::vector<std::string>& folders, bool recurse, const EventPump& pump,

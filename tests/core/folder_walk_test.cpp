@@ -103,4 +103,11 @@ TEST(Wildcard, MatchesLikeTheFileDialogs) {
     EXPECT_FALSE(matchesWildcard("ab.ppt", "?.ppt"));
     EXPECT_TRUE(matchesWildcard("x..ppt", "*..ppt"));
     EXPECT_FALSE(matchesWildcard(std::string(5000, 'a'), std::string(50, '*') + "b"));
+    EXPECT_FALSE(matchesWildcard(std::string(255, 'a'), "*a*a*a*a*a*a*a*a*a*a*a*b"));
+    // Only "*" and "?" are wildcards, in the pattern; in a name every character is itself.
+    EXPECT_TRUE(matchesWildcard("*x.ppt", "*.ppt"));
+    EXPECT_TRUE(matchesWildcard("?.ppt", "*.ppt"));
+    EXPECT_TRUE(matchesWildcard("deck[1].ppt", "deck[1].*"));
+    EXPECT_FALSE(matchesWildcard("deck1.ppt", "deck[1].*"));
+    EXPECT_TRUE(matchesWildcard("a\\b.ppt", "a\\b.*"));
 }
