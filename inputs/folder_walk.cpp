@@ -36,21 +36,31 @@ std::string fnmatchPattern(const std::string& pattern) {
     return escaped;
 }
 
-// The subfolders of one folder that a walk enters, in name order.
+// The subfolders of one folder that a walk enters, in name order. The pump runs once when the
+// folder has been listed, so that a walk over empty folders still lets the window breathe, and
+// once for every entry.
 std::vector<std::string> childFolders(const std::string& folder, const EventPump& pump) {
-    std::vector<std::string> names;
+    struct Entry {
+        std::string name;
+        bool isFolder = false;
+    };
+    std::vector<Entry> entries;
     for (const auto& entry : fs::directory_iterator(folder)) {
+        // symlink_status: a link to a folder is not entered, which keeps the walk finite.
+        std::error_code ignored;
+        entries.push_back(
+            {entry.path().filename().string(), fs::is_directory(entry.symlink_status(ignored))});
+    }
+    if (pump) {
+        pump();
+    }
+    std::vector<std::string> names;
+    for (auto& entry : entries) {
         if (pump) {
             pump();
         }
-        std::string name = entry.path().filename().string();
-        if (isHiddenName(name)) {
-            continue;
-        }
-        // symlink_status: a link to a folder is not entered, which keeps the walk finite.
-        std::error_code ignored;
-        if (fs::is_directory(entry.symlink_status(ignored))) {
-            names.push_back(std::move(name));
+        if (entry.isFolder && !isHiddenName(entry.name)) {
+            names.push_back(std::move(entry.name));
         }
     }
     std::sort(names.begin(), names.end());

@@ -8,7 +8,8 @@
 
 namespace quorvane::inputs {
 
-// Called while a walk lists entries, so a window can stay responsive.
+// Called while a walk lists folders, once for each folder listed and once for each of its
+// entries, so a window can stay responsive.
 using EventPump = std::function<void()>;
 
 // Told of a folder whose listing failed, with the reason.

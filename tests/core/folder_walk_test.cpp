@@ -44,6 +44,19 @@ TEST(CollectSubfolders, WalksLevelByLevelGroupedByParent) {
     EXPECT_EQ(relative(oneLevel, dir), (std::vector<std::string>{"/A/", "/A/B/", "/A/C/"}));
 }
 
+// Once for each folder listed and once for each entry, so a walk over empty folders still lets
+// the window handle events.
+TEST(CollectSubfolders, PumpsEventsForEveryFolderEvenAnEmptyOne) {
+    TempDir dir;
+    fs::create_directories(dir.path() / "A/B");
+    dir.write("A/a1", "");
+    std::vector<std::string> folders{dir.path().string() + "/A/"};
+    int pumps = 0;
+    CollectSubfolders(folders, true, [&] { ++pumps; });
+    // A listed, its two entries, B listed, B appended.
+    EXPECT_EQ(pumps, 5);
+}
+
 TEST(CollectSubfolders, DeepTreesDoNotExhaustTheStack) {
     TempDir dir;
     std::string path = dir.path().string();
