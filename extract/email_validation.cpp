@@ -19,7 +19,8 @@ RE2::Options patternOptions() {
     // ASCII, so every byte of a non-ASCII character (and any stray byte) fails every class, just
     // as a non-ASCII character fails them in a script engine.
     options.set_encoding(RE2::Options::EncodingLatin1);
-    // Only the yes-or-no answer is wanted: without captures the whole check runs on the DFA.
+    // Only the yes-or-no answer is wanted: no captures, so the program is smaller and a full
+    // match is answered by the DFA alone.
     options.set_never_capture(true);
     options.set_max_mem(kMaxMemory);
     // Case-sensitive and without multi-line mode, as the defaults are: "$" matches only at the
