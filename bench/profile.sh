@@ -77,7 +77,7 @@ callgrind_annotate --inclusive=yes --threshold=100 "$work/callgrind.out" 2> /dev
         take("ppt", "quorvane::host::readCompoundFilePresentation(")
         take("file", "quorvane::host::readPresentationFile(")
         take("scan", "quorvane::extract::ScanTextForEmails")
-        take("pcre", "quorvane::extract::IsValidEmail(")
+        take("check", "quorvane::extract::IsValidEmail(")
         take("malloc", ":malloc [")
         take("free", ":free [")
         take("realloc", ":realloc [")
@@ -103,8 +103,8 @@ callgrind_annotate --inclusive=yes --threshold=100 "$work/callgrind.out" 2> /dev
         row("our walk and text building (.pptx reader)", walk)
         row("our .ppt reader (compound file, records, text)", c["ppt"])
         row("opening files and sniffing (.ppt streams: in the .ppt reader)", fileRead)
-        row("scanning (scanner, PCRE2 check, dictionary, output)", c["scan"])
-        printf "    %-56s %13.0f\n", "of which the PCRE2 check", c["pcre"]
+        row("scanning (scanner, address check, dictionary, output)", c["scan"])
+        printf "    %-56s %13.0f\n", "of which the address check (RE2)", c["check"]
         row("the rest (start-up, folder walk, reader host, output)", rest)
         row("total", total)
         allocating = c["malloc"] + c["free"] + c["realloc"] + c["calloc"]

@@ -11,7 +11,10 @@ namespace quorvane::extract {
 inline constexpr std::string_view kApplicationErrorTitle = "Application Error";
 inline constexpr std::string_view kSupportAddress = "support@quorvane.example";
 
-// Location strings of the guarded handlers.
+// Location strings of the guarded handlers. They read as they do because they name the program's
+// original project and build date ("Tallisk11/7/2013"), then the module and the handler, with a
+// trailing space before "at line ". Users and support quote them from the reports, so they stay
+// exactly as they were, however the code is arranged now.
 namespace location {
 inline constexpr std::string_view kStartExtracting = "in Tallisk11/7/2013.Form1.PushButton8_Click ";
 inline constexpr std::string_view kDoItByFile = "in Tallisk11/7/2013.Powerpoint.DoItByFile ";

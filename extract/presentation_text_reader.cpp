@@ -1,6 +1,7 @@
 #include "extract/presentation_text_reader.h"
 
 #include "extract/guarded_handler.h"
+#include "extract/handler_steps.h"
 
 namespace quorvane::extract {
 namespace {

@@ -12,20 +12,6 @@
 
 namespace quorvane::extract {
 
-// Step numbers of the reader; they are the line numbers its failure reports show.
-namespace reader_step {
-inline constexpr int kCreate = 100;
-inline constexpr int kAttach = 102;
-inline constexpr int kShow = 104;
-inline constexpr int kOpen = 106;
-inline constexpr int kSlideCount = 108;
-inline constexpr int kShapeCount = 110;
-inline constexpr int kHasTextFrame = 112;
-inline constexpr int kReadText = 114;
-inline constexpr int kScan = 120;
-inline constexpr int kQuit = 126;
-}  // namespace reader_step
-
 struct ReaderContext {
     host::Automation& automation;
     ErrorReporter& reporter;

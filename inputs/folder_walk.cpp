@@ -1,5 +1,7 @@
 #include "inputs/folder_walk.h"
 
+#include <fnmatch.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <system_error>
@@ -20,25 +22,45 @@ std::string withSeparator(std::string folder) {
     return folder;
 }
 
-char lowerAscii(char c) {
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+// The platform's wildcards are "*" and "?" alone: "[" and "\\" are ordinary characters there,
+// so they are escaped before fnmatch sees them.
+std::string fnmatchPattern(const std::string& pattern) {
+    std::string escaped;
+    escaped.reserve(pattern.size());
+    for (char c : pattern) {
+        if (c == '[' || c == ']' || c == '\\') {
+            escaped += '\\';
+        }
+        escaped += c;
+    }
+    return escaped;
 }
 
-// The subfolders of one folder that a walk enters, in name order.
+// The subfolders of one folder that a walk enters, in name order. The pump runs once when the
+// folder has been listed, so that a walk over empty folders still lets the window breathe, and
+// once for every entry.
 std::vector<std::string> childFolders(const std::string& folder, const EventPump& pump) {
-    std::vector<std::string> names;
+    struct Entry {
+        std::string name;
+        bool isFolder = false;
+    };
+    std::vector<Entry> entries;
     for (const auto& entry : fs::directory_iterator(folder)) {
+        // symlink_status: a link to a folder is not entered, which keeps the walk finite.
+        std::error_code ignored;
+        entries.push_back(
+            {entry.path().filename().string(), fs::is_directory(entry.symlink_status(ignored))});
+    }
+    if (pump) {
+        pump();
+    }
+    std::vector<std::string> names;
+    for (auto& entry : entries) {
         if (pump) {
             pump();
         }
-        std::string name = entry.path().filename().string();
-        if (isHiddenName(name)) {
-            continue;
-        }
-        // symlink_status: a link to a folder is not entered, which keeps the walk finite.
-        std::error_code ignored;
-        if (fs::is_directory(entry.symlink_status(ignored))) {
-            names.push_back(std::move(name));
+        if (entry.isFolder && !isHiddenName(entry.name)) {
+            names.push_back(std::move(entry.name));
         }
     }
     std::sort(names.begin(), names.end());
@@ -48,33 +70,12 @@ std::vector<std::string> childFolders(const std::string& folder, const EventPump
 }  // namespace
 
 bool matchesWildcard(const std::string& name, const std::string& pattern) {
+    // "*.*" takes names without a dot as well, as the platform's listing does.
     if (pattern == "*.*" || pattern == "*") {
         return true;
     }
-    // Greedy match with one backtrack point per "*": linear in practice, never exponential.
-    std::size_t n = 0;
-    std::size_t p = 0;
-    std::size_t starP = std::string::npos;
-    std::size_t starN = 0;
-    while (n < name.size()) {
-        if (p < pattern.size() &&
-            (pattern[p] == '?' || lowerAscii(pattern[p]) == lowerAscii(name[n]))) {
-            ++n;
-            ++p;
-        } else if (p < pattern.size() && pattern[p] == '*') {
-            starP = p++;
-            starN = n;
-        } else if (starP != std::string::npos) {
-            p = starP + 1;
-            n = ++starN;
-        } else {
-            return false;
-        }
-    }
-    while (p < pattern.size() && pattern[p] == '*') {
-        ++p;
-    }
-    return p == pattern.size();
+    // No FNM_PERIOD: a leading dot is an ordinary character, so hidden files match like others.
+    return fnmatch(fnmatchPattern(pattern).c_str(), name.c_str(), FNM_CASEFOLD) == 0;
 }
 
 void CollectSubfolders(std::vector<std::string>& folders, bool recurse, const EventPump& pump,
@@ -117,7 +118,17 @@ void CollectSubfolders(std::vector<std::string>& folders, bool recurse, const Ev
 
 std::vector<std::string> ListFolderFiles(const std::string& folder, const std::string& pattern) {
     std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(withSeparator(folder))) {
+    // A folder that is not there has no files: a missing Samples folder is not an error, and a
+    // folder can vanish between the walk and its listing. Other failures are thrown.
+    std::error_code error;
+    fs::directory_iterator listing(withSeparator(folder), error);
+    if (error == std::errc::no_such_file_or_directory) {
+        return names;
+    }
+    if (error) {
+        throw fs::filesystem_error("cannot list the folder", folder, error);
+    }
+    for (const auto& entry : listing) {
         std::string name = entry.path().filename().string();
         // Only plain files (or links to them): a pipe or device could block whoever opens it.
         std::error_code ignored;

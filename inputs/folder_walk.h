@@ -8,7 +8,8 @@
 
 namespace quorvane::inputs {
 
-// Called while a walk lists entries, so a window can stay responsive.
+// Called while a walk lists folders, once for each folder listed and once for each of its
+// entries, so a window can stay responsive.
 using EventPump = std::function<void()>;
 
 // Told of a folder whose listing failed, with the reason.
@@ -23,12 +24,15 @@ using ListingErrorHandler = std::function<void(const std::string& folder, const 
 void CollectSubfolders(std::vector<std::string>& folders, bool recurse, const EventPump& pump = {},
                        const ListingErrorHandler& onError = {});
 
-// The names of the plain files of one folder that match a wildcard pattern ("*" any run, "?" any
-// one character, without regard to case; "*.*" matches every name). Hidden files are listed;
-// folders never are. Names come in a stable order (by name). Throws when the listing fails.
+// The names of the plain files of one folder that match a wildcard pattern (see
+// matchesWildcard). Hidden files are listed; folders never are. Names come in a stable order (by
+// name). A folder that does not exist gives an empty list; other listing failures throw
+// std::filesystem::filesystem_error.
 std::vector<std::string> ListFolderFiles(const std::string& folder, const std::string& pattern);
 
-// Whether a name matches a wildcard pattern as ListFolderFiles matches it.
+// Whether a name matches a wildcard pattern as ListFolderFiles matches it: "*" stands for any
+// run of characters and "?" for any one, every other character for itself (a "*" in the name
+// too), without regard to case; "*.*" matches every name, with a dot or without.
 bool matchesWildcard(const std::string& name, const std::string& pattern);
 
 }  // namespace quorvane::inputs

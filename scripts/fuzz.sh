@@ -19,6 +19,24 @@ seed_dir() {
         echo "$dir"
         return
     fi
+    if [ "$target" = fuzz_email_differential ]; then
+        # Words rather than files: every eighth recorded case of the address check.
+        awk -F'\t' 'NR % 8 == 1 { print $1 }' "$root/tests/data/email_cases.tsv" |
+            { n=0; while read -r hex; do
+                n=$((n + 1))
+                printf "$(printf '%s' "$hex" | sed 's/../\\x&/g')" > "$dir/case-$n"
+            done; }
+        echo "$dir"
+        return
+    fi
+    if [ "$target" = fuzz_wildcard_differential ]; then
+        # A pattern, a NUL byte and a file name.
+        printf '*.ppt\0deck.PPT' > "$dir/suffix"
+        printf '?.p*x\0a.pptx' > "$dir/one-of-each"
+        printf '*..ppt\0x..ppt' > "$dir/two-dots"
+        echo "$dir"
+        return
+    fi
     # Seeds: small presentation files of every family; each target ignores what it cannot read.
     find "$corpus" "$root/tests/fixtures" "$root/Samples" -type f -size -300k \
         \( -iname '*.ppt*' -o -iname '*.pp[st]*' -o -iname '*.pot*' -o -iname '*.od[pt]' -o -iname '*.otp' \) \
@@ -31,9 +49,15 @@ for target in "$bin_dir"/fuzz_*; do
     [ -x "$target" ] || continue
     name=$(basename "$target")
     seeds=$(seed_dir "$name")
+    # The differential targets pass over inputs longer than they compare.
+    case $name in
+        fuzz_email_differential) max_len=4096 ;;
+        fuzz_wildcard_differential) max_len=600 ;;
+        *) max_len=1048576 ;;
+    esac
     echo "-- $name for ${seconds}s ($(ls "$seeds" | wc -l) seeds)"
     if ! "$target" "$seeds" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2560 \
-        -max_len=1048576 -print_final_stats=1 > "$work/$name.log" 2>&1; then
+        -max_len="$max_len" -print_final_stats=1 > "$work/$name.log" 2>&1; then
         tail -n 60 "$work/$name.log"
         echo "$name found a failure" >&2
         status=1

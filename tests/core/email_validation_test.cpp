@@ -5,6 +5,7 @@
 #include <string>
 
 #include "extract/email_validation.h"
+#include "tests/core/recorded_email_cases.h"
 #include "tests/support/paths.h"
 
 using quorvane::extract::IsValidEmail;
@@ -19,12 +20,13 @@ std::string readFile(const std::string& path) {
     return content.str();
 }
 
-std::string unhex(const std::string& hex) {
-    std::string bytes;
-    for (std::size_t i = 0; i + 1 < hex.size(); i += 2) {
-        bytes += static_cast<char>(std::stoi(hex.substr(i, 2), nullptr, 16));
+std::string repeat(std::string_view piece, std::size_t times) {
+    std::string text;
+    text.reserve(piece.size() * times);
+    for (std::size_t i = 0; i < times; ++i) {
+        text += piece;
     }
-    return bytes;
+    return text;
 }
 
 }  // namespace
@@ -41,19 +43,11 @@ TEST(EmailValidation, PatternIsTheOneTheScriptEngineCasesWereMadeWith) {
 // Every answer equals what a script engine's RegExp gave for the same word (email_cases.tsv is
 // written by tests/data/email-cases.mjs, and a separate test re-checks it against node).
 TEST(EmailValidation, AgreesWithScriptEngineOnEveryRecordedCase) {
-    std::ifstream cases(quorvane::testing::sourceDir() + "/tests/data/email_cases.tsv");
-    ASSERT_TRUE(cases) << "missing tests/data/email_cases.tsv";
-    std::string line;
-    int count = 0;
-    while (std::getline(cases, line)) {
-        auto tab = line.find('\t');
-        ASSERT_NE(tab, std::string::npos);
-        const std::string word = unhex(line.substr(0, tab));
-        const bool expected = line.substr(tab + 1) == "1";
-        EXPECT_EQ(IsValidEmail(word), expected) << "word: " << word;
-        ++count;
+    const auto cases = quorvane::testing::recordedEmailCases();
+    ASSERT_GT(cases.size(), 1000u) << "missing tests/data/email_cases.tsv";
+    for (const auto& recorded : cases) {
+        EXPECT_EQ(IsValidEmail(recorded.word), recorded.valid) << "word: " << recorded.word;
     }
-    EXPECT_GT(count, 1000);
 }
 
 TEST(EmailValidation, EdgesOfThePattern) {
@@ -61,21 +55,46 @@ TEST(EmailValidation, EdgesOfThePattern) {
     EXPECT_TRUE(IsValidEmail("JOHN@EXAMPLE.COM"));
     EXPECT_TRUE(IsValidEmail("x@[10.0.0.1]"));
     EXPECT_FALSE(IsValidEmail("x@example.com\n"));  // "$" does not match before a final line feed
+    EXPECT_FALSE(IsValidEmail("x@example.com\n\n"));
     EXPECT_FALSE(IsValidEmail("x@example.com."));
     EXPECT_FALSE(IsValidEmail("x@example.c"));
     EXPECT_FALSE(IsValidEmail("x+y@example.com"));
     EXPECT_FALSE(IsValidEmail(std::string_view("x@example.com\0", 14)));
+    EXPECT_FALSE(IsValidEmail("x@example.co\xC3"));  // a stray byte of a broken character
+    EXPECT_FALSE(IsValidEmail("x@example.c\xB5"));   // a Latin-1 letter fails as any other
 }
 
-// Words of any length come from slides; the check answers without exhausting a stack.
-TEST(EmailValidation, VeryLongWordsAreAnswered) {
-    EXPECT_TRUE(IsValidEmail(std::string(100'000, 'a') + "@x.com"));
-    EXPECT_FALSE(IsValidEmail(std::string(100'000, 'a') + "@x.c"));
-    std::string manyLabels = "a@";
-    for (int i = 0; i < 50'000; ++i) {
-        manyLabels += "b.";
+// Words of any length come from slides (deflate packs millions of characters into a few KB).
+// Each word below has the shape of a recorded case, named beside it, stretched to millions of
+// characters where the pattern repeats; the recorded answer is the answer.
+TEST(EmailValidation, WordsOfMillionsOfCharactersGetTheRecordedCasesAnswers) {
+    constexpr std::size_t kMillions = 4'000'000;
+    const std::string letters(kMillions, 'q');
+    const std::string labels = repeat("a.", kMillions / 2);
+    const struct {
+        const char* shape;
+        std::string word;
+        bool valid;
+    } cases[] = {
+        {"john.smith@example.com", letters + ".smith@example.com", true},
+        {"x@example.com", "x@" + letters + ".com", true},
+        {"x@a.b.c.d.e.f.g.h.ij", "x@" + labels + "ij", true},
+        {"x@example.4]", "x@" + labels + "4]", true},
+        {"x@-example-.com", "x@" + std::string(kMillions, '-') + ".com", true},
+        {"x..y@example.com", "x" + std::string(kMillions, '.') + "y@example.com", true},
+        {"1@2.ab", std::string(kMillions, '7') + "@" + std::string(kMillions, '2') + ".ab", true},
+        {"x@example.c", "x@" + labels + "c", false},
+        {"x@y.z1", "xx@" + repeat("a.", kMillions) + "1", false},  // 8,000,004 characters
+        {"x@example.c0m", "x@example.c" + letters + "0m", false},
+        {"x@example.com.", "x@" + labels + "com.", false},
+        {"x@example..com", "x@example" + std::string(kMillions, '.') + "com", false},
+        {".x@example.com", "." + letters + "@example.com", false},
+        {"x@example.com\n", "x@" + labels + "com\n", false},
+        {"x@exämple.com", "x@" + letters + "\xC3\xA4" + labels + "com", false},
+        {"x@1.2.3.4", "x@" + repeat("1.", kMillions / 2) + "4", false},
+    };
+    for (const auto& longWord : cases) {
+        EXPECT_EQ(IsValidEmail(longWord.word), longWord.valid)
+            << longWord.shape << " stretched to " << longWord.word.size() << " characters";
     }
-    EXPECT_TRUE(IsValidEmail(manyLabels + "com"));
-    EXPECT_FALSE(IsValidEmail(manyLabels + "c0m"));
-    EXPECT_FALSE(IsValidEmail(std::string(200'000, '.') + "@x.com"));
 }

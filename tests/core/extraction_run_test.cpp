@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 #include "extract/extraction_run.h"
 #include "extract/host_running_guard.h"
 #include "tests/core/recorders.h"
@@ -10,8 +12,31 @@ using namespace quorvane::testing;
 
 namespace {
 
+// An Input list that can fail when read: the list of rows from a given call on, or the text of
+// one row.
+class FailingInputRows : public EditableInputRows {
+  public:
+    FailingInputRows() : EditableInputRows({}) {}
+    std::vector<RowId> rowIds() const override {
+        if (failRowIdsFromCall > 0 && ++rowIdCalls >= failRowIdsFromCall) {
+            throw std::runtime_error("The list cannot be read.");
+        }
+        return EditableInputRows::rowIds();
+    }
+    std::optional<std::string> rowText(RowId id) const override {
+        if (id == failingRow) {
+            throw std::runtime_error("The row cannot be read.");
+        }
+        return EditableInputRows::rowText(id);
+    }
+
+    int failRowIdsFromCall = 0;  // 0: never
+    RowId failingRow = 0;        // 0: none
+    mutable int rowIdCalls = 0;
+};
+
 struct RunFixture {
-    EditableInputRows inputs{{}};
+    FailingInputRows inputs;
     RecordingResults results;
     ScriptedUi ui;
     RecordingReporter reporter;
@@ -140,7 +165,7 @@ TEST(ExtractionRun, RowsRemovedDuringTheRunAreNeverReadAndAddedRowsWait) {
     EXPECT_EQ(r.automation.state->instancesStarted, 3);
 }
 
-TEST(ExtractionRun, FailingStepsAreReportedWithTheRunsLocation) {
+TEST(ExtractionRun, GuardThatCannotReadTheHostsNameLetsTheRunGoAhead) {
     RunFixture r;
     r.file("/d/1.pptx", {{"a@example.com"}});
     r.automation.state->running = true;
@@ -148,4 +173,38 @@ TEST(ExtractionRun, FailingStepsAreReportedWithTheRunsLocation) {
     r.run.PushButton8_Click();
     EXPECT_TRUE(r.reporter.errors.empty());
     EXPECT_EQ(r.results.rows, (std::vector<std::string>{"a@example.com"}));
+}
+
+TEST(ExtractionRun, FailuresOfTheRunItselfAreReportedWithItsLocationAndTheRunGoesOn) {
+    const std::string runLocation = "in Tallisk11/7/2013.Form1.PushButton8_Click ";
+    {
+        // A row whose text cannot be read is reported at its step; the next row is still read.
+        RunFixture r;
+        r.file("/d/1.pptx", {{"a@example.com"}});
+        r.file("/d/2.pptx", {{"b@example.com"}});
+        r.inputs.failingRow = r.inputs.rows[0].id;
+        r.run.PushButton8_Click();
+        ASSERT_EQ(r.reporter.errors.size(), 1u);
+        EXPECT_EQ(r.reporter.errors[0].location, runLocation);
+        EXPECT_EQ(r.reporter.errors[0].step, 112);
+        EXPECT_EQ(r.reporter.errors[0].description, "The row cannot be read.");
+        EXPECT_EQ(r.results.rows, (std::vector<std::string>{"b@example.com"}));
+        EXPECT_EQ(r.ui.messages, (std::vector<std::string>{"Done."}));
+    }
+    {
+        // A list that cannot be read fails the test for an empty list, which lets the run go
+        // ahead, and then the taking of the rows: nothing is read, and the run ends as usual.
+        RunFixture r;
+        r.file("/d/1.pptx", {{"a@example.com"}});
+        r.inputs.failRowIdsFromCall = 1;
+        r.run.PushButton8_Click();
+        EXPECT_EQ(r.reporter.steps(), (std::vector<int>{104, 110}));
+        for (const auto& error : r.reporter.errors) {
+            EXPECT_EQ(error.location, runLocation);
+        }
+        EXPECT_EQ(r.automation.state->instancesStarted, 0);  // no file was read
+        EXPECT_TRUE(r.slot.empty());
+        EXPECT_EQ(r.ui.messages, (std::vector<std::string>{"Done."}));
+        EXPECT_EQ(r.ui.pointer, PointerMode::Default);
+    }
 }

@@ -44,6 +44,19 @@ TEST(CollectSubfolders, WalksLevelByLevelGroupedByParent) {
     EXPECT_EQ(relative(oneLevel, dir), (std::vector<std::string>{"/A/", "/A/B/", "/A/C/"}));
 }
 
+// Once for each folder listed and once for each entry, so a walk over empty folders still lets
+// the window handle events.
+TEST(CollectSubfolders, PumpsEventsForEveryFolderEvenAnEmptyOne) {
+    TempDir dir;
+    fs::create_directories(dir.path() / "A/B");
+    dir.write("A/a1", "");
+    std::vector<std::string> folders{dir.path().string() + "/A/"};
+    int pumps = 0;
+    CollectSubfolders(folders, true, [&] { ++pumps; });
+    // A listed, its two entries, B listed, B appended.
+    EXPECT_EQ(pumps, 5);
+}
+
 TEST(CollectSubfolders, DeepTreesDoNotExhaustTheStack) {
     TempDir dir;
     std::string path = dir.path().string();
@@ -86,7 +99,13 @@ TEST(ListFolderFiles, ListsMatchingPlainFilesOnly) {
     EXPECT_EQ(ListFolderFiles(folder + "/", "*.pptx"),
               (std::vector<std::string>{".hidden.pptx", "a.pptx", "b.PPTX"}));
     EXPECT_TRUE(ListFolderFiles(folder, "*..pptx").empty());
-    EXPECT_THROW(ListFolderFiles(dir.path().string() + "/none", "*.*"), fs::filesystem_error);
+}
+
+TEST(ListFolderFiles, FolderThatIsNotThereHasNoFiles) {
+    TempDir dir;
+    EXPECT_TRUE(ListFolderFiles(dir.path().string() + "/none", "*.*").empty());
+    dir.write("file", "");
+    EXPECT_THROW(ListFolderFiles(dir.path().string() + "/file", "*.*"), fs::filesystem_error);
 }
 
 TEST(Wildcard, MatchesLikeTheFileDialogs) {
@@ -97,4 +116,11 @@ TEST(Wildcard, MatchesLikeTheFileDialogs) {
     EXPECT_FALSE(matchesWildcard("ab.ppt", "?.ppt"));
     EXPECT_TRUE(matchesWildcard("x..ppt", "*..ppt"));
     EXPECT_FALSE(matchesWildcard(std::string(5000, 'a'), std::string(50, '*') + "b"));
+    EXPECT_FALSE(matchesWildcard(std::string(255, 'a'), "*a*a*a*a*a*a*a*a*a*a*a*b"));
+    // Only "*" and "?" are wildcards, in the pattern; in a name every character is itself.
+    EXPECT_TRUE(matchesWildcard("*x.ppt", "*.ppt"));
+    EXPECT_TRUE(matchesWildcard("?.ppt", "*.ppt"));
+    EXPECT_TRUE(matchesWildcard("deck[1].ppt", "deck[1].*"));
+    EXPECT_FALSE(matchesWildcard("deck1.ppt", "deck[1].*"));
+    EXPECT_TRUE(matchesWildcard("a\\b.ppt", "a\\b.*"));
 }
