@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "cli/batch_run.h"
-#include "cli/input_files.h"
 #include "cli/show_text.h"
+#include "inputs/input_files.h"
 
 namespace {
 
@@ -109,8 +109,8 @@ int main(int argc, char** argv) {
     }
 
     bool listingFailed = false;
-    const std::vector<InputFile> files =
-        expandInputs(paths, [&](const std::string& path, const std::string& why) {
+    const std::vector<quorvane::inputs::InputFile> files =
+        quorvane::inputs::expandInputs(paths, [&](const std::string& path, const std::string& why) {
             listingFailed = true;
             std::cerr << "quorvane-extract: " << path << ": cannot list folder: " << why << '\n';
         });
