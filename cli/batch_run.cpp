@@ -2,11 +2,11 @@
 
 #include <chrono>
 
-#include "cli/json_text.h"
 #include "extract/file_in_hand.h"
 #include "extract/presentation_text_reader.h"
 #include "extract/read_ahead.h"
 #include "host/reader_automation.h"
+#include "output/json_record.h"
 #include "output/results_format.h"
 
 namespace quorvane::cli {
@@ -29,8 +29,7 @@ class BatchResults : public extract::ResultsList {
                 gathered_.push_back(address);
                 break;
             case OutputFormat::Json:
-                out_ << "{\"address\":" << jsonString(address) << ",\"file\":" << jsonString(*file)
-                     << ",\"slide\":" << slide << ",\"shape\":" << shape << "}\n";
+                out_ << output::jsonAddressRecord(address, *file, slide, shape) << '\n';
                 break;
         }
     }
