@@ -21,10 +21,14 @@ const char* const kUsage =
     "                     where it was first found\n"
     "  --show-text FILE   list each slide's shapes with their kind, text frame and text\n"
     "  -j, --jobs N       read files on N threads (default: all cores)\n"
+    "  --files-from FILE  read more paths from FILE, one per line ('-': standard input);\n"
+    "                     with the paths given here they make one run\n"
+    "  -0, --null         the paths in FILE end with a NUL byte instead (find -print0)\n"
     "  --help             show this help\n"
     "  --version          show the version\n"
     "\n"
-    "Exit status: 0 when every file was read, 1 when some failed, 2 for a usage error.\n";
+    "Exit status: 0 when every file was read, 1 when some failed, 2 for a usage error\n"
+    "or a list of paths that cannot be read.\n";
 
 namespace {
 
@@ -55,8 +59,8 @@ unsigned jobsFrom(const QString& value) {
 
 // A value is missing only after the last argument, since the parser takes whatever follows.
 std::string missingValue(const std::string& last) {
-    if (last == "--show-text") {
-        return "--show-text needs a FILE";
+    if (last == "--show-text" || last == "--files-from") {
+        return last + " needs a FILE";
     }
     if (last == "-j" || last == "--jobs") {
         return last + " needs a number of threads from 1 to 9999";
@@ -98,8 +102,10 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments, unsigned
     const QCommandLineOption json("json", "");
     const QCommandLineOption showText("show-text", "", "FILE");
     const QCommandLineOption jobs({"j", "jobs"}, "", "N");
+    const QCommandLineOption filesFrom("files-from", "", "FILE");
+    const QCommandLineOption null({"0", "null"}, "");
     QCommandLineParser parser;
-    parser.addOptions({help, version, csv, json, showText, jobs});
+    parser.addOptions({help, version, csv, json, showText, jobs, filesFrom, null});
 
     QStringList qtArguments{QStringLiteral("quorvane-extract")};
     for (const auto& argument : arguments) {
@@ -133,15 +139,24 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments, unsigned
     for (const QString& path : parser.positionalArguments()) {
         command.paths.push_back(toBytes(path));
     }
+    for (const QString& list : parser.values(filesFrom)) {
+        command.pathLists.push_back(toBytes(list));
+    }
+    if (parser.isSet(null)) {
+        if (command.pathLists.empty()) {
+            throw UsageError("--null is for the lists of --files-from");
+        }
+        command.pathListSeparator = inputs::PathSeparator::Nul;
+    }
     if (parser.isSet(showText)) {
-        if (!command.paths.empty()) {
+        if (!command.paths.empty() || !command.pathLists.empty()) {
             throw UsageError("--show-text takes one FILE and no other paths");
         }
         command.action = CommandLine::Action::ShowText;
         command.showTextFile = toBytes(parser.value(showText));
         return command;
     }
-    if (command.paths.empty()) {
+    if (command.paths.empty() && command.pathLists.empty()) {
         throw UsageError("no PATH given");
     }
     return command;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "cli/batch_run.h"
+#include "inputs/path_list.h"
 
 namespace quorvane::cli {
 
@@ -19,6 +20,9 @@ struct CommandLine {
     BatchOptions options;
     std::vector<std::string> paths;
     std::string showTextFile;
+    // Lists of more paths (--files-from; "-" is standard input), read after the command line's.
+    std::vector<std::string> pathLists;
+    inputs::PathSeparator pathListSeparator = inputs::PathSeparator::Newline;
 };
 
 // What is wrong with the command line; what() is the message, without the program's name.

@@ -2,8 +2,13 @@
 
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <iostream>
+#include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
@@ -21,6 +26,43 @@ int usageError(const std::string& message) {
     std::cerr << kProgram << ": " << message << "\n"
               << "Try '" << kProgram << " --help' for more information.\n";
     return 2;
+}
+
+std::vector<std::string> readPathListFile(const std::string& list,
+                                          quorvane::inputs::PathSeparator separator) {
+    using quorvane::inputs::PathListError;
+    if (list == "-") {
+        return quorvane::inputs::readPathList(std::cin, separator);
+    }
+    std::error_code ignored;
+    if (std::filesystem::is_directory(list, ignored)) {
+        throw PathListError("it is a folder");
+    }
+    std::ifstream in(list, std::ios::binary);
+    if (!in) {
+        throw PathListError(std::strerror(errno));
+    }
+    return quorvane::inputs::readPathList(in, separator);
+}
+
+// Appends the paths of every --files-from list, in order. A list that cannot be read stops the
+// command before anything is read: a run over part of what was asked would look complete.
+bool addListedPaths(quorvane::cli::CommandLine& command) {
+    for (const auto& list : command.pathLists) {
+        try {
+            std::vector<std::string> paths = readPathListFile(list, command.pathListSeparator);
+            command.paths.insert(command.paths.end(), std::make_move_iterator(paths.begin()),
+                                 std::make_move_iterator(paths.end()));
+        } catch (const quorvane::inputs::NulByteInLine& error) {
+            std::cerr << kProgram << ": " << list << ": " << error.what() << "; use -0\n";
+            return false;
+        } catch (const quorvane::inputs::PathListError& error) {
+            std::cerr << kProgram << ": " << list
+                      << ": cannot read the list of paths: " << error.what() << '\n';
+            return false;
+        }
+    }
+    return true;
 }
 
 }  // namespace
@@ -54,6 +96,9 @@ int main(int argc, char** argv) {
             break;
     }
 
+    if (!addListedPaths(command)) {
+        return 2;
+    }
     bool listingFailed = false;
     const std::vector<quorvane::inputs::InputFile> files = quorvane::inputs::expandInputs(
         command.paths, [&](const std::string& path, const std::string& why) {
