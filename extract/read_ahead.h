@@ -10,11 +10,13 @@
 //
 // Plain C++ and header-only, so each front end hands over whatever one read produces.
 
+#include <algorithm>
 #include <condition_variable>
 #include <cstddef>
 #include <functional>
 #include <mutex>
 #include <stdexcept>
+#include <system_error>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -32,6 +34,8 @@ class ReadAhead {
     using ReadyHandler = std::function<void(std::size_t index)>;
 
     // jobs <= 1 starts no thread: each file is read on the caller's thread when it is taken.
+    // No more threads start than there are files; when the system refuses a thread, the ones
+    // started so far do the reading.
     ReadAhead(std::size_t count, unsigned jobs, Reader reader, ReadyHandler onReady = {})
         : reader_(std::move(reader)),
           onReady_(std::move(onReady)),
@@ -41,8 +45,14 @@ class ReadAhead {
         if (jobs <= 1) {
             return;
         }
-        for (unsigned i = 0; i < jobs; ++i) {
-            workers_.emplace_back([this] { work(); });
+        try {
+            for (std::size_t i = 0; i < std::min<std::size_t>(jobs, count); ++i) {
+                workers_.emplace_back([this] { work(); });
+            }
+        } catch (const std::system_error&) {
+            if (workers_.empty()) {
+                window_ = 0;  // read on the caller's thread after all
+            }
         }
     }
 
