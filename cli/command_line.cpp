@@ -72,16 +72,16 @@ std::string missingValue(const std::string& last) {
 // it was written.
 std::string parserError(const QCommandLineParser& parser,
                         const std::vector<std::string>& arguments) {
-    if (!arguments.empty()) {
-        if (std::string message = missingValue(arguments.back()); !message.empty()) {
-            return message;
-        }
-    }
     const QStringList unknown = parser.unknownOptionNames();
     if (!unknown.isEmpty()) {
         const QString& name = unknown.first();
         return "unknown option '" + std::string(name.size() == 1 ? "-" : "--") + toBytes(name) +
                "'";
+    }
+    if (!arguments.empty()) {
+        if (std::string message = missingValue(arguments.back()); !message.empty()) {
+            return message;
+        }
     }
     std::string text = toBytes(parser.errorText());
     if (!text.empty() && text.back() == '.') {
