@@ -133,8 +133,9 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments, unsigned
             command.options.format = OutputFormat::Json;
         }
     }
-    if (parser.isSet(jobs)) {
-        command.options.jobs = jobsFrom(parser.value(jobs));
+    // Every value is checked, and the last one counts.
+    for (const QString& value : parser.values(jobs)) {
+        command.options.jobs = jobsFrom(value);
     }
     for (const QString& path : parser.positionalArguments()) {
         command.paths.push_back(toBytes(path));

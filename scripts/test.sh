@@ -28,7 +28,7 @@ CC=clang CXX=clang++ cmake -S . -B build/tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug 
 cmake --build build/tsan -j"$jobs" --target quorvane_read_ahead_tests
 TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 build/tsan/bin/quorvane_read_ahead_tests
 
-echo "== Fuzz every file reader for ${FUZZ_SECONDS}s"
+echo "== Run every fuzz target for ${FUZZ_SECONDS}s"
 CC=clang CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DQUORVANE_FUZZ=ON -DQUORVANE_TESTS=OFF >/dev/null
 cmake --build build/fuzz -j"$jobs"

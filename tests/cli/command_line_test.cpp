@@ -47,6 +47,7 @@ TEST(CommandLine, AgreesWithTheHandWrittenLoopItReplaced) {
         {"-h", "--frobnicate"},
         {"a", "--version"},
         {"a", "--jobs", "2", "--jobs", "3"},
+        {"a", "--jobs", "x", "--jobs", "3"},  // every value is checked, not only the last
     };
     for (const auto& arguments : cases) {
         EXPECT_EQ(quorvane::testing::differenceFromHandParser(arguments), "")

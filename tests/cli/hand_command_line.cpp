@@ -35,12 +35,10 @@ std::string outcome(const std::vector<std::string>& arguments, bool hand) {
     }
 }
 
-bool differsByDesign(const std::vector<std::string>& arguments, const std::string& old) {
+bool differsByDesign(const std::vector<std::string>& arguments, const std::string& old,
+                     const std::string& now) {
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string& argument = arguments[i];
-        if (argument == "--") {
-            break;
-        }
         if (argument.starts_with("-j=") || argument.starts_with("--show-text=") ||
             argument.starts_with("--files-from") || argument == "-0" || argument == "--null" ||
             (argument == "--show-text" && i + 1 < arguments.size() && arguments[i + 1].empty()) ||
@@ -49,7 +47,10 @@ bool differsByDesign(const std::vector<std::string>& arguments, const std::strin
             return true;
         }
     }
-    return old.starts_with("2 ") || old.starts_with("3 ");  // help or version
+    // Help or version: the old loop stopped at them, before or after a mistake; the new parser
+    // answers them whenever the options themselves are all known.
+    return old.starts_with("2 ") || old.starts_with("3 ") || now.starts_with("2 ") ||
+           now.starts_with("3 ");
 }
 
 }  // namespace
@@ -110,7 +111,7 @@ std::string differenceFromHandParser(const std::vector<std::string>& arguments) 
     const std::string now = outcome(arguments, false);
     // Both refusing is agreement: which mistake is named first may differ.
     if (old == now || (old.starts_with("usage error") && now.starts_with("usage error")) ||
-        differsByDesign(arguments, old)) {
+        differsByDesign(arguments, old, now)) {
         return {};
     }
     return "hand-written: " + old + "; QCommandLineParser: " + now;

@@ -15,8 +15,9 @@ cli::CommandLine handParsedCommandLine(const std::vector<std::string>& arguments
                                        unsigned defaultJobs);
 
 // Empty when both parsers agree on the arguments, otherwise what differs. Where they differ by
-// design the new answer is accepted: --help or --version before a usage error (the old loop
-// stopped at them), "-j=N" and "--show-text=FILE" (the new parser takes these forms), an empty
+// design the new answer is accepted: --help or --version beside a usage error (the old loop
+// stopped at whichever came first), "-j=N" and "--show-text=FILE" (the new parser takes these
+// forms), an empty
 // --show-text value (the old loop took it for none), compacted short options ("-hj4"), and the
 // options it did not have (--files-from, -0, --null).
 std::string differenceFromHandParser(const std::vector<std::string>& arguments);
