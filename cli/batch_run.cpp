@@ -1,14 +1,12 @@
 #include "cli/batch_run.h"
 
 #include <chrono>
-#include <fstream>
-#include <new>
 
-#include "cli/json_text.h"
-#include "cli/prefetcher.h"
+#include "extract/file_in_hand.h"
 #include "extract/presentation_text_reader.h"
-#include "host/presentation_reader.h"
+#include "extract/read_ahead.h"
 #include "host/reader_automation.h"
+#include "output/json_record.h"
 #include "output/results_format.h"
 
 namespace quorvane::cli {
@@ -31,8 +29,7 @@ class BatchResults : public extract::ResultsList {
                 gathered_.push_back(address);
                 break;
             case OutputFormat::Json:
-                out_ << "{\"address\":" << jsonString(address) << ",\"file\":" << jsonString(*file)
-                     << ",\"slide\":" << slide << ",\"shape\":" << shape << "}\n";
+                out_ << output::jsonAddressRecord(address, *file, slide, shape) << '\n';
                 break;
         }
     }
@@ -109,41 +106,9 @@ class BatchReporter : public extract::ErrorReporter {
     ProgressLine& progress_;
 };
 
-bool startsLikePresentation(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    char head[8] = {};
-    in.read(head, sizeof head);
-    return host::looksLikePresentationContainer(
-        std::as_bytes(std::span<const char>(head, static_cast<std::size_t>(in.gcount()))));
-}
-
-ReadOutcome readOne(const InputFile& file) {
-    ReadOutcome outcome;
-    try {
-        if (file.fromFolder && !startsLikePresentation(file.path)) {
-            outcome.skipped = true;
-            return outcome;
-        }
-        outcome.deck =
-            std::make_shared<const host::Presentation>(host::readPresentationFile(file.path));
-    } catch (const host::ReadError& error) {
-        if (file.fromFolder && error.kind() == host::ReadFailure::NotAPresentation) {
-            outcome.skipped = true;
-        } else {
-            outcome.failure = std::current_exception();
-        }
-    } catch (const std::bad_alloc&) {
-        outcome.failure = std::make_exception_ptr(host::ReadError(
-            host::ReadFailure::TooLarge, "The file needs more memory than is available."));
-    } catch (...) {
-        outcome.failure = std::current_exception();
-    }
-    return outcome;
-}
-
 }  // namespace
 
-BatchSummary runBatch(const std::vector<InputFile>& files, const BatchOptions& options,
+BatchSummary runBatch(const std::vector<inputs::InputFile>& files, const BatchOptions& options,
                       std::ostream& out, std::ostream& err) {
     BatchSummary summary;
     BatchResults results(options.format, out);
@@ -154,33 +119,30 @@ BatchSummary runBatch(const std::vector<InputFile>& files, const BatchOptions& o
     seen.put(std::make_shared<extract::SeenAddresses>());
     extract::ScanContext scan{seen, results, {}};
 
-    // The reader host opens whatever the prefetcher read for the file in hand.
-    const ReadOutcome* current = nullptr;
-    host::ReaderAutomation automation([&current](const std::string&) {
-        if (current->failure) {
-            std::rethrow_exception(current->failure);
-        }
-        return current->deck;
-    });
+    // The reader host opens whatever the read-ahead read for the file in hand.
+    const auto inHand = std::make_shared<extract::FileInHand>();
+    host::ReaderAutomation automation(extract::openerOf(inHand));
     extract::ReaderContext reader{automation, reporter, scan, [&](int slide, int shape) {
                                       results.slide = slide;
                                       results.shape = shape;
                                   }};
 
-    Prefetcher prefetcher(files.size(), options.jobs,
-                          [&files](std::size_t index) { return readOne(files[index]); });
+    extract::ReadAhead<extract::ListedFileOutcome> readAhead(
+        files.size(), options.jobs, [&files](std::size_t index) {
+            return extract::readListedFile(files[index].path, files[index].fromFolder);
+        });
     for (std::size_t i = 0; i < files.size(); ++i) {
-        const ReadOutcome outcome = prefetcher.take(i);
+        extract::ListedFileOutcome outcome = readAhead.take(i);
         if (outcome.skipped) {
             ++summary.skipped;
             continue;
         }
-        current = &outcome;
+        inHand->hold(std::move(outcome));
         results.file = &files[i].path;
         reporter.file = &files[i].path;
         reporter.failuresOfFile = 0;
         extract::DoItByFile(files[i].path, reader);
-        current = nullptr;
+        inHand->release();
         ++(reporter.failuresOfFile == 0 ? summary.read : summary.failed);
         progress.update(i + 1, results.count);
     }

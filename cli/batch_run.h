@@ -6,7 +6,7 @@
 #include <ostream>
 #include <vector>
 
-#include "cli/input_files.h"
+#include "inputs/input_files.h"
 
 namespace quorvane::cli {
 
@@ -25,7 +25,7 @@ struct BatchSummary {
     std::size_t addresses = 0;
 };
 
-BatchSummary runBatch(const std::vector<InputFile>& files, const BatchOptions& options,
+BatchSummary runBatch(const std::vector<inputs::InputFile>& files, const BatchOptions& options,
                       std::ostream& out, std::ostream& err);
 
 }  // namespace quorvane::cli

@@ -2,51 +2,67 @@
 
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <iostream>
+#include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "cli/batch_run.h"
-#include "cli/input_files.h"
+#include "cli/command_line.h"
 #include "cli/show_text.h"
+#include "inputs/input_files.h"
 
 namespace {
 
-constexpr const char* kUsage =
-    "Usage: quorvane-extract [options] PATH...\n"
-    "Prints the distinct e-mail addresses found in the slide text of presentation files,\n"
-    "one per line, in the order they are found.\n"
-    "\n"
-    "A file is read whatever its name. A folder is walked with all its subfolders; of its\n"
-    "files, those that are not presentations are counted and left out.\n"
-    "\n"
-    "Options:\n"
-    "  --csv              write one comma-delimited line instead (each address followed by a "
-    "comma)\n"
-    "  --json             write one JSON object per address, with the file, slide and shape\n"
-    "                     where it was first found\n"
-    "  --show-text FILE   list each slide's shapes with their kind, text frame and text\n"
-    "  -j, --jobs N       read files on N threads (default: all cores)\n"
-    "  --help             show this help\n"
-    "  --version          show the version\n"
-    "\n"
-    "Exit status: 0 when every file was read, 1 when some failed, 2 for a usage error.\n";
+constexpr const char* kProgram = "quorvane-extract";
 
 int usageError(const std::string& message) {
-    std::cerr << "quorvane-extract: " << message << "\n"
-              << "Try 'quorvane-extract --help' for more information.\n";
+    std::cerr << kProgram << ": " << message << "\n"
+              << "Try '" << kProgram << " --help' for more information.\n";
     return 2;
 }
 
-bool parseJobs(const std::string& text, unsigned& jobs) {
-    if (text.empty() || text.size() > 4 ||
-        text.find_first_not_of("0123456789") != std::string::npos) {
-        return false;
+std::vector<std::string> readPathListFile(const std::string& list,
+                                          quorvane::inputs::PathSeparator separator) {
+    using quorvane::inputs::PathListError;
+    if (list == "-") {
+        return quorvane::inputs::readPathList(std::cin, separator);
     }
-    jobs = static_cast<unsigned>(std::stoul(text));
-    return jobs >= 1;
+    std::error_code ignored;
+    if (std::filesystem::is_directory(list, ignored)) {
+        throw PathListError("it is a folder");
+    }
+    std::ifstream in(list, std::ios::binary);
+    if (!in) {
+        throw PathListError(std::strerror(errno));
+    }
+    return quorvane::inputs::readPathList(in, separator);
+}
+
+// Appends the paths of every --files-from list, in order. A list that cannot be read stops the
+// command before anything is read: a run over part of what was asked would look complete.
+bool addListedPaths(quorvane::cli::CommandLine& command) {
+    for (const auto& list : command.pathLists) {
+        try {
+            std::vector<std::string> paths = readPathListFile(list, command.pathListSeparator);
+            command.paths.insert(command.paths.end(), std::make_move_iterator(paths.begin()),
+                                 std::make_move_iterator(paths.end()));
+        } catch (const quorvane::inputs::NulByteInLine& error) {
+            std::cerr << kProgram << ": " << list << ": " << error.what() << "; use -0\n";
+            return false;
+        } catch (const quorvane::inputs::PathListError& error) {
+            std::cerr << kProgram << ": " << list
+                      << ": cannot read the list of paths: " << error.what() << '\n';
+            return false;
+        }
+    }
+    return true;
 }
 
 }  // namespace
@@ -59,68 +75,43 @@ int main(int argc, char** argv) {
     // system calls per deck. Naming the same zone explicitly lets glibc keep what it has read.
     // Set before any thread starts; a TZ the user chose is left alone.
     setenv("TZ", ":/etc/localtime", 0);
-    BatchOptions options;
-    options.jobs = std::max(1u, std::thread::hardware_concurrency());
-    std::vector<std::string> paths;
-    std::string showTextFile;
-    bool optionsEnded = false;
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        if (optionsEnded || arg.empty() || arg[0] != '-' || arg == "-") {
-            paths.push_back(arg);
-        } else if (arg == "--") {
-            optionsEnded = true;
-        } else if (arg == "--help" || arg == "-h") {
+
+    CommandLine command;
+    try {
+        command = parseCommandLine(std::vector<std::string>(argv + 1, argv + argc),
+                                   std::max(1u, std::thread::hardware_concurrency()));
+    } catch (const UsageError& error) {
+        return usageError(error.what());
+    }
+    switch (command.action) {
+        case CommandLine::Action::Help:
             std::cout << kUsage;
             return 0;
-        } else if (arg == "--version") {
-            std::cout << "quorvane-extract " << QUORVANE_VERSION << '\n';
+        case CommandLine::Action::Version:
+            std::cout << kProgram << ' ' << QUORVANE_VERSION << '\n';
             return 0;
-        } else if (arg == "--csv") {
-            options.format = OutputFormat::CommaDelimited;
-        } else if (arg == "--json") {
-            options.format = OutputFormat::Json;
-        } else if (arg == "--show-text") {
-            if (++i >= argc) {
-                return usageError("--show-text needs a FILE");
-            }
-            showTextFile = argv[i];
-        } else if (arg == "--jobs" || arg == "-j") {
-            if (++i >= argc || !parseJobs(argv[i], options.jobs)) {
-                return usageError(arg + " needs a number of threads from 1 to 9999");
-            }
-        } else if (arg.starts_with("--jobs=") || (arg.starts_with("-j") && arg.size() > 2)) {
-            const std::size_t valueAt = arg.starts_with("--jobs=") ? 7 : 2;
-            if (!parseJobs(arg.substr(valueAt), options.jobs)) {
-                return usageError("--jobs needs a number of threads from 1 to 9999");
-            }
-        } else {
-            return usageError("unknown option '" + arg + "'");
-        }
-    }
-    if (!showTextFile.empty()) {
-        if (!paths.empty()) {
-            return usageError("--show-text takes one FILE and no other paths");
-        }
-        return showText(showTextFile, std::cout, std::cerr);
-    }
-    if (paths.empty()) {
-        return usageError("no PATH given");
+        case CommandLine::Action::ShowText:
+            return showText(command.showTextFile, std::cout, std::cerr);
+        case CommandLine::Action::Extract:
+            break;
     }
 
+    if (!addListedPaths(command)) {
+        return 2;
+    }
     bool listingFailed = false;
-    const std::vector<InputFile> files =
-        expandInputs(paths, [&](const std::string& path, const std::string& why) {
+    const std::vector<quorvane::inputs::InputFile> files = quorvane::inputs::expandInputs(
+        command.paths, [&](const std::string& path, const std::string& why) {
             listingFailed = true;
-            std::cerr << "quorvane-extract: " << path << ": cannot list folder: " << why << '\n';
+            std::cerr << kProgram << ": " << path << ": cannot list folder: " << why << '\n';
         });
-    options.progress = isatty(STDERR_FILENO) == 1;
-    const BatchSummary summary = runBatch(files, options, std::cout, std::cerr);
-    std::cerr << "quorvane-extract: " << summary.read << " files read, " << summary.failed
+    command.options.progress = isatty(STDERR_FILENO) == 1;
+    const BatchSummary summary = runBatch(files, command.options, std::cout, std::cerr);
+    std::cerr << kProgram << ": " << summary.read << " files read, " << summary.failed
               << " failed, " << summary.skipped << " skipped; " << summary.addresses
               << " addresses\n";
     if (!std::cout) {
-        std::cerr << "quorvane-extract: cannot write the results\n";
+        std::cerr << kProgram << ": cannot write the results\n";
         return 1;
     }
     return (summary.failed > 0 || listingFailed) ? 1 : 0;

@@ -1,7 +1,7 @@
 #include "cli/show_text.h"
 
-#include "cli/json_text.h"
 #include "host/presentation_reader.h"
+#include "output/json_record.h"
 
 namespace quorvane::cli {
 
@@ -22,7 +22,7 @@ int showText(const std::string& path, std::ostream& out, std::ostream& err) {
             out << "  shape " << j + 1 << ": " << host::shapeKindName(shape.kind)
                 << ", HasTextFrame " << (shape.hasTextFrame ? "true" : "false");
             if (shape.hasTextFrame) {
-                out << ", text " << jsonString(shape.text);
+                out << ", text " << output::jsonString(shape.text);
             }
             out << '\n';
         }

@@ -17,6 +17,14 @@ if(QUORVANE_SANITIZE)
     add_link_options(-fsanitize=address,undefined)
 endif()
 
+if(QUORVANE_TSAN)
+    if(QUORVANE_SANITIZE OR QUORVANE_FUZZ)
+        message(FATAL_ERROR "ThreadSanitizer cannot be combined with AddressSanitizer")
+    endif()
+    add_compile_options(-fsanitize=thread -fno-omit-frame-pointer -g)
+    add_link_options(-fsanitize=thread)
+endif()
+
 if(QUORVANE_FUZZ)
     # Every library is instrumented for coverage; the fuzz targets add the libFuzzer driver.
     add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer -g)

@@ -67,6 +67,7 @@ class ReaderApplication : public Application,
     void quit() override {
         requireRunning();
         active_.reset();
+        opener_ = {};  // what the opener holds goes with the instance, not with the last handle
         quit_ = true;
         auto& table = runningObjects();
         std::lock_guard lock(table.mutex);

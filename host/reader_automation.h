@@ -15,6 +15,9 @@ namespace quorvane::host {
 inline constexpr std::string_view kReaderApplicationName = "Quorvane Presentation Reader";
 
 // Opens one file for the reader. Throws on failure (ReadError for the reader's own failures).
+// The running instance keeps the opener of the ReaderAutomation that started it until it quits,
+// and any ReaderAutomation of the process reaches that instance, so it can outlive its creator:
+// an opener owns whatever it uses (captured by value or by shared ownership), never a reference.
 using PresentationOpener = std::function<std::shared_ptr<const Presentation>(const std::string&)>;
 
 // The opener that reads the file from disk with the default limits.

@@ -12,7 +12,7 @@ trap 'rm -rf "$work"' EXIT
 seed_dir() {
     local target=$1 dir=$work/$target
     mkdir -p "$dir"
-    if [ "$target" = fuzz_scanner ]; then
+    if [ "$target" = fuzz_scanner ] || [ "$target" = fuzz_json_text ]; then
         # Slide text rather than whole files: the expected addresses and the fixtures' flat XML.
         find "$root/tests/fixtures" -name '*.expected' -exec cp {} "$dir/" \;
         cp "$root"/tests/fixtures/sources/*.fodp "$dir/"

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs every test: the unit and end-to-end tests, the same tests under
-# AddressSanitizer and UndefinedBehaviorSanitizer, and every file reader's fuzz target for a
-# short fixed time. Fails on the first failure.
+# AddressSanitizer and UndefinedBehaviorSanitizer, the read-ahead's tests under ThreadSanitizer,
+# and every file reader's fuzz target for a short fixed time. Fails on the first failure.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -22,7 +22,13 @@ cmake --build build/sanitize -j"$jobs"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
     ctest --test-dir build/sanitize --output-on-failure -j"$jobs"
 
-echo "== Fuzz every file reader for ${FUZZ_SECONDS}s"
+echo "== The read-ahead's tests under ThreadSanitizer"
+CC=clang CXX=clang++ cmake -S . -B build/tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+    -DQUORVANE_TSAN=ON >/dev/null
+cmake --build build/tsan -j"$jobs" --target quorvane_read_ahead_tests
+TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 build/tsan/bin/quorvane_read_ahead_tests
+
+echo "== Run every fuzz target for ${FUZZ_SECONDS}s"
 CC=clang CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DQUORVANE_FUZZ=ON -DQUORVANE_TESTS=OFF >/dev/null
 cmake --build build/fuzz -j"$jobs"

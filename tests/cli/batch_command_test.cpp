@@ -126,3 +126,49 @@ TEST(BatchCommand, ManyThreadsGiveTheSequentialOutput) {
     EXPECT_EQ(one.err, many.err);
     EXPECT_GT(linesOf(one.out).size(), 50u);
 }
+
+// A list of paths joins the command line's paths in one run: one dictionary, one summary.
+TEST(BatchCommand, PathsFromAListJoinTheCommandLinesInOneRun) {
+    MixedFolder folder;
+    TempDir dir;
+    const std::string first = dir.write("first.pptx", simplePptx({{"bob@example.com"}}));
+    const std::string odd = dir.write("odd\nname.pptx", simplePptx({{"newline@example.com"}}));
+    const std::string list = dir.write("list.txt", "\n" + folder.root + "\n" + first + "\n");
+
+    const CommandResult fromFile = runExtract({first, "--files-from", list});
+    EXPECT_EQ(fromFile.status, 1);  // the folder's broken deck
+    EXPECT_EQ(linesOf(fromFile.out),
+              (std::vector<std::string>{"bob@example.com", "Ann@Example.com", "dora@example.org"}));
+    EXPECT_EQ(linesOf(fromFile.err).back(),
+              "quorvane-extract: 4 files read, 1 failed, 1 skipped; 3 addresses");
+
+    // NUL-separated on standard input: names may hold newlines.
+    const CommandResult fromInput =
+        runExtract({"--files-from", "-", "-0", "--csv"}, first + '\0' + odd + '\0');
+    EXPECT_EQ(fromInput.status, 0);
+    EXPECT_EQ(fromInput.out, "bob@example.com,newline@example.com,\r\n");
+
+    const CommandResult empty = runExtract({"--files-from=-"}, "");
+    EXPECT_EQ(empty.status, 0);
+    EXPECT_EQ(empty.err, "quorvane-extract: 0 files read, 0 failed, 0 skipped; 0 addresses\n");
+}
+
+TEST(BatchCommand, AListThatCannotBeReadStopsTheRun) {
+    TempDir dir;
+    const std::string deck = dir.write("d.pptx", simplePptx({{"a@example.com"}}));
+    const CommandResult missing =
+        runExtract({deck, "--files-from", dir.path().string() + "/missing.txt"});
+    EXPECT_EQ(missing.status, 2);
+    EXPECT_TRUE(missing.out.empty());
+    EXPECT_NE(missing.err.find("missing.txt: cannot read the list of paths: "), std::string::npos);
+
+    EXPECT_EQ(runExtract({"--files-from", dir.path().string()}).status, 2);  // a folder
+
+    // NUL-separated but read by lines: refused rather than opening the first name cut short.
+    const CommandResult mistaken = runExtract({"--files-from", "-"}, deck + '\0' + deck + '\0');
+    EXPECT_EQ(mistaken.status, 2);
+    EXPECT_NE(mistaken.err.find("holds a NUL byte"), std::string::npos) << mistaken.err;
+
+    EXPECT_EQ(runExtract({"-0", deck}).status, 2);  // -0 belongs to a list
+    EXPECT_EQ(runExtract({"--show-text", deck, "--files-from", "-"}).status, 2);
+}

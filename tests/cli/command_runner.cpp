@@ -29,15 +29,16 @@ std::string readAll(const std::string& path) {
 
 }  // namespace
 
-CommandResult runExtract(const std::vector<std::string>& arguments) {
+CommandResult runExtract(const std::vector<std::string>& arguments, const std::string& input) {
     TempDir capture;
     const std::string out = (capture.path() / "out").string();
     const std::string err = (capture.path() / "err").string();
+    const std::string in = capture.write("in", input);
     std::string command = shellQuoted(binDir() + "/quorvane-extract");
     for (const auto& argument : arguments) {
         command += " " + shellQuoted(argument);
     }
-    command += " >" + shellQuoted(out) + " 2>" + shellQuoted(err) + " </dev/null";
+    command += " >" + shellQuoted(out) + " 2>" + shellQuoted(err) + " <" + shellQuoted(in);
     const int raw = std::system(command.c_str());
     CommandResult result;
     result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;

@@ -12,8 +12,9 @@ struct CommandResult {
     std::string err;
 };
 
-// Runs bin/quorvane-extract with the arguments (each quoted for the shell).
-CommandResult runExtract(const std::vector<std::string>& arguments);
+// Runs bin/quorvane-extract with the arguments (each quoted for the shell) and the given bytes
+// on its standard input.
+CommandResult runExtract(const std::vector<std::string>& arguments, const std::string& input = {});
 
 std::vector<std::string> linesOf(const std::string& text);
 

@@ -74,3 +74,21 @@ TEST(ReaderAutomation, AnswersTheObjectModelOfTheOpenedPresentation) {
     EXPECT_THROW(app->hasTextFrame(1, 3), HostError);
     app->quit();
 }
+
+// The instance outlives the ReaderAutomation that started it; once it quits, it keeps nothing
+// its opener held, even while someone still holds a handle to it.
+TEST(ReaderAutomation, AQuitInstanceKeepsNothingItsOpenerHeld) {
+    std::shared_ptr<const Presentation> deck = twoSlides();
+    const std::weak_ptr<const Presentation> watch = deck;
+    ApplicationRef app;
+    {
+        ReaderAutomation automation([deck](const std::string&) { return deck; });
+        deck.reset();
+        app = automation.createObject(kPresentationProgId);
+    }
+    ReaderAutomation later;
+    later.getObject(kPresentationProgId)->openPresentation("any");
+    EXPECT_EQ(app->slideCount(), 2);
+    app->quit();
+    EXPECT_TRUE(watch.expired());
+}

@@ -1,8 +1,12 @@
-#include "cli/json_text.h"
+#include "tests/support/json_text_oracle.h"
 
 #include <cstdio>
 
-namespace quorvane::cli {
+#include <nlohmann/json.hpp>
+
+#include "output/json_record.h"
+
+namespace quorvane::testing {
 namespace {
 
 // Length of the valid UTF-8 sequence starting at text[i], or 0 when it is not valid.
@@ -38,7 +42,7 @@ std::size_t utf8SequenceLength(std::string_view text, std::size_t i) {
 
 }  // namespace
 
-std::string jsonString(std::string_view text) {
+std::string handWrittenJsonString(std::string_view text) {
     std::string out = "\"";
     for (std::size_t i = 0; i < text.size();) {
         const auto byte = static_cast<unsigned char>(text[i]);
@@ -84,4 +88,51 @@ std::string jsonString(std::string_view text) {
     return out;
 }
 
-}  // namespace quorvane::cli
+namespace {
+
+std::string decoded(const std::string& literal) {
+    return nlohmann::json::parse(literal).get<std::string>();
+}
+
+std::string withReplacementRunsAsOne(const std::string& text) {
+    static const std::string replacement = "\xEF\xBF\xBD";
+    std::string out;
+    for (std::size_t i = 0; i < text.size();) {
+        if (text.compare(i, replacement.size(), replacement) == 0) {
+            if (out.size() < replacement.size() ||
+                out.compare(out.size() - replacement.size(), replacement.size(), replacement) !=
+                    0) {
+                out += replacement;
+            }
+            i += replacement.size();
+        } else {
+            out += text[i++];
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+std::string differenceFromOracle(std::string_view text) {
+    const std::string ours = output::jsonString(text);
+    const std::string oracle = handWrittenJsonString(text);
+    std::string oursText;
+    std::string oracleText;
+    try {
+        oursText = decoded(ours);
+    } catch (const nlohmann::json::exception& error) {
+        return "not valid JSON: " + ours + " (" + error.what() + ")";
+    }
+    oracleText = decoded(oracle);
+    if (withReplacementRunsAsOne(oursText) != withReplacementRunsAsOne(oracleText)) {
+        return "decodes to other text: " + ours + " against " + oracle;
+    }
+    // The oracle decodes to the input exactly when the input is valid UTF-8.
+    if (std::string_view(oracleText) == text && oursText != text) {
+        return "valid text changed: " + ours;
+    }
+    return {};
+}
+
+}  // namespace quorvane::testing

@@ -1,12 +1,11 @@
-#include "cli/input_files.h"
+#include "inputs/input_files.h"
 
 #include <filesystem>
-
-#include "inputs/folder_walk.h"
+#include <set>
 
 namespace fs = std::filesystem;
 
-namespace quorvane::cli {
+namespace quorvane::inputs {
 namespace {
 
 std::string withoutTrailingSeparators(std::string path) {
@@ -17,16 +16,22 @@ std::string withoutTrailingSeparators(std::string path) {
 }
 
 void addFolderTree(const std::string& folder, std::vector<InputFile>& files,
-                   const ListingFailure& onFailure) {
+                   const ListingErrorHandler& onFailure, const EventPump& pump) {
     std::vector<std::string> folders{withoutTrailingSeparators(folder) + "/"};
-    inputs::CollectSubfolders(
-        folders, true, {},
-        [&](const std::string& path, const std::string& why) { onFailure(path, why); });
+    // A folder whose subfolders could not be listed cannot list its files either: told once.
+    std::set<std::string> failed;
+    CollectSubfolders(folders, true, pump, [&](const std::string& path, const std::string& why) {
+        failed.insert(path);
+        onFailure(withoutTrailingSeparators(path), why);
+    });
     for (std::string entry : folders) {
+        if (failed.contains(entry)) {
+            continue;
+        }
         entry.pop_back();  // the trailing separator
         std::vector<std::string> names;
         try {
-            names = inputs::ListFolderFiles(entry, "*.*");
+            names = ListFolderFiles(entry, "*");
         } catch (const fs::filesystem_error& failure) {
             onFailure(entry, failure.code().message());
             continue;
@@ -42,12 +47,12 @@ void addFolderTree(const std::string& folder, std::vector<InputFile>& files,
 }  // namespace
 
 std::vector<InputFile> expandInputs(const std::vector<std::string>& paths,
-                                    const ListingFailure& onFailure) {
+                                    const ListingErrorHandler& onFailure, const EventPump& pump) {
     std::vector<InputFile> files;
     for (const auto& path : paths) {
         std::error_code error;
         if (fs::is_directory(path, error)) {
-            addFolderTree(path, files, onFailure);
+            addFolderTree(path, files, onFailure, pump);
         } else {
             files.push_back({path, false});
         }
@@ -55,4 +60,4 @@ std::vector<InputFile> expandInputs(const std::vector<std::string>& paths,
     return files;
 }
 
-}  // namespace quorvane::cli
+}  // namespace quorvane::inputs

@@ -1,0 +1,166 @@
+#include "cli/command_line.h"
+
+#include <QCommandLineParser>
+#include <QStringList>
+#include <algorithm>
+
+namespace quorvane::cli {
+
+const char* const kUsage =
+    "Usage: quorvane-extract [options] PATH...\n"
+    "Prints the distinct e-mail addresses found in the slide text of presentation files,\n"
+    "one per line, in the order they are found.\n"
+    "\n"
+    "A file is read whatever its name. A folder is walked with all its subfolders; of its\n"
+    "files, those that are not presentations are counted and left out.\n"
+    "\n"
+    "Options:\n"
+    "  --csv              write one comma-delimited line instead (each address followed by a "
+    "comma)\n"
+    "  --json             write one JSON object per address, with the file, slide and shape\n"
+    "                     where it was first found\n"
+    "  --show-text FILE   list each slide's shapes with their kind, text frame and text\n"
+    "  -j, --jobs N       read files on N threads (default: all cores)\n"
+    "  --files-from FILE  read more paths from FILE, one per line ('-': standard input);\n"
+    "                     with the paths given here they make one run\n"
+    "  -0, --null         the paths in FILE end with a NUL byte instead (find -print0)\n"
+    "  --help             show this help\n"
+    "  --version          show the version\n"
+    "\n"
+    "Exit status: 0 when every file was read, 1 when some failed, 2 for a usage error\n"
+    "or a list of paths that cannot be read.\n";
+
+namespace {
+
+// Paths on Linux are bytes, not text: a name that is not valid UTF-8 must reach open() as it
+// came. Latin-1 maps every byte to one character and back, and leaves the ASCII option names
+// as they are, so the parser sees the options and the paths come back unchanged.
+QString fromBytes(const std::string& bytes) {
+    return QString::fromLatin1(bytes.data(), static_cast<qsizetype>(bytes.size()));
+}
+
+std::string toBytes(const QString& text) {
+    return text.toLatin1().toStdString();
+}
+
+unsigned jobsFrom(const QString& value) {
+    bool ok = false;
+    const unsigned jobs = value.toUInt(&ok);
+    // Digits only: toUInt would also take "+8" and " 8".
+    const bool digits = !value.isEmpty() && value.size() <= 4 &&
+                        std::all_of(value.begin(), value.end(), [](QChar c) {
+                            return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+                        });
+    if (!ok || !digits || jobs < 1) {
+        throw UsageError("--jobs needs a number of threads from 1 to 9999");
+    }
+    return jobs;
+}
+
+// A value is missing only after the last argument, since the parser takes whatever follows.
+std::string missingValue(const std::string& last) {
+    if (last == "--show-text" || last == "--files-from") {
+        return last + " needs a FILE";
+    }
+    if (last == "-j" || last == "--jobs") {
+        return last + " needs a number of threads from 1 to 9999";
+    }
+    return {};
+}
+
+// QCommandLineParser says "Unknown option 'x'." with the dashes gone; ours names the option as
+// it was written.
+std::string parserError(const QCommandLineParser& parser,
+                        const std::vector<std::string>& arguments) {
+    const QStringList unknown = parser.unknownOptionNames();
+    if (!unknown.isEmpty()) {
+        const QString& name = unknown.first();
+        return "unknown option '" + std::string(name.size() == 1 ? "-" : "--") + toBytes(name) +
+               "'";
+    }
+    if (!arguments.empty()) {
+        if (std::string message = missingValue(arguments.back()); !message.empty()) {
+            return message;
+        }
+    }
+    std::string text = toBytes(parser.errorText());
+    if (!text.empty() && text.back() == '.') {
+        text.pop_back();
+    }
+    if (!text.empty() && text.front() >= 'A' && text.front() <= 'Z') {
+        text.front() = static_cast<char>(text.front() - 'A' + 'a');
+    }
+    return text;
+}
+
+}  // namespace
+
+CommandLine parseCommandLine(const std::vector<std::string>& arguments, unsigned defaultJobs) {
+    const QCommandLineOption help({"h", "help"}, "");
+    const QCommandLineOption version("version", "");
+    const QCommandLineOption csv("csv", "");
+    const QCommandLineOption json("json", "");
+    const QCommandLineOption showText("show-text", "", "FILE");
+    const QCommandLineOption jobs({"j", "jobs"}, "", "N");
+    const QCommandLineOption filesFrom("files-from", "", "FILE");
+    const QCommandLineOption null({"0", "null"}, "");
+    QCommandLineParser parser;
+    parser.addOptions({help, version, csv, json, showText, jobs, filesFrom, null});
+
+    QStringList qtArguments{QStringLiteral("quorvane-extract")};
+    for (const auto& argument : arguments) {
+        qtArguments << fromBytes(argument);
+    }
+    if (!parser.parse(qtArguments)) {
+        throw UsageError(parserError(parser, arguments));
+    }
+
+    CommandLine command;
+    command.options.jobs = defaultJobs;
+    if (parser.isSet(help)) {
+        command.action = CommandLine::Action::Help;
+        return command;
+    }
+    if (parser.isSet(version)) {
+        command.action = CommandLine::Action::Version;
+        return command;
+    }
+    // The last of --csv and --json counts.
+    for (const QString& name : parser.optionNames()) {
+        if (name == QLatin1String("csv")) {
+            command.options.format = OutputFormat::CommaDelimited;
+        } else if (name == QLatin1String("json")) {
+            command.options.format = OutputFormat::Json;
+        }
+    }
+    // Every value is checked, and the last one counts.
+    for (const QString& value : parser.values(jobs)) {
+        command.options.jobs = jobsFrom(value);
+    }
+    for (const QString& path : parser.positionalArguments()) {
+        command.paths.push_back(toBytes(path));
+    }
+    for (const QString& list : parser.values(filesFrom)) {
+        command.pathLists.push_back(toBytes(list));
+    }
+    if (parser.isSet(null)) {
+        if (command.pathLists.empty()) {
+            throw UsageError("--null is for the lists of --files-from");
+        }
+        command.pathListSeparator = inputs::PathSeparator::Nul;
+    }
+    if (parser.isSet(showText)) {
+        if (!command.paths.empty() || !command.pathLists.empty()) {
+            throw UsageError("--show-text takes one FILE and no other paths");
+        }
+        command.action = CommandLine::Action::ShowText;
+        command.showTextFile = toBytes(parser.value(showText));
+        return command;
+    }
+    if (command.paths.empty() && command.pathLists.empty()) {
+        throw UsageError("no PATH given");
+    }
+    return command;
+}
+
+}  // namespace quorvane::cli

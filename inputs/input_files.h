@@ -1,0 +1,28 @@
+#pragma once
+// Turns the paths a user gives (on a command line, dropped on a window) into the files to read,
+// as the Input list holds them: a file as given, a folder as its whole tree, breadth-first, with
+// names starting with "~" left out (the lock files an office application leaves beside an open
+// document). Which of a folder's files are presentations is decided when they are read
+// (extract/listed_file.h): it takes their first bytes, and reading those belongs on the threads
+// that read the files, not here.
+
+#include <string>
+#include <vector>
+
+#include "inputs/folder_walk.h"
+
+namespace quorvane::inputs {
+
+struct InputFile {
+    std::string path;
+    // Found by walking a folder: read only when its content is a presentation.
+    bool fromFolder = false;
+};
+
+// Folders that cannot be listed are told to onFailure and left out; the rest of the walk goes on.
+// pump, when given, is called while folders are listed, so a window stays responsive.
+std::vector<InputFile> expandInputs(const std::vector<std::string>& paths,
+                                    const ListingErrorHandler& onFailure,
+                                    const EventPump& pump = {});
+
+}  // namespace quorvane::inputs

@@ -1,0 +1,74 @@
+#include <gtest/gtest.h>
+
+#include "cli/command_line.h"
+#include "tests/cli/hand_command_line.h"
+
+using namespace quorvane::cli;
+
+namespace {
+
+std::string usageErrorOf(const std::vector<std::string>& arguments) {
+    try {
+        parseCommandLine(arguments, 1);
+    } catch (const UsageError& error) {
+        return error.what();
+    }
+    return "no error";
+}
+
+}  // namespace
+
+TEST(CommandLine, AgreesWithTheHandWrittenLoopItReplaced) {
+    const std::vector<std::vector<std::string>> cases = {
+        {},
+        {"a.pptx"},
+        {"--csv", "a", "--json", "b"},
+        {"--json", "--csv", "a"},
+        {"-j", "3", "a"},
+        {"-j3", "a"},
+        {"--jobs", "12", "a"},
+        {"--jobs=5", "a"},
+        {"--jobs", "0", "a"},
+        {"-j", "+4", "a"},
+        {"--jobs=99999", "a"},
+        {"--jobs", "a"},
+        {"-j"},
+        {"a", "--frobnicate"},
+        {"-x", "a"},
+        {"--csv=yes", "a"},
+        {"--show-text", "d.pptx"},
+        {"--show-text", "d.pptx", "extra"},
+        {"--show-text"},
+        {"--show-text", "--csv"},
+        {"--", "--csv", "-j", "-"},
+        {"-", "a"},
+        {"", "a"},
+        {"--help"},
+        {"-h", "--frobnicate"},
+        {"a", "--version"},
+        {"a", "--jobs", "2", "--jobs", "3"},
+        {"a", "--jobs", "x", "--jobs", "3"},  // every value is checked, not only the last
+    };
+    for (const auto& arguments : cases) {
+        EXPECT_EQ(quorvane::testing::differenceFromHandParser(arguments), "")
+            << ::testing::PrintToString(arguments);
+    }
+}
+
+TEST(CommandLine, PathsComeBackAsTheBytesTheyWere) {
+    const std::string latin1Name = "caf\xE9.pptx";  // not UTF-8
+    const std::string utf8Name = "caf\xC3\xA9 \xE2\x82\xAC.pptx";
+    const CommandLine command = parseCommandLine({latin1Name, "-j2", utf8Name}, 1);
+    EXPECT_EQ(command.paths, (std::vector<std::string>{latin1Name, utf8Name}));
+    EXPECT_EQ(command.options.jobs, 2u);
+    EXPECT_EQ(parseCommandLine({"--show-text", latin1Name}, 1).showTextFile, latin1Name);
+}
+
+TEST(CommandLine, UsageErrorsNameTheOptionAsWritten) {
+    EXPECT_EQ(usageErrorOf({"a", "--frobnicate"}), "unknown option '--frobnicate'");
+    EXPECT_EQ(usageErrorOf({"-x", "a"}), "unknown option '-x'");
+    EXPECT_EQ(usageErrorOf({"a", "--show-text"}), "--show-text needs a FILE");
+    EXPECT_EQ(usageErrorOf({"a", "-j"}), "-j needs a number of threads from 1 to 9999");
+    EXPECT_EQ(usageErrorOf({"-j=0", "a"}), "--jobs needs a number of threads from 1 to 9999");
+    EXPECT_EQ(usageErrorOf({}), "no PATH given");
+}
