@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
     build-essential cmake ninja-build pkg-config git
-    libzip-dev libpugixml-dev libpcre2-dev zlib1g-dev
+    libzip-dev libdeflate-dev libpugixml-dev libpcre2-dev zlib1g-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     clang libclang-rt-14-dev
     nodejs
