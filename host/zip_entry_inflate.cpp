@@ -53,6 +53,11 @@ PartBytes WholeEntryInflater::read(const ZipEntry& entry, const PartCaps& caps) 
             throw corruptEntryError(entry, "is stored but declares two different sizes");
         }
         readPacked(entry, bytes.data());
+    } else if (entry.packed == 0) {
+        // Some writers give an empty part no packed bytes at all, not even an empty block.
+        if (size != 0) {
+            throw corruptEntryError(entry, "unpacks to fewer bytes than its zip entry says");
+        }
     } else {
         if (packed_.size() < entry.packed) {
             packed_.resize(static_cast<std::size_t>(entry.packed));

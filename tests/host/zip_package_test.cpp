@@ -89,6 +89,14 @@ TEST(ZipPackage, ReadsPackagesThatOfficeApplicationsOpen) {
             ADD_FAILURE() << error.what();
         }
     }
+
+    // Some writers give an empty part no packed bytes at all, not even an empty block.
+    ZipWriter zip;
+    zip.addPacked("empty.xml", "", 8, 0, 0);
+    const std::string empty = zip.finish();
+    auto package =
+        host::ZipPackage::openBuffer(std::as_bytes(std::span(empty.data(), empty.size())), {});
+    EXPECT_EQ(package.readPart("empty.xml")->size(), 0u);
 }
 
 TEST(ZipPackage, DuplicateNamesAreRefusedWhenOpened) {
