@@ -28,7 +28,7 @@ bool hasSignature(std::span<const std::byte> bytes, std::size_t at, unsigned cha
 
 }  // namespace
 
-std::optional<std::uint64_t> declaredZipEntryCount(std::uint64_t fileSize, const ReadAt& readAt) {
+std::optional<ZipEndRecord> readZipEndRecord(std::uint64_t fileSize, const ReadAt& readAt) {
     if (fileSize < kEndRecordSize) {
         return std::nullopt;
     }
@@ -47,18 +47,21 @@ std::optional<std::uint64_t> declaredZipEntryCount(std::uint64_t fileSize, const
         if (!hasSignature(tail, at, 5, 6)) {
             continue;
         }
-        const std::uint64_t entries = littleEndian(tail, at + 10, 2);
-        if (entries != 0xFFFF || at < kZip64LocatorSize ||
+        ZipEndRecord record;
+        const std::uint64_t commentEnd = at + kEndRecordSize + littleEndian(tail, at + 20, 2);
+        record.missingCommentBytes = commentEnd > tail.size() ? commentEnd - tail.size() : 0;
+        record.entries = littleEndian(tail, at + 10, 2);
+        if (record.entries != 0xFFFF || at < kZip64LocatorSize ||
             !hasSignature(tail, at - kZip64LocatorSize, 6, 7)) {
-            return entries;
+            return record;
         }
         const std::uint64_t zip64Offset = littleEndian(tail, at - kZip64LocatorSize + 8, 8);
-        std::vector<std::byte> record(kZip64EndRecordSize);
-        if (zip64Offset > fileSize || readAt(zip64Offset, record) != record.size() ||
-            !hasSignature(record, 0, 6, 6)) {
-            return entries;
+        std::vector<std::byte> zip64(kZip64EndRecordSize);
+        if (zip64Offset <= fileSize && readAt(zip64Offset, zip64) == zip64.size() &&
+            hasSignature(zip64, 0, 6, 6)) {
+            record.entries = littleEndian(zip64, 32, 8);
         }
-        return littleEndian(record, 32, 8);
+        return record;
     }
     return std::nullopt;
 }

@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <system_error>
 #include <unordered_set>
@@ -18,6 +17,7 @@
 #include "host/zip_entry_inflate.h"
 #include "host/zip_entry_stream.h"
 #include "host/zip_failure.h"
+#include "host/zip_read_source.h"
 
 namespace quorvane::host {
 namespace {
@@ -42,16 +42,36 @@ zip* openSource(zip_source_t* source) {
     return archive;
 }
 
-// A deck holds a few entries per slide (the slide, its relationships, its media) and some
-// hundreds more. libzip builds its whole directory before we see it, so a zip declaring far
-// more entries is refused from its end record.
-void checkEntryCount(std::uint64_t fileSize, const ReadAt& readAt, const ReadLimits& limits) {
+// Reads the end record before libzip does. A deck holds a few entries per slide (the slide,
+// its relationships, its media) and some hundreds more; libzip builds its whole directory
+// before we see it, so a zip declaring far more entries is refused here. Returns how many zero
+// bytes libzip must be shown after the file for the comment the end record declares.
+std::uint64_t checkEndRecord(std::uint64_t fileSize, const ReadAt& readAt,
+                             const ReadLimits& limits) {
     const std::uint64_t cap = 4 * std::uint64_t{limits.maxSlides} + 65536;
-    std::optional<std::uint64_t> declared = declaredZipEntryCount(fileSize, readAt);
-    if (declared && *declared > cap) {
+    std::optional<ZipEndRecord> record = readZipEndRecord(fileSize, readAt);
+    if (!record) {
+        return 0;
+    }
+    if (record->entries > cap) {
         throw tooLargeError("its zip directory lists more than " + std::to_string(cap) +
                             " entries");
     }
+    return record->missingCommentBytes;
+}
+
+zip* openReadAt(const ReadAt& readAt, std::uint64_t fileSize, const ReadLimits& limits,
+                std::function<void()> release) {
+    std::uint64_t padding = 0;
+    try {
+        padding = checkEndRecord(fileSize, readAt, limits);
+    } catch (...) {
+        if (release) {
+            release();
+        }
+        throw;
+    }
+    return openSource(makeZipReadSource(readAt, fileSize, padding, std::move(release)));
 }
 
 }  // namespace
@@ -64,73 +84,35 @@ ZipPackage ZipPackage::openDescriptor(int fd, const ReadLimits& limits) {
         throw cannotOpen(code);
     }
     const auto fileSize = static_cast<std::uint64_t>(status.st_size);
-    try {
-        checkEntryCount(
-            fileSize,
-            [fd](std::uint64_t offset, std::span<std::byte> into) {
-                std::size_t done = 0;
-                while (done < into.size()) {
-                    ssize_t count = pread(fd, into.data() + done, into.size() - done,
-                                          static_cast<off_t>(offset + done));
-                    if (count < 0 && errno == EINTR) {
-                        continue;
-                    }
-                    if (count <= 0) {
-                        break;
-                    }
-                    done += static_cast<std::size_t>(count);
-                }
-                return done;
-            },
-            limits);
-    } catch (...) {
-        close(fd);
-        throw;
-    }
-    std::FILE* file = fdopen(fd, "rb");
-    if (file == nullptr) {
-        const int code = errno;
-        close(fd);
-        throw cannotOpen(code);
-    }
-    // Entries are read in runs of many kilobytes; a larger stdio buffer saves system calls.
-    std::setvbuf(file, nullptr, _IOFBF, 64 * 1024);
-    zip_error_t error;
-    zip_error_init(&error);
-    zip_source_t* source = zip_source_filep_create(file, 0, -1, &error);
-    if (source == nullptr) {
-        std::fclose(file);
-        ReadError failure = zipFailure(&error);
-        zip_error_fini(&error);
-        throw failure;
-    }
-    zip_error_fini(&error);
-    return ZipPackage(openSource(source), fileSize, limits);
+    const ReadAt readAt = [fd](std::uint64_t offset, std::span<std::byte> into) {
+        std::size_t done = 0;
+        while (done < into.size()) {
+            const ssize_t count = pread(fd, into.data() + done, into.size() - done,
+                                        static_cast<off_t>(offset + done));
+            if (count < 0 && errno == EINTR) {
+                continue;
+            }
+            if (count <= 0) {
+                break;
+            }
+            done += static_cast<std::size_t>(count);
+        }
+        return done;
+    };
+    return ZipPackage(openReadAt(readAt, fileSize, limits, [fd] { close(fd); }), fileSize, limits);
 }
 
 ZipPackage ZipPackage::openBuffer(std::span<const std::byte> bytes, const ReadLimits& limits) {
-    checkEntryCount(
-        bytes.size(),
-        [bytes](std::uint64_t offset, std::span<std::byte> into) -> std::size_t {
-            if (offset >= bytes.size()) {
-                return 0;
-            }
-            auto available = bytes.subspan(static_cast<std::size_t>(offset));
-            std::size_t count = std::min(available.size(), into.size());
-            std::memcpy(into.data(), available.data(), count);
-            return count;
-        },
-        limits);
-    zip_error_t error;
-    zip_error_init(&error);
-    zip_source_t* source = zip_source_buffer_create(bytes.data(), bytes.size(), 0, &error);
-    if (source == nullptr) {
-        ReadError failure = zipFailure(&error);
-        zip_error_fini(&error);
-        throw failure;
-    }
-    zip_error_fini(&error);
-    return ZipPackage(openSource(source), bytes.size(), limits);
+    const ReadAt readAt = [bytes](std::uint64_t offset, std::span<std::byte> into) -> std::size_t {
+        if (offset >= bytes.size()) {
+            return 0;
+        }
+        auto available = bytes.subspan(static_cast<std::size_t>(offset));
+        const std::size_t count = std::min(available.size(), into.size());
+        std::memcpy(into.data(), available.data(), count);
+        return count;
+    };
+    return ZipPackage(openReadAt(readAt, bytes.size(), limits, {}), bytes.size(), limits);
 }
 
 ZipPackage::ZipPackage(zip* archive, std::uint64_t fileSize, const ReadLimits& limits)

@@ -66,6 +66,8 @@ TEST(ZipPackage, ReadsPackagesThatOfficeApplicationsOpen) {
     const std::string plain = deck(slideXml(kAddress));
     std::string longerTail = plain + "abcdef";
     longerTail[longerTail.size() - 8] = 2;  // the comment holds two of the six bytes after it
+    std::string cutComment = plain;
+    cutComment[cutComment.size() - 2] = 40;  // a comment of 40 bytes, none of them there
     const auto everyEntry = [](const ZipEntryOptions& options) {
         return deck(slideXml(kAddress), options, options);
     };
@@ -73,6 +75,7 @@ TEST(ZipPackage, ReadsPackagesThatOfficeApplicationsOpen) {
         {"a line feed after the end record", plain + "\n"},
         {"bytes after the end record", plain + std::string("\r\n\0\0\x1A", 5)},
         {"a comment shorter than the bytes after the end record", longerTail},
+        {"a comment longer than the bytes after the end record", cutComment},
         {"local header times other than the directory's", everyEntry({.localTimeDiffers = true})},
         {"sizes in data descriptors", everyEntry({.dataDescriptor = true})},
         {"stored entries with data descriptors",
