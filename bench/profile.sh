@@ -67,6 +67,8 @@ callgrind_annotate --inclusive=yes --threshold=100 "$work/callgrind.out" 2> /dev
         take("inflateEnd", ":inflateEnd [")
         take("crc32", ":crc32 [")
         take("crc32_z", ":crc32_z [")
+        take("ldInflate", ":libdeflate_deflate_decompress_ex [")
+        take("ldCrc", ":libdeflate_crc32 [")
         take("open", "quorvane::host::ZipPackage::openDescriptor(")
         take("readPart", "quorvane::host::ZipPackage::readPart(")
         take("discard", ":zip_discard [")
@@ -88,15 +90,15 @@ callgrind_annotate --inclusive=yes --threshold=100 "$work/callgrind.out" 2> /dev
     }
     END {
         crc = c["crc32"] > c["crc32_z"] ? c["crc32"] : c["crc32_z"]
-        zlib = c["inflate"] + crc + c["inflateInit"] + c["inflateEnd"]
+        zlib = c["inflate"] + crc + c["inflateInit"] + c["inflateEnd"] + c["ldInflate"] + c["ldCrc"]
         zip = c["open"] + c["readPart"] + c["discard"] - zlib
         xml = c["xmlPart"] + c["xmlFree"]
         walk = c["ooxml"] > 0 ? c["ooxml"] - c["readPart"] - c["xmlPart"] - c["xmlFree"] : 0
         fileRead = c["file"] - c["open"] - c["ooxml"] - c["ppt"] - c["discard"]
         rest = total - zlib - zip - xml - walk - c["ppt"] - fileRead - c["scan"]
         printf "  %-58s %13s  %6s  %9s\n", "share", "instructions", "", "per deck"
-        row("inflating slide parts (zlib inflate)", zlib - crc)
-        row("CRC-32 of the inflated parts (zlib)", crc)
+        row("inflating slide parts (zlib or libdeflate inflate)", zlib - crc)
+        row("CRC-32 of the inflated parts (zlib or libdeflate)", crc)
         row("zip container (libzip directory and entries, part buffers)", zip)
         row("XML parsing (pugixml, with our element-count pre-pass)", xml)
         printf "    %-56s %13.0f\n", "of which pugixml parse", c["pugi"]

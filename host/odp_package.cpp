@@ -116,7 +116,9 @@ std::optional<Manifest> readManifest(ZipPackage& package, const ReadLimits& limi
 }
 
 OdfPackageKind kindFromMimetypeEntry(ZipPackage& package) {
-    std::optional<PartBytes> bytes = package.readPart(kMimetypePart);
+    // One byte more than a media type may take tells an entry too long to be one; the rest of
+    // a huge entry is never inflated.
+    std::optional<PartBytes> bytes = package.readPartStart(kMimetypePart, kMaxMediaTypeBytes + 1);
     if (!bytes || bytes->size() > kMaxMediaTypeBytes) {
         return OdfPackageKind::NotOpenDocument;
     }

@@ -21,8 +21,9 @@ struct OdfPackageInfo {
     bool contentEncrypted = false;
 };
 
-// Reads the small `mimetype` entry and, for OpenDocument packages, the manifest. Throws
-// ReadError only for a package beyond the caps; a damaged manifest is read as no manifest.
+// Reads the start of the `mimetype` entry (no more than a media type can take) and, for
+// OpenDocument packages, the manifest. Throws ReadError for a package beyond the caps or a
+// damaged `mimetype` entry; a damaged manifest is read as no manifest.
 OdfPackageInfo inspectOdfPackage(ZipPackage& package, const ReadLimits& limits);
 
 }  // namespace quorvane::host

@@ -8,9 +8,11 @@ namespace quorvane::host {
 struct ReadLimits {
     // Inflated size of any one part (XML) that is read.
     std::uint64_t maxPartBytes = 64ull << 20;
-    // Inflated bytes read from one file, all parts together.
+    // Inflated bytes read from one file, all parts together; the packed bytes read for them
+    // have a budget of the same size, so that entries sharing their data cost no more.
     std::uint64_t maxTotalBytes = 512ull << 20;
-    // Inflated-to-compressed ratio of a part, checked once the part passes ratioFloorBytes.
+    // Inflated-to-compressed ratio of a part, over the compressed bytes the inflater consumed,
+    // checked once the part passes ratioFloorBytes.
     std::uint64_t maxInflateRatio = 2000;
     std::uint64_t ratioFloorBytes = 1ull << 20;
     // XML element nesting and element count of one part.

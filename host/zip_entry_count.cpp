@@ -26,16 +26,10 @@ bool hasSignature(std::span<const std::byte> bytes, std::size_t at, unsigned cha
            bytes[at + 3] == std::byte{fourth};
 }
 
-}  // namespace
-
-std::optional<std::uint64_t> declaredZipEntryCount(std::uint64_t fileSize, const ReadAt& readAt) {
-    if (fileSize < kEndRecordSize) {
-        return std::nullopt;
-    }
-    // The end record sits in the last 22 bytes plus at most a 64 KB comment; the zip64 locator,
-    // when there is one, just before it.
-    const std::uint64_t tailSize =
-        std::min<std::uint64_t>(fileSize, kEndRecordSize + kMaxCommentSize + kZip64LocatorSize);
+// The last end record in the last `tailSize` bytes, found no nearer to their start than
+// `firstOffset`.
+std::optional<ZipEndRecord> findInTail(std::uint64_t fileSize, std::uint64_t tailSize,
+                                       std::size_t firstOffset, const ReadAt& readAt) {
     const std::uint64_t tailOffset = fileSize - tailSize;
     std::vector<std::byte> tail(static_cast<std::size_t>(tailSize));
     if (readAt(tailOffset, tail) != tail.size()) {
@@ -43,24 +37,49 @@ std::optional<std::uint64_t> declaredZipEntryCount(std::uint64_t fileSize, const
     }
 
     // libzip takes the last end record in the file, so the search runs backwards.
-    for (std::size_t at = tail.size() - kEndRecordSize + 1; at-- > 0;) {
+    for (std::size_t at = tail.size() - kEndRecordSize + 1; at-- > firstOffset;) {
         if (!hasSignature(tail, at, 5, 6)) {
             continue;
         }
-        const std::uint64_t entries = littleEndian(tail, at + 10, 2);
-        if (entries != 0xFFFF || at < kZip64LocatorSize ||
+        ZipEndRecord record;
+        const std::uint64_t commentEnd = at + kEndRecordSize + littleEndian(tail, at + 20, 2);
+        record.missingCommentBytes = commentEnd > tail.size() ? commentEnd - tail.size() : 0;
+        record.entries = littleEndian(tail, at + 10, 2);
+        if (record.entries != 0xFFFF || at < kZip64LocatorSize ||
             !hasSignature(tail, at - kZip64LocatorSize, 6, 7)) {
-            return entries;
+            return record;
         }
         const std::uint64_t zip64Offset = littleEndian(tail, at - kZip64LocatorSize + 8, 8);
-        std::vector<std::byte> record(kZip64EndRecordSize);
-        if (zip64Offset > fileSize || readAt(zip64Offset, record) != record.size() ||
-            !hasSignature(record, 0, 6, 6)) {
-            return entries;
+        std::vector<std::byte> zip64(kZip64EndRecordSize);
+        if (zip64Offset <= fileSize && readAt(zip64Offset, zip64) == zip64.size() &&
+            hasSignature(zip64, 0, 6, 6)) {
+            record.entries = littleEndian(zip64, 32, 8);
         }
-        return littleEndian(record, 32, 8);
+        return record;
     }
     return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<ZipEndRecord> readZipEndRecord(std::uint64_t fileSize, const ReadAt& readAt) {
+    if (fileSize < kEndRecordSize) {
+        return std::nullopt;
+    }
+    // Most packages have no comment, so a short tail holds the end record and the zip64 locator
+    // before it; only where it does not is the longest tail read.
+    constexpr std::uint64_t kShortTail = 1024;
+    if (fileSize > kShortTail) {
+        if (auto record = findInTail(fileSize, kShortTail, kZip64LocatorSize, readAt)) {
+            return record;
+        }
+    }
+    // The end record sits in the last 22 bytes plus at most a 64 KB comment; the zip64 locator,
+    // when there is one, just before it.
+    return findInTail(
+        fileSize,
+        std::min<std::uint64_t>(fileSize, kEndRecordSize + kMaxCommentSize + kZip64LocatorSize), 0,
+        readAt);
 }
 
 }  // namespace quorvane::host

@@ -6,65 +6,32 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <system_error>
+#include <unordered_set>
 
 #include "host/part_name.h"
 #include "host/read_failures.h"
+#include "host/zip_entry.h"
 #include "host/zip_entry_count.h"
+#include "host/zip_entry_inflate.h"
+#include "host/zip_entry_stream.h"
+#include "host/zip_failure.h"
+#include "host/zip_read_source.h"
 
 namespace quorvane::host {
 namespace {
 
-std::string systemMessage(int code) {
-    return std::generic_category().message(code);
-}
-
-// Turns a libzip failure into what the user is told.
-ReadError zipFailure(zip_error_t* error) {
-    int code = zip_error_code_zip(error);
-    switch (code) {
-        case ZIP_ER_NOZIP:
-            // Only called for content that starts like a zip: the directory at its end is gone.
-            return corruptError("the directory at the end of the zip package is missing");
-        case ZIP_ER_INCONS:
-            return corruptError("the zip package is inconsistent");
-        case ZIP_ER_CRC:
-            return corruptError("a part fails its checksum");
-        case ZIP_ER_ZLIB:
-        case ZIP_ER_COMPRESSED_DATA:
-            return corruptError("a compressed part is damaged");
-        case ZIP_ER_EOF:
-            return corruptError("the file ends too early");
-        case ZIP_ER_MULTIDISK:
-            return notAPresentationError(
-                "it is one piece of a zip archive split into several files");
-        case ZIP_ER_COMPNOTSUPP:
-            return notAPresentationError("it uses a compression method this program does not know");
-        case ZIP_ER_ENCRNOTSUPP:
-        case ZIP_ER_NOPASSWD:
-        case ZIP_ER_WRONGPASSWD:
-            return passwordProtectedError();
-        case ZIP_ER_MEMORY:
-            return tooLargeError("there is not enough memory");
-        case ZIP_ER_OPEN:
-        case ZIP_ER_READ:
-        case ZIP_ER_SEEK:
-        case ZIP_ER_TELL:
-            return ReadError(
-                ReadFailure::CannotOpen,
-                "The file cannot be read: " + systemMessage(zip_error_code_system(error)) + ".");
-        default:
-            return corruptError(std::string("the zip package cannot be read (") +
-                                zip_error_strerror(error) + ")");
-    }
+ReadError cannotOpen(int code) {
+    return ReadError(ReadFailure::CannotOpen,
+                     "The file cannot be opened: " + std::generic_category().message(code) + ".");
 }
 
 zip* openSource(zip_source_t* source) {
     zip_error_t error;
     zip_error_init(&error);
-    zip* archive = zip_open_from_source(source, ZIP_RDONLY | ZIP_CHECKCONS, &error);
+    // Without ZIP_CHECKCONS: see the header for what it refused and what replaces it.
+    zip* archive = zip_open_from_source(source, ZIP_RDONLY, &error);
     if (archive == nullptr) {
         zip_source_free(source);
         ReadError failure = zipFailure(&error);
@@ -75,188 +42,81 @@ zip* openSource(zip_source_t* source) {
     return archive;
 }
 
-// A deck holds a few entries per slide (the slide, its relationships, its media) and some
-// hundreds more. libzip builds its whole directory before we see it, so a zip declaring far
-// more entries is refused from its end record.
-void checkEntryCount(std::uint64_t fileSize, const ReadAt& readAt, const ReadLimits& limits) {
+// Reads the end record before libzip does. A deck holds a few entries per slide (the slide,
+// its relationships, its media) and some hundreds more; libzip builds its whole directory
+// before we see it, so a zip declaring far more entries is refused here. Returns how many zero
+// bytes libzip must be shown after the file for the comment the end record declares.
+std::uint64_t checkEndRecord(std::uint64_t fileSize, const ReadAt& readAt,
+                             const ReadLimits& limits) {
     const std::uint64_t cap = 4 * std::uint64_t{limits.maxSlides} + 65536;
-    std::optional<std::uint64_t> declared = declaredZipEntryCount(fileSize, readAt);
-    if (declared && *declared > cap) {
+    std::optional<ZipEndRecord> record = readZipEndRecord(fileSize, readAt);
+    if (!record) {
+        return 0;
+    }
+    if (record->entries > cap) {
         throw tooLargeError("its zip directory lists more than " + std::to_string(cap) +
                             " entries");
     }
+    return record->missingCommentBytes;
 }
 
-struct FileCloser {
-    void operator()(zip_file_t* file) const { zip_fclose(file); }
-};
+zip* openReadAt(const ReadAt& readAt, std::uint64_t fileSize, const ReadLimits& limits,
+                std::function<void()> release) {
+    std::uint64_t padding = 0;
+    try {
+        padding = checkEndRecord(fileSize, readAt, limits);
+    } catch (...) {
+        if (release) {
+            release();
+        }
+        throw;
+    }
+    return openSource(makeZipReadSource(readAt, fileSize, padding, std::move(release)));
+}
 
 }  // namespace
 
-// Inflates one entry into a growing buffer, enforcing the caps as the bytes arrive: the
-// sizes an entry declares are only a hint for the first allocation.
-class PartInflater {
-  public:
-    PartInflater(const ReadLimits& limits, std::uint64_t alreadyRead)
-        : limits_(limits),
-          partCap_(limits.maxPartBytes),
-          budgetLeft_(alreadyRead >= limits.maxTotalBytes ? 0
-                                                          : limits.maxTotalBytes - alreadyRead) {}
-
-    PartBytes inflate(zip_file_t* file, std::uint64_t compressedSize,
-                      std::optional<std::uint64_t> declaredSize) {
-        const std::uint64_t cap = std::min(partCap_, budgetLeft_);
-        std::uint64_t first = declaredSize.value_or(64 * 1024);
-        first = std::min({first, cap,
-                          std::max(compressedSize, std::uint64_t{1}) *
-                              std::max(limits_.maxInflateRatio, std::uint64_t{1})});
-        // One spare byte, so that the read reporting the end needs no reallocation.
-        reserve(static_cast<std::size_t>(first) + 1);
-
-        for (;;) {
-            if (bytes_.size_ == capacity_) {
-                grow(cap);
-            }
-            zip_int64_t count =
-                zip_fread(file, bytes_.data_.get() + bytes_.size_, capacity_ - bytes_.size_);
-            if (count < 0) {
-                throw zipFailure(zip_file_get_error(file));
-            }
-            if (count == 0) {
-                break;
-            }
-            bytes_.size_ += static_cast<std::size_t>(count);
-            checkCaps(compressedSize);
-        }
-        return std::move(bytes_);
-    }
-
-  private:
-    void reserve(std::size_t capacity) {
-        char* grown = static_cast<char*>(std::realloc(bytes_.data_.get(), capacity));
-        if (grown == nullptr) {
-            throw tooLargeError("there is not enough memory");
-        }
-        (void)bytes_.data_.release();
-        bytes_.data_.reset(grown);
-        capacity_ = capacity;
-    }
-
-    void grow(std::uint64_t cap) {
-        // Reading up to one byte past the cap tells "exactly at the cap" from "beyond it".
-        std::uint64_t next = std::min<std::uint64_t>(std::uint64_t{capacity_} * 2, cap + 1);
-        if (next <= capacity_) {
-            next = capacity_ + 1;
-        }
-        reserve(static_cast<std::size_t>(next));
-    }
-
-    void checkCaps(std::uint64_t compressedSize) const {
-        const std::uint64_t size = bytes_.size_;
-        if (size > partCap_) {
-            throw tooLargeError("one of its parts unpacks to more than " + megabytes(partCap_));
-        }
-        if (size > budgetLeft_) {
-            throw tooLargeError("its parts unpack to more than " +
-                                megabytes(limits_.maxTotalBytes) + " together");
-        }
-        if (size > limits_.ratioFloorBytes &&
-            size / std::max(compressedSize, std::uint64_t{1}) > limits_.maxInflateRatio) {
-            throw tooLargeError("a part unpacks to more than " +
-                                std::to_string(limits_.maxInflateRatio) + " times its packed size");
-        }
-    }
-
-    static std::string megabytes(std::uint64_t bytes) {
-        if (bytes >= (1u << 20)) {
-            return std::to_string(bytes >> 20) + " MB";
-        }
-        return std::to_string(bytes) + " bytes";
-    }
-
-    const ReadLimits& limits_;
-    std::uint64_t partCap_;
-    std::uint64_t budgetLeft_;
-    PartBytes bytes_;
-    std::size_t capacity_ = 0;
-};
-
 ZipPackage ZipPackage::openDescriptor(int fd, const ReadLimits& limits) {
     struct stat status;
-    if (fstat(fd, &status) == 0) {
-        try {
-            checkEntryCount(
-                static_cast<std::uint64_t>(status.st_size),
-                [fd](std::uint64_t offset, std::span<std::byte> into) {
-                    std::size_t done = 0;
-                    while (done < into.size()) {
-                        ssize_t count = pread(fd, into.data() + done, into.size() - done,
-                                              static_cast<off_t>(offset + done));
-                        if (count < 0 && errno == EINTR) {
-                            continue;
-                        }
-                        if (count <= 0) {
-                            break;
-                        }
-                        done += static_cast<std::size_t>(count);
-                    }
-                    return done;
-                },
-                limits);
-        } catch (...) {
-            close(fd);
-            throw;
-        }
-    }
-    std::FILE* file = fdopen(fd, "rb");
-    if (file == nullptr) {
-        int code = errno;
+    if (fstat(fd, &status) != 0) {
+        const int code = errno;
         close(fd);
-        throw ReadError(ReadFailure::CannotOpen,
-                        "The file cannot be opened: " + systemMessage(code) + ".");
+        throw cannotOpen(code);
     }
-    // Entries are read in runs of many kilobytes; a larger stdio buffer saves system calls.
-    std::setvbuf(file, nullptr, _IOFBF, 64 * 1024);
-    zip_error_t error;
-    zip_error_init(&error);
-    zip_source_t* source = zip_source_filep_create(file, 0, -1, &error);
-    if (source == nullptr) {
-        std::fclose(file);
-        ReadError failure = zipFailure(&error);
-        zip_error_fini(&error);
-        throw failure;
-    }
-    zip_error_fini(&error);
-    return ZipPackage(openSource(source), limits);
+    const auto fileSize = static_cast<std::uint64_t>(status.st_size);
+    const ReadAt readAt = [fd](std::uint64_t offset, std::span<std::byte> into) {
+        std::size_t done = 0;
+        while (done < into.size()) {
+            const ssize_t count = pread(fd, into.data() + done, into.size() - done,
+                                        static_cast<off_t>(offset + done));
+            if (count < 0 && errno == EINTR) {
+                continue;
+            }
+            if (count <= 0) {
+                break;
+            }
+            done += static_cast<std::size_t>(count);
+        }
+        return done;
+    };
+    return ZipPackage(openReadAt(readAt, fileSize, limits, [fd] { close(fd); }), fileSize, limits);
 }
 
 ZipPackage ZipPackage::openBuffer(std::span<const std::byte> bytes, const ReadLimits& limits) {
-    checkEntryCount(
-        bytes.size(),
-        [bytes](std::uint64_t offset, std::span<std::byte> into) -> std::size_t {
-            if (offset >= bytes.size()) {
-                return 0;
-            }
-            auto available = bytes.subspan(static_cast<std::size_t>(offset));
-            std::size_t count = std::min(available.size(), into.size());
-            std::memcpy(into.data(), available.data(), count);
-            return count;
-        },
-        limits);
-    zip_error_t error;
-    zip_error_init(&error);
-    zip_source_t* source = zip_source_buffer_create(bytes.data(), bytes.size(), 0, &error);
-    if (source == nullptr) {
-        ReadError failure = zipFailure(&error);
-        zip_error_fini(&error);
-        throw failure;
-    }
-    zip_error_fini(&error);
-    return ZipPackage(openSource(source), limits);
+    const ReadAt readAt = [bytes](std::uint64_t offset, std::span<std::byte> into) -> std::size_t {
+        if (offset >= bytes.size()) {
+            return 0;
+        }
+        auto available = bytes.subspan(static_cast<std::size_t>(offset));
+        const std::size_t count = std::min(available.size(), into.size());
+        std::memcpy(into.data(), available.data(), count);
+        return count;
+    };
+    return ZipPackage(openReadAt(readAt, bytes.size(), limits, {}), bytes.size(), limits);
 }
 
-ZipPackage::ZipPackage(zip* archive, const ReadLimits& limits)
-    : archive_(archive), limits_(limits) {
+ZipPackage::ZipPackage(zip* archive, std::uint64_t fileSize, const ReadLimits& limits)
+    : archive_(archive), fileSize_(fileSize), limits_(limits) {
     try {
         indexEntries();
     } catch (...) {
@@ -267,9 +127,12 @@ ZipPackage::ZipPackage(zip* archive, const ReadLimits& limits)
 
 ZipPackage::ZipPackage(ZipPackage&& other) noexcept
     : archive_(other.archive_),
+      fileSize_(other.fileSize_),
       limits_(other.limits_),
-      bytesRead_(other.bytesRead_),
-      entries_(std::move(other.entries_)) {
+      totals_(other.totals_),
+      entryCount_(other.entryCount_),
+      entries_(std::move(other.entries_)),
+      inflater_(std::move(other.inflater_)) {
     other.archive_ = nullptr;
 }
 
@@ -284,10 +147,24 @@ void ZipPackage::indexEntries() {
     if (count < 0) {
         throw zipFailure(zip_get_error(archive_));
     }
-    entries_.reserve(static_cast<std::size_t>(std::min<zip_int64_t>(count, 1 << 16)));
-    for (zip_uint64_t index = 0; index < static_cast<zip_uint64_t>(count); ++index) {
+    entryCount_ = static_cast<std::uint64_t>(count);
+    const auto expected = static_cast<std::size_t>(std::min<zip_int64_t>(count, 1 << 16));
+    entries_.reserve(expected);
+    // Two entries of the same name are refused whichever part they hold: readers disagree on
+    // which of them is the part (the first, the last), which is how content is smuggled past
+    // one reader. libzip keeps the names, so views of them stay valid here.
+    std::unordered_set<std::string_view> names;
+    names.reserve(expected);
+    for (zip_uint64_t index = 0; index < entryCount_; ++index) {
         const char* name = zip_get_name(archive_, index, 0);
-        if (name == nullptr || *name == '\0') {
+        if (name == nullptr) {
+            continue;
+        }
+        if (!names.emplace(name).second) {
+            throw corruptError("two entries of its zip directory are named \"" + std::string(name) +
+                               "\"");
+        }
+        if (*name == '\0') {
             continue;
         }
         auto [entry, inserted] = entries_.try_emplace(partLookupKey(name), index);
@@ -297,11 +174,7 @@ void ZipPackage::indexEntries() {
     }
 }
 
-bool ZipPackage::hasPart(std::string_view partName) const {
-    return entries_.contains(partLookupKey(partName));
-}
-
-std::optional<PartBytes> ZipPackage::readPart(std::string_view partName) {
+std::optional<std::uint64_t> ZipPackage::findPart(std::string_view partName) const {
     auto found = entries_.find(partLookupKey(partName));
     if (found == entries_.end()) {
         return std::nullopt;
@@ -309,24 +182,81 @@ std::optional<PartBytes> ZipPackage::readPart(std::string_view partName) {
     if (found->second == kAmbiguous) {
         throw corruptError("several parts are named " + std::string(partName));
     }
-    const zip_uint64_t index = found->second;
+    return found->second;
+}
 
+bool ZipPackage::hasPart(std::string_view partName) const {
+    return entries_.contains(partLookupKey(partName));
+}
+
+std::optional<PartBytes> ZipPackage::readPart(std::string_view partName) {
+    std::optional<std::uint64_t> index = findPart(partName);
+    if (!index) {
+        return std::nullopt;
+    }
+    return readEntry(*index);
+}
+
+std::optional<PartBytes> ZipPackage::readPartStart(std::string_view partName, std::size_t limit) {
+    std::optional<std::uint64_t> index = findPart(partName);
+    if (!index) {
+        return std::nullopt;
+    }
+    const PartCaps caps(limits_, totals_);
+    limit = static_cast<std::size_t>(std::min<std::uint64_t>(limit, caps.maxInflated()));
+    PartBytes bytes = streamEntryStart(describe(*index), limit);
+    totals_.inflated += bytes.size();
+    return bytes;
+}
+
+std::string ZipPackage::entryName(std::uint64_t index) const {
+    const char* name = zip_get_name(archive_, index, 0);
+    return name == nullptr ? std::string() : std::string(name);
+}
+
+ZipEntry ZipPackage::describe(std::uint64_t index) const {
     zip_stat_t stat;
     zip_stat_init(&stat);
     if (zip_stat_index(archive_, index, 0, &stat) != 0) {
         throw zipFailure(zip_get_error(archive_));
     }
-    std::unique_ptr<zip_file_t, FileCloser> file(zip_fopen_index(archive_, index, 0));
-    if (!file) {
-        throw zipFailure(zip_get_error(archive_));
+    // libzip fills these from the central directory for every entry it has read.
+    constexpr zip_uint64_t kNeeded =
+        ZIP_STAT_NAME | ZIP_STAT_SIZE | ZIP_STAT_COMP_SIZE | ZIP_STAT_CRC | ZIP_STAT_COMP_METHOD;
+    if ((stat.valid & kNeeded) != kNeeded) {
+        throw corruptError("an entry of its zip directory is incomplete");
     }
-    const std::uint64_t compressed = (stat.valid & ZIP_STAT_COMP_SIZE) ? stat.comp_size : 0;
-    std::optional<std::uint64_t> declared;
-    if (stat.valid & ZIP_STAT_SIZE) {
-        declared = stat.size;
+    if ((stat.valid & ZIP_STAT_ENCRYPTION_METHOD) && stat.encryption_method != ZIP_EM_NONE) {
+        throw passwordProtectedError();
     }
-    PartBytes bytes = PartInflater(limits_, bytesRead_).inflate(file.get(), compressed, declared);
-    bytesRead_ += bytes.size();
+    ZipEntry entry{.archive = archive_,
+                   .index = index,
+                   .name = stat.name,
+                   .method = stat.comp_method,
+                   .size = stat.size,
+                   .packed = stat.comp_size,
+                   .crc = stat.crc};
+    if (entry.packed > fileSize_) {
+        throw corruptEntryError(entry, "is said to take more bytes than the whole file");
+    }
+    return entry;
+}
+
+PartBytes ZipPackage::readEntry(std::uint64_t index, ZipDecoder decoder) {
+    const ZipEntry entry = describe(index);
+    const PartCaps caps(limits_, totals_);
+    caps.checkDeclared(entry.size, entry.packed);
+    PartBytes bytes;
+    if (decoder == ZipDecoder::Fastest && WholeEntryInflater::reads(entry.method)) {
+        if (!inflater_) {
+            inflater_ = std::make_unique<WholeEntryInflater>();
+        }
+        bytes = inflater_->read(entry, caps);
+    } else {
+        bytes = streamEntry(entry, caps);
+    }
+    totals_.inflated += bytes.size();
+    totals_.packed += entry.packed;
     return bytes;
 }
 

@@ -2,10 +2,15 @@
 // A zip package opened read-only, its entries found by part name, and parts inflated whole
 // within the caps of ReadLimits. Only the parts asked for are inflated, so pictures and media
 // are never decompressed. Every failure is a ReadError.
+//
+// libzip reads the central directory, without its consistency check: that check refuses
+// packages every office application opens (a line feed appended after the end record, a local
+// header whose time differs from the directory's). What the check guarded is kept here: two
+// entries of one name are refused when the package is opened, every part read is checked
+// against its CRC-32 and held to the size its directory entry declares, and no entry, however
+// its headers lie or overlap, makes us read or inflate beyond the caps.
 
-#include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <memory>
 #include <optional>
 #include <span>
@@ -13,27 +18,23 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "host/part_bytes.h"
 #include "host/read_limits.h"
+#include "host/zip_part_caps.h"
 
 struct zip;  // libzip's archive handle (zip_t)
 
 namespace quorvane::host {
 
-// The inflated bytes of one part. Mutable, so that the XML parser can work in place.
-class PartBytes {
-  public:
-    char* data() { return data_.get(); }
-    const char* data() const { return data_.get(); }
-    std::size_t size() const { return size_; }
-    std::string_view view() const { return {data_.get(), size_}; }
+class WholeEntryInflater;
+struct ZipEntry;
 
-  private:
-    friend class PartInflater;
-    struct Free {
-        void operator()(char* bytes) const { std::free(bytes); }
-    };
-    std::unique_ptr<char, Free> data_;
-    std::size_t size_ = 0;
+// How an entry's bytes are decoded.
+enum class ZipDecoder {
+    // Stored and deflated entries whole with libdeflate, others through libzip.
+    Fastest,
+    // Every entry through libzip and zlib, as streams: the reference for tests.
+    Libzip,
 };
 
 class ZipPackage {
@@ -49,24 +50,42 @@ class ZipPackage {
     ZipPackage& operator=(const ZipPackage&) = delete;
     ~ZipPackage();
 
+    // Part names are compared as partLookupKey compares them. Several entries may answer to
+    // one part name (differing in case, say): the package is still read, but such a part is
+    // refused when it is read, since nothing tells which entry its writer meant.
     bool hasPart(std::string_view partName) const;
     // Inflates a part whole; nothing when the package has no such part. The bytes count against
     // the file's budget.
     std::optional<PartBytes> readPart(std::string_view partName);
+    // At most `limit` bytes from the start of a part, whatever sizes it declares; only those
+    // are inflated. Its checksum is checked when that is the whole part.
+    std::optional<PartBytes> readPartStart(std::string_view partName, std::size_t limit);
+
+    // Every entry by its index in the directory, for tests that compare the decoders.
+    std::uint64_t entryCount() const { return entryCount_; }
+    std::string entryName(std::uint64_t index) const;
+    PartBytes readEntry(std::uint64_t index, ZipDecoder decoder = ZipDecoder::Fastest);
+
     // Inflated bytes read so far, all parts together.
-    std::uint64_t bytesRead() const { return bytesRead_; }
+    std::uint64_t bytesRead() const { return totals_.inflated; }
 
   private:
-    ZipPackage(zip* archive, const ReadLimits& limits);
+    ZipPackage(zip* archive, std::uint64_t fileSize, const ReadLimits& limits);
     void indexEntries();
+    std::optional<std::uint64_t> findPart(std::string_view partName) const;
+    ZipEntry describe(std::uint64_t index) const;
 
     static constexpr std::uint64_t kAmbiguous = ~std::uint64_t{0};
 
     zip* archive_;
+    std::uint64_t fileSize_;
     ReadLimits limits_;
-    std::uint64_t bytesRead_ = 0;
+    ZipReadTotals totals_;
+    std::uint64_t entryCount_ = 0;
     // Part lookup key -> entry index, kAmbiguous when several entries share the key.
     std::unordered_map<std::string, std::uint64_t> entries_;
+    // Made when the first part is read.
+    std::unique_ptr<WholeEntryInflater> inflater_;
 };
 
 }  // namespace quorvane::host

@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
     build-essential cmake ninja-build pkg-config git
-    libzip-dev libpugixml-dev libpcre2-dev libre2-dev zlib1g-dev libdeflate-dev nlohmann-json3-dev
+    libzip-dev libdeflate-dev libpugixml-dev libpcre2-dev libre2-dev zlib1g-dev nlohmann-json3-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     clang libclang-rt-14-dev
     nodejs

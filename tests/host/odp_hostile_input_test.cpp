@@ -9,7 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "host/odp_package.h"
 #include "host/presentation_reader.h"
+#include "host/zip_package.h"
 #include "tests/support/odp_writer.h"
 
 namespace quorvane::testing {
@@ -55,6 +57,19 @@ std::string packageWithShapes(const std::vector<std::string>& shapes) {
 std::string nestedSpans(std::size_t levels) {
     return odpTextFrame("<text:p>" + repeat("<text:span>", levels) + "deep@example.com" +
                         repeat("</text:span>", levels) + "</text:p>");
+}
+
+TEST(OdpHostileInput, HugeMimetypeIsRefusedAfterItsFirstBytes) {
+    OdpDeck deck;
+    deck.mimetype += std::string(8 << 20, ' ');
+    const std::string bytes = writeOdp(deck);
+    const host::ReadLimits limits;
+    auto package =
+        host::ZipPackage::openBuffer(std::as_bytes(std::span(bytes.data(), bytes.size())), limits);
+    EXPECT_EQ(host::inspectOdfPackage(package, limits).kind, host::OdfPackageKind::NotOpenDocument);
+    // One byte more than a media type may take, and no more, was inflated.
+    EXPECT_EQ(package.bytesRead(), 257u);
+    expectRefused(bytes, ReadFailure::NotAPresentation, "not a presentation");
 }
 
 TEST(OdpHostileInput, ContentThatInflatesBeyondThePartCapIsTooLarge) {

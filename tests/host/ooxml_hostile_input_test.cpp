@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cstring>
 
 #include "tests/host/ooxml_test_support.h"
 #include "tests/support/deck_writer.h"
@@ -19,7 +18,6 @@ using host::ReadLimits;
 
 constexpr const char* kNotAPresentation = "not a presentation this program can read";
 constexpr const char* kCorrupt = "truncated or corrupt";
-constexpr const char* kTooLarge = "too large to read safely";
 
 SlideSpec rawSlide(std::string xml) {
     SlideSpec slide;
@@ -37,22 +35,6 @@ const std::string kSlideOpen =
     "<p:sld xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/main\" "
     "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\" "
     "xmlns:p=\"http://schemas.openxmlformats.org/presentationml/2006/main\">";
-
-// Sets the uncompressed size an entry declares, in its local header and in the directory.
-void declareUncompressedSize(std::string& zip, std::string_view name, std::uint32_t size) {
-    auto patch = [&](std::size_t at) {
-        for (int i = 0; i < 4; ++i) {
-            zip[at + static_cast<std::size_t>(i)] = static_cast<char>((size >> (8 * i)) & 0xFF);
-        }
-    };
-    for (std::size_t at = zip.find(name); at != std::string::npos; at = zip.find(name, at + 1)) {
-        if (at >= 46 && zip.compare(at - 46, 4, "PK\x01\x02") == 0) {
-            patch(at - 46 + 24);
-        } else if (at >= 30 && zip.compare(at - 30, 4, "PK\x03\x04") == 0) {
-            patch(at - 30 + 22);
-        }
-    }
-}
 
 TEST(OoxmlBadInput, ForeignContentIsNotAPresentation) {
     EXPECT_READ_ERROR(readDeckBytes(""), ReadFailure::NotAPresentation, "empty");
@@ -162,16 +144,6 @@ TEST(OoxmlHostileInput, ZipBombPartsStopAtTheCaps) {
     budget.maxTotalBytes = 1 << 20;
     EXPECT_READ_ERROR(readDeckBytes(writeDeck(many), budget), ReadFailure::TooLarge, "together");
     EXPECT_EQ(readDeckBytes(writeDeck(many)).slides.size(), 8u);
-}
-
-TEST(OoxmlHostileInput, DeclaredSizesAreNotTrusted) {
-    std::string bomb = deckWithRawSlide(kSlideOpen + std::string(3 << 20, ' ') + "</p:sld>");
-    declareUncompressedSize(bomb, "ppt/slides/slide1.xml", 100);
-    ReadLimits limits;
-    limits.maxPartBytes = 1 << 20;
-    EXPECT_READ_ERROR(readDeckBytes(bomb, limits), ReadFailure::TooLarge, kTooLarge);
-    // Within the caps the part is read whole: the declared size only sized the first buffer.
-    EXPECT_EQ(readDeckBytes(bomb).slides.size(), 1u);
 }
 
 TEST(OoxmlHostileInput, MediaAreNeverInflated) {
