@@ -89,7 +89,7 @@ callgrind_annotate --inclusive=yes --threshold=100 "$work/callgrind.out" 2> /dev
         printf "  %-58s %13.0f  %5.1f%%  %9.0f\n", name, value, 100 * value / total, value / decks
     }
     END {
-        crc = c["crc32"] > c["crc32_z"] ? c["crc32"] : c["crc32_z"]
+        crc = (c["crc32"] > c["crc32_z"] ? c["crc32"] : c["crc32_z"]) + c["ldCrc"]
         zlib = c["inflate"] + crc + c["inflateInit"] + c["inflateEnd"] + c["ldInflate"] + c["ldCrc"]
         zip = c["open"] + c["readPart"] + c["discard"] - zlib
         xml = c["xmlPart"] + c["xmlFree"]
