@@ -90,7 +90,7 @@ callgrind_annotate --inclusive=yes --threshold=100 "$work/callgrind.out" 2> /dev
     }
     END {
         crc = (c["crc32"] > c["crc32_z"] ? c["crc32"] : c["crc32_z"]) + c["ldCrc"]
-        zlib = c["inflate"] + crc + c["inflateInit"] + c["inflateEnd"] + c["ldInflate"] + c["ldCrc"]
+        zlib = c["inflate"] + crc + c["inflateInit"] + c["inflateEnd"] + c["ldInflate"]
         zip = c["open"] + c["readPart"] + c["discard"] - zlib
         xml = c["xmlPart"] + c["xmlFree"]
         walk = c["ooxml"] > 0 ? c["ooxml"] - c["readPart"] - c["xmlPart"] - c["xmlFree"] : 0
