@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <new>
 #include <system_error>
 
 #include "host/part_name.h"
@@ -180,6 +181,17 @@ class PartInflater {
     PartBytes bytes_;
     std::size_t capacity_ = 0;
 };
+
+PartBytes PartBytes::copyOf(std::string_view bytes) {
+    PartBytes copy;
+    copy.data_.reset(static_cast<char*>(std::malloc(bytes.size() + 1)));
+    if (copy.data_ == nullptr) {
+        throw std::bad_alloc();
+    }
+    std::memcpy(copy.data_.get(), bytes.data(), bytes.size());
+    copy.size_ = bytes.size();
+    return copy;
+}
 
 ZipPackage ZipPackage::openDescriptor(int fd, const ReadLimits& limits) {
     struct stat status;

@@ -22,6 +22,9 @@ namespace quorvane::host {
 // The inflated bytes of one part. Mutable, so that the XML parser can work in place.
 class PartBytes {
   public:
+    // A copy of bytes that come from elsewhere (tests, fuzz targets).
+    static PartBytes copyOf(std::string_view bytes);
+
     char* data() { return data_.get(); }
     const char* data() const { return data_.get(); }
     std::size_t size() const { return size_; }
