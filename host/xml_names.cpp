@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "host/xml_pull_reader.h"
+
 namespace quorvane::host {
 namespace {
 
@@ -79,6 +81,22 @@ void NamespaceScope::declare(pugi::xml_node element) {
     }
 }
 
+void NamespaceScope::declare(const char* attributeRecords) {
+    XmlAttributeCursor cursor(attributeRecords);
+    std::string_view name;
+    const char* value = nullptr;
+    while (cursor.next(name, value)) {
+        if (name[0] != 'x' || !name.starts_with("xmlns")) {
+            continue;
+        }
+        if (name.size() == 5) {
+            bindings_.push_back({std::string_view(), classifyNamespace(value)});
+        } else if (name[5] == ':') {
+            bindings_.push_back({name.substr(6), classifyNamespace(value)});
+        }
+    }
+}
+
 XmlNamespace NamespaceScope::lookup(std::string_view prefix) const {
     // Prefixes are a few letters long; comparing them inline beats calls to memcmp.
     for (auto binding = bindings_.rbegin(); binding != bindings_.rend(); ++binding) {
@@ -121,6 +139,23 @@ const char* NamespaceScope::attribute(pugi::xml_node element, XmlNamespace ns,
          attribute = attribute.next_attribute()) {
         if (attributeName(attribute.name()).is(ns, local)) {
             return attribute.value();
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace quorvane::host
+
+namespace quorvane::host {
+
+const char* NamespaceScope::attribute(const char* attributeRecords, XmlNamespace ns,
+                                      std::string_view local) const {
+    XmlAttributeCursor cursor(attributeRecords);
+    std::string_view name;
+    const char* value = nullptr;
+    while (cursor.next(name, value)) {
+        if (attributeName(name.data()).is(ns, local)) {
+            return value;
         }
     }
     return nullptr;
