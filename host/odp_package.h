@@ -21,8 +21,12 @@ struct OdfPackageInfo {
     bool contentEncrypted = false;
 };
 
-// Reads the small `mimetype` entry and, for OpenDocument packages, the manifest. Throws
-// ReadError only for a package beyond the caps; a damaged manifest is read as no manifest.
+class XmlStreamWalker;
+
+// Reads the small `mimetype` entry and, for OpenDocument packages, the manifest (with Walker:
+// XmlStreamWalker, or XmlTreeWalker for tests). Throws ReadError only for a package beyond the
+// caps; a damaged manifest is read as no manifest.
+template <class Walker = XmlStreamWalker>
 OdfPackageInfo inspectOdfPackage(ZipPackage& package, const ReadLimits& limits);
 
 }  // namespace quorvane::host

@@ -7,8 +7,8 @@
 #include "host/ooxml_slide.h"
 #include "host/opc_relationships.h"
 #include "host/read_failures.h"
-#include "host/xml_part.h"
-#include "host/xml_walker.h"
+#include "host/xml_stream_walker.h"
+#include "host/xml_tree_walker.h"
 
 namespace quorvane::host {
 namespace {
@@ -24,8 +24,10 @@ constexpr std::string_view kSlideStrict =
 
 // The main part, found through the package relationships whatever its name or content type
 // (presentation, macro-enabled, slide show and template variants all qualify).
+template <class Walker>
 std::string findPresentationPart(ZipPackage& package, const ReadLimits& limits) {
-    std::optional<Relationships> packageRelationships = Relationships::read(package, "/", limits);
+    std::optional<Relationships> packageRelationships =
+        Relationships::read<Walker>(package, "/", limits);
     if (!packageRelationships) {
         throw notAPresentationError();
     }
@@ -38,48 +40,51 @@ std::string findPresentationPart(ZipPackage& package, const ReadLimits& limits) 
 }
 
 // The relationship ids of the slide list, in presentation order. Hidden slides are listed too.
+template <class Walker>
 std::vector<std::string> readSlideList(ZipPackage& package, const std::string& partName,
                                        const ReadLimits& limits) {
     std::optional<PartBytes> bytes = package.readPart(partName);
     if (!bytes) {
         throw corruptError("the presentation part " + partName + " is missing");
     }
-    XmlPart part(std::move(*bytes), partName, limits);
-    ElementWalker walker(part.document(), limits.maxXmlDepth);
-    if (!walker.next() || !walker.name().is(XmlNamespace::PresentationML, "presentation")) {
-        // A word processing document or a workbook: a package, but not a presentation.
-        throw notAPresentationError();
-    }
+    Walker walker(std::move(*bytes), partName, limits);
+    return readWholePart(walker, [&] {
+        if (!walker.next() || !walker.name().is(XmlNamespace::PresentationML, "presentation")) {
+            // A word processing document or a workbook: a package, but not a presentation.
+            throw notAPresentationError();
+        }
 
-    std::vector<std::string> ids;
-    bool seenList = false;
-    while (walker.next()) {
-        const XmlName& name = walker.name();
-        if (walker.depth() == 2) {
-            if (name.is(XmlNamespace::PresentationML, "sldIdLst") && !seenList) {
-                seenList = true;
-            } else {
-                walker.skipChildren();
+        std::vector<std::string> ids;
+        bool seenList = false;
+        while (walker.next()) {
+            const XmlName& name = walker.name();
+            if (walker.depth() == 2) {
+                if (name.is(XmlNamespace::PresentationML, "sldIdLst") && !seenList) {
+                    seenList = true;
+                } else {
+                    walker.skipChildren();
+                }
+                continue;
             }
-            continue;
+            walker.skipChildren();
+            if (walker.depth() != 3 || !name.is(XmlNamespace::PresentationML, "sldId")) {
+                continue;
+            }
+            if (ids.size() >= limits.maxSlides) {
+                throw tooLargeError("it has more than " + std::to_string(limits.maxSlides) +
+                                    " slides");
+            }
+            const char* id = walker.attribute(XmlNamespace::OfficeRelationships, "id");
+            if (id == nullptr) {
+                throw corruptError("a slide of the slide list names no slide part");
+            }
+            ids.emplace_back(id);
         }
-        walker.skipChildren();
-        if (walker.depth() != 3 || !name.is(XmlNamespace::PresentationML, "sldId")) {
-            continue;
-        }
-        if (ids.size() >= limits.maxSlides) {
-            throw tooLargeError("it has more than " + std::to_string(limits.maxSlides) + " slides");
-        }
-        const char* id =
-            walker.scope().attribute(walker.element(), XmlNamespace::OfficeRelationships, "id");
-        if (id == nullptr) {
-            throw corruptError("a slide of the slide list names no slide part");
-        }
-        ids.emplace_back(id);
-    }
-    return ids;
+        return ids;
+    });
 }
 
+template <class Walker>
 Slide readSlidePart(ZipPackage& package, const Relationships& relationships, const std::string& id,
                     std::uint32_t slideNumber, const ReadLimits& limits) {
     const Relationship* relationship = relationships.findById(id);
@@ -94,15 +99,17 @@ Slide readSlidePart(ZipPackage& package, const Relationships& relationships, con
     if (!bytes) {
         throw corruptError("the slide part " + relationship->target + " is missing");
     }
-    XmlPart part(std::move(*bytes), relationship->target, limits);
-    return readOoxmlSlide(part, limits, slideNumber);
+    Walker walker(std::move(*bytes), relationship->target, limits);
+    return readWholePart(walker, [&] { return readOoxmlSlide(walker, limits, slideNumber); });
 }
 
 }  // namespace
 
+template <class Walker>
 Presentation readOoxmlPresentation(ZipPackage& package, const ReadLimits& limits) {
-    const std::string presentationPart = findPresentationPart(package, limits);
-    const std::vector<std::string> slideIds = readSlideList(package, presentationPart, limits);
+    const std::string presentationPart = findPresentationPart<Walker>(package, limits);
+    const std::vector<std::string> slideIds =
+        readSlideList<Walker>(package, presentationPart, limits);
 
     Presentation presentation;
     presentation.format = kOoxmlFormatName;
@@ -110,7 +117,7 @@ Presentation readOoxmlPresentation(ZipPackage& package, const ReadLimits& limits
         return presentation;
     }
     std::optional<Relationships> relationships =
-        Relationships::read(package, presentationPart, limits);
+        Relationships::read<Walker>(package, presentationPart, limits);
     if (!relationships) {
         throw corruptError("the relationships of the presentation part are missing");
     }
@@ -120,9 +127,12 @@ Presentation readOoxmlPresentation(ZipPackage& package, const ReadLimits& limits
     std::uint32_t slideNumber = 0;
     for (const std::string& id : slideIds) {
         presentation.slides.push_back(
-            readSlidePart(package, *relationships, id, ++slideNumber, limits));
+            readSlidePart<Walker>(package, *relationships, id, ++slideNumber, limits));
     }
     return presentation;
 }
+
+template Presentation readOoxmlPresentation<XmlStreamWalker>(ZipPackage&, const ReadLimits&);
+template Presentation readOoxmlPresentation<XmlTreeWalker>(ZipPackage&, const ReadLimits&);
 
 }  // namespace quorvane::host

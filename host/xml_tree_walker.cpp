@@ -1,4 +1,4 @@
-#include "host/xml_walker.h"
+#include "host/xml_tree_walker.h"
 
 #include "host/read_failures.h"
 
@@ -23,12 +23,89 @@ pugi::xml_node elementFrom(pugi::xml_node node, bool& found) {
 
 }  // namespace
 
-ElementWalker::ElementWalker(const pugi::xml_document& document, std::uint32_t maxDepth)
-    : document_(document), maxDepth_(maxDepth) {
+XmlTreeWalker::XmlTreeWalker(PartBytes bytes, std::string_view partName, const ReadLimits& limits,
+                             XmlWhitespace whitespace)
+    : part_(std::make_unique<XmlTreePart>(std::move(bytes), partName, limits, whitespace)),
+      document_(part_->document()),
+      maxDepth_(limits.maxXmlDepth) {
     frames_.reserve(32);
 }
 
-void ElementWalker::enter(pugi::xml_node node) {
+const char* XmlTreeWalker::attribute(XmlNamespace ns, std::string_view local) const {
+    return scope().attribute(frames_.back().node, ns, local);
+}
+
+const char* XmlTreeWalker::rawAttribute(std::string_view qualifiedName) const {
+    for (pugi::xml_attribute attribute = frames_.back().node.first_attribute(); attribute;
+         attribute = attribute.next_attribute()) {
+        if (qualifiedName == attribute.name()) {
+            return attribute.value();
+        }
+    }
+    return nullptr;
+}
+
+void XmlTreeWalker::appendText(std::string& text) {
+    if (currentClosed_) {
+        return;
+    }
+    for (pugi::xml_node child = frames_.back().node.first_child(); child;
+         child = child.next_sibling()) {
+        if (child.type() == pugi::node_pcdata || child.type() == pugi::node_cdata) {
+            text += child.value();
+        }
+    }
+    descend_ = false;
+    currentClosed_ = true;
+}
+
+XmlContent XmlTreeWalker::nextContent() {
+    if (contentBase_ == 0) {
+        if (currentClosed_) {
+            return XmlContent::End;
+        }
+        declareCurrent();
+        contentBase_ = frames_.size();
+        contentNext_ = frames_.back().node.first_child();
+    } else if (contentAtElement_) {
+        if (descend_) {
+            declareCurrent();
+            contentNext_ = frames_.back().node.first_child();
+        } else {
+            contentNext_ = leave().next_sibling();
+        }
+    }
+    descend_ = true;
+    contentAtElement_ = false;
+    for (;;) {
+        while (!contentNext_) {
+            if (frames_.size() == contentBase_) {
+                contentBase_ = 0;
+                descend_ = false;
+                currentClosed_ = true;
+                return XmlContent::End;
+            }
+            contentNext_ = leave().next_sibling();
+        }
+        pugi::xml_node node = contentNext_;
+        switch (node.type()) {
+            case pugi::node_pcdata:
+            case pugi::node_cdata:
+                contentText_ = node.value();
+                contentNext_ = node.next_sibling();
+                return XmlContent::Text;
+            case pugi::node_element:
+                enter(node);
+                contentAtElement_ = true;
+                return XmlContent::Element;
+            default:
+                contentNext_ = node.next_sibling();
+                break;
+        }
+    }
+}
+
+void XmlTreeWalker::enter(pugi::xml_node node) {
     if (frames_.size() >= maxDepth_) {
         throw tooLargeError("its XML is nested too deeply");
     }
@@ -49,14 +126,14 @@ void ElementWalker::enter(pugi::xml_node node) {
     namespaceResolved_ = false;
 }
 
-pugi::xml_node ElementWalker::leave() {
+pugi::xml_node XmlTreeWalker::leave() {
     pugi::xml_node node = frames_.back().node;
     scope_.restore(frames_.back().scopeMark);
     frames_.pop_back();
     return node;
 }
 
-void ElementWalker::declareCurrent() const {
+void XmlTreeWalker::declareCurrent() const {
     Frame& frame = frames_.back();
     if (!frame.declared) {
         scope_.declare(frame.node);
@@ -64,24 +141,24 @@ void ElementWalker::declareCurrent() const {
     }
 }
 
-XmlNamespace ElementWalker::resolveNamespace() const {
+XmlNamespace XmlTreeWalker::resolveNamespace() const {
     declareCurrent();
     namespace_ = scope_.prefixNamespace(prefix_);
     namespaceResolved_ = true;
     return namespace_;
 }
 
-const XmlName& ElementWalker::name() const {
+const XmlName& XmlTreeWalker::name() const {
     name_ = {currentNamespace(), std::string_view(local_)};
     return name_;
 }
 
-const NamespaceScope& ElementWalker::scope() const {
+const NamespaceScope& XmlTreeWalker::scope() const {
     declareCurrent();
     return scope_;
 }
 
-bool ElementWalker::next() {
+bool XmlTreeWalker::next() {
     pugi::xml_node candidate;
     bool found = false;
     if (!started_) {
@@ -93,6 +170,7 @@ bool ElementWalker::next() {
         candidate = elementFrom(frames_.back().node.first_child(), found);
     }
     descend_ = true;
+    currentClosed_ = false;
 
     for (;;) {
         while (!found) {
