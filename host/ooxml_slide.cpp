@@ -58,12 +58,19 @@ bool isSlideNumberField(const Walker& field) {
 template <class Walker>
 class SlideCollector {
   public:
-    SlideCollector(const ReadLimits& limits, std::uint32_t slideNumber)
+    SlideCollector(const ReadLimits& limits, std::int64_t slideNumber)
         : limits_(limits), slideNumber_(std::to_string(slideNumber)) {}
 
     void visit(Walker& walker) {
         constexpr auto pml = XmlNamespace::PresentationML;
         constexpr auto dml = XmlNamespace::DrawingML;
+        if (inEquation_) {
+            if (walker.depth() > kRun) {
+                visitInsideEquation(walker);
+                return;
+            }
+            inEquation_ = false;
+        }
         switch (walker.depth()) {
             case kCommonSlideData:
                 walker.enterFirstOnly(walker.is(pml, "cSld"), seenSlideData_);
@@ -93,6 +100,10 @@ class SlideCollector {
                 } else if (walker.is(dml, "fld") && isSlideNumberField(walker)) {
                     currentText() += slideNumber_;
                     walker.skipChildren();
+                } else if (walker.is(XmlNamespace::Drawing2010, "m")) {
+                    // An equation, met only inside a Choice that requires a14: its characters
+                    // are read as a run of the paragraph.
+                    inEquation_ = true;
                 } else if (!walker.is(dml, "r") && !walker.is(dml, "fld")) {
                     walker.skipChildren();
                 }
@@ -132,6 +143,15 @@ class SlideCollector {
         }
     }
 
+    // The characters of an equation are the texts of its runs (m:t), in document order,
+    // whatever structures (fractions, scripts, radicals) hold them.
+    void visitInsideEquation(Walker& walker) {
+        if (walker.is(XmlNamespace::OfficeMath, "t")) {
+            walker.appendText(currentText());
+            walker.skipChildren();
+        }
+    }
+
     std::string& currentText() { return slide_.shapes.back().text; }
 
     const ReadLimits& limits_;
@@ -141,12 +161,13 @@ class SlideCollector {
     bool seenShapeTree_ = false;
     bool seenTextBody_ = false;
     std::size_t paragraphCount_ = 0;
+    bool inEquation_ = false;
 };
 
 }  // namespace
 
 template <class Walker>
-Slide readOoxmlSlide(Walker& walker, const ReadLimits& limits, std::uint32_t slideNumber) {
+Slide readOoxmlSlide(Walker& walker, const ReadLimits& limits, std::int64_t slideNumber) {
     if (!walker.next() || !walker.is(XmlNamespace::PresentationML, "sld")) {
         throw corruptError("the part " + walker.partName() + " is not a slide");
     }
@@ -157,7 +178,7 @@ Slide readOoxmlSlide(Walker& walker, const ReadLimits& limits, std::uint32_t sli
     return collector.take();
 }
 
-template Slide readOoxmlSlide(XmlStreamWalker&, const ReadLimits&, std::uint32_t);
-template Slide readOoxmlSlide(XmlTreeWalker&, const ReadLimits&, std::uint32_t);
+template Slide readOoxmlSlide(XmlStreamWalker&, const ReadLimits&, std::int64_t);
+template Slide readOoxmlSlide(XmlTreeWalker&, const ReadLimits&, std::int64_t);
 
 }  // namespace quorvane::host

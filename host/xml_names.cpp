@@ -49,6 +49,8 @@ XmlNamespace classifyNamespace(std::string_view uri) {
         {"urn:oasis:names:tc:opendocument:xmlns:table:1.0", XmlNamespace::OdfTable},
         {"urn:oasis:names:tc:opendocument:xmlns:dr3d:1.0", XmlNamespace::OdfDr3d},
         {"urn:oasis:names:tc:opendocument:xmlns:manifest:1.0", XmlNamespace::OdfManifest},
+        {"http://schemas.microsoft.com/office/drawing/2010/main", XmlNamespace::Drawing2010},
+        {"http://schemas.openxmlformats.org/officeDocument/2006/math", XmlNamespace::OfficeMath},
     };
     if (uri.empty()) {
         return XmlNamespace::None;
@@ -59,6 +61,31 @@ XmlNamespace classifyNamespace(std::string_view uri) {
         }
     }
     return XmlNamespace::Other;
+}
+
+bool understandsChoice(const NamespaceScope& scope, const char* requiredPrefixes) {
+    if (requiredPrefixes == nullptr) {
+        return false;
+    }
+    const std::string_view list(requiredPrefixes);
+    bool anyPrefix = false;
+    std::size_t at = 0;
+    while (at < list.size()) {
+        const std::size_t end = list.find_first_of(" \t\r\n", at);
+        const std::string_view prefix =
+            list.substr(at, end == std::string_view::npos ? std::string_view::npos : end - at);
+        at = end == std::string_view::npos ? list.size() : end + 1;
+        if (prefix.empty()) {
+            continue;
+        }
+        // Equations in text boxes are the one extension read; the Fallback of any other
+        // Choice shows what the base schema can.
+        if (scope.prefixNamespace(prefix) != XmlNamespace::Drawing2010) {
+            return false;
+        }
+        anyPrefix = true;
+    }
+    return anyPrefix;
 }
 
 void NamespaceScope::declare(pugi::xml_node element) {

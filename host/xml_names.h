@@ -28,6 +28,9 @@ enum class XmlNamespace : std::uint8_t {
     OdfTable,
     OdfDr3d,
     OdfManifest,
+    // Office 2010 drawing extensions (a14), which carry equations in text, and Office Math.
+    Drawing2010,
+    OfficeMath,
 };
 
 XmlNamespace classifyNamespace(std::string_view uri);
@@ -40,6 +43,12 @@ struct XmlName {
         return ns == wanted && local == wantedLocal;
     }
 };
+
+class NamespaceScope;
+
+// Whether an mc:Choice with this Requires value ("a14", "a14 p14") asks only for namespaces this
+// reader understands, so that it is read instead of the Fallback. `scope` is the Choice's.
+bool understandsChoice(const NamespaceScope& scope, const char* requiredPrefixes);
 
 class NamespaceScope {
   public:

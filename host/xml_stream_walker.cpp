@@ -132,14 +132,17 @@ bool XmlStreamWalker::next() {
 
         if (insideAlternateContent) {
             Frame& wrapper = frames_[frames_.size() - 2];
-            if (is(XmlNamespace::MarkupCompatibility, "Fallback") && !wrapper.fallbackTaken) {
-                wrapper.fallbackTaken = true;
+            if (!wrapper.branchTaken &&
+                (is(XmlNamespace::MarkupCompatibility, "Fallback") ||
+                 (is(XmlNamespace::MarkupCompatibility, "Choice") &&
+                  understandsChoice(scope(), attribute(XmlNamespace::None, "Requires"))))) {
+                wrapper.branchTaken = true;
                 Frame& frame = frames_.back();
-                frame.role = Role::Fallback;
+                frame.role = Role::Branch;
                 frame.childDepth = frame.depth;
                 declareCurrent();
             } else {
-                // A Choice, a second Fallback, or anything else inside the wrapper.
+                // A Choice not understood, a branch after the one taken, or anything else.
                 skipRest();
             }
             continue;

@@ -4,10 +4,11 @@
 // costs no more memory than a small one. Its face is the tree walker's (host/xml_tree_walker.h),
 // which stays as the reference for tests; the readers are written once for both.
 //
-// Markup compatibility is resolved as a reader of the base schema does: an
-// mc:AlternateContent is replaced by the children of its mc:Fallback (nothing when it has
-// none), and its mc:Choice branches are never entered. The wrappers themselves are not visited
-// and do not count in depth().
+// Markup compatibility is resolved as an application that knows some extensions does: an
+// mc:AlternateContent is replaced by the children of its first mc:Choice whose Requires names
+// only namespaces this reader understands (see understandsChoice()), otherwise by those of its
+// mc:Fallback (nothing when it has none). The wrappers themselves are not visited and do not
+// count in depth().
 //
 // Names are resolved lazily: most elements a reader meets are skipped after a look at their
 // local name, so their namespace declarations are read only when something needs them.
@@ -85,14 +86,14 @@ class XmlStreamWalker {
     void checkRest();
 
   private:
-    enum class Role : std::uint8_t { Element, AlternateContent, Fallback };
+    enum class Role : std::uint8_t { Element, AlternateContent, Branch };
     struct Frame {
         const char* attributes;
         std::size_t scopeMark;
         std::uint32_t depth;       // the depth this element reports
         std::uint32_t childDepth;  // the depth its visible children report
         Role role;
-        bool fallbackTaken;
+        bool branchTaken;
         bool declared;  // its namespace declarations are in the scope
     };
 

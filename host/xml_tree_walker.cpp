@@ -185,15 +185,18 @@ bool XmlTreeWalker::next() {
 
         if (insideAlternateContent) {
             Frame& wrapper = frames_[frames_.size() - 2];
-            if (is(XmlNamespace::MarkupCompatibility, "Fallback") && !wrapper.fallbackTaken) {
-                wrapper.fallbackTaken = true;
+            if (!wrapper.branchTaken &&
+                (is(XmlNamespace::MarkupCompatibility, "Fallback") ||
+                 (is(XmlNamespace::MarkupCompatibility, "Choice") &&
+                  understandsChoice(scope(), attribute(XmlNamespace::None, "Requires"))))) {
+                wrapper.branchTaken = true;
                 Frame& frame = frames_.back();
-                frame.role = Role::Fallback;
+                frame.role = Role::Branch;
                 frame.childDepth = frame.depth;
                 declareCurrent();
                 candidate = elementFrom(candidate.first_child(), found);
             } else {
-                // A Choice, a second Fallback, or anything else inside the wrapper.
+                // A Choice not understood, a branch after the one taken, or anything else.
                 candidate = elementFrom(leave().next_sibling(), found);
             }
             continue;

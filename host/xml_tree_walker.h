@@ -4,10 +4,11 @@
 // reads with the streaming walker (host/xml_stream_walker.h), which has the same face; this one
 // stays as the reference it is tested against.
 //
-// Markup compatibility is resolved as a reader of the base schema does: an
-// mc:AlternateContent is replaced by the children of its mc:Fallback (nothing when it has
-// none), and its mc:Choice branches are never entered. The wrappers themselves are not visited
-// and do not count in depth().
+// Markup compatibility is resolved as an application that knows some extensions does: an
+// mc:AlternateContent is replaced by the children of its first mc:Choice whose Requires names
+// only namespaces this reader understands (see understandsChoice()), otherwise by those of its
+// mc:Fallback (nothing when it has none). The wrappers themselves are not visited and do not
+// count in depth().
 //
 // Names are resolved lazily: most elements a reader meets are skipped after a look at their
 // local name, so their namespace declarations are read only when something needs them.
@@ -78,14 +79,14 @@ class XmlTreeWalker {
     void checkRest() {}
 
   private:
-    enum class Role : std::uint8_t { Element, AlternateContent, Fallback };
+    enum class Role : std::uint8_t { Element, AlternateContent, Branch };
     struct Frame {
         pugi::xml_node node;
         std::size_t scopeMark;
         std::uint32_t depth;       // the depth this element reports
         std::uint32_t childDepth;  // the depth its visible children report
         Role role;
-        bool fallbackTaken;
+        bool branchTaken;
         bool declared;  // its namespace declarations are in the scope
     };
 
