@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "host/ooxml_slide.h"
@@ -39,10 +40,47 @@ std::string findPresentationPart(ZipPackage& package, const ReadLimits& limits) 
     return main->target;
 }
 
-// The relationship ids of the slide list, in presentation order. Hidden slides are listed too.
+// The slide list: relationship ids in presentation order, hidden slides included, and the
+// number the first slide shows.
+struct SlideList {
+    std::vector<std::string> ids;
+    std::int64_t firstNumber = 1;
+};
+
+// The presentation's firstSlideNum: a 32-bit integer, 1 when absent or not a number.
+std::int64_t firstSlideNumber(const char* value) {
+    if (value == nullptr) {
+        return 1;
+    }
+    std::string_view text(value);
+    auto isSpace = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+    while (!text.empty() && isSpace(text.front())) {
+        text.remove_prefix(1);
+    }
+    while (!text.empty() && isSpace(text.back())) {
+        text.remove_suffix(1);
+    }
+    const bool negative = !text.empty() && text.front() == '-';
+    if (!text.empty() && (text.front() == '-' || text.front() == '+')) {
+        text.remove_prefix(1);
+    }
+    if (text.empty() || text.size() > 10) {
+        return 1;
+    }
+    std::int64_t number = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') {
+            return 1;
+        }
+        number = number * 10 + (c - '0');
+    }
+    number = negative ? -number : number;
+    return number < INT32_MIN || number > INT32_MAX ? 1 : number;
+}
+
 template <class Walker>
-std::vector<std::string> readSlideList(ZipPackage& package, const std::string& partName,
-                                       const ReadLimits& limits) {
+SlideList readSlideList(ZipPackage& package, const std::string& partName,
+                        const ReadLimits& limits) {
     std::optional<PartBytes> bytes = package.readPart(partName);
     if (!bytes) {
         throw corruptError("the presentation part " + partName + " is missing");
@@ -54,7 +92,9 @@ std::vector<std::string> readSlideList(ZipPackage& package, const std::string& p
             throw notAPresentationError();
         }
 
-        std::vector<std::string> ids;
+        SlideList list;
+        list.firstNumber = firstSlideNumber(walker.attribute(XmlNamespace::None, "firstSlideNum"));
+        std::vector<std::string>& ids = list.ids;
         bool seenList = false;
         while (walker.next()) {
             const XmlName& name = walker.name();
@@ -80,13 +120,13 @@ std::vector<std::string> readSlideList(ZipPackage& package, const std::string& p
             }
             ids.emplace_back(id);
         }
-        return ids;
+        return list;
     });
 }
 
 template <class Walker>
 Slide readSlidePart(ZipPackage& package, const Relationships& relationships, const std::string& id,
-                    std::uint32_t slideNumber, const ReadLimits& limits) {
+                    std::int64_t slideNumber, const ReadLimits& limits) {
     const Relationship* relationship = relationships.findById(id);
     if (relationship == nullptr) {
         throw corruptError("the slide list names a slide (" + id + ") that does not exist");
@@ -108,8 +148,8 @@ Slide readSlidePart(ZipPackage& package, const Relationships& relationships, con
 template <class Walker>
 Presentation readOoxmlPresentation(ZipPackage& package, const ReadLimits& limits) {
     const std::string presentationPart = findPresentationPart<Walker>(package, limits);
-    const std::vector<std::string> slideIds =
-        readSlideList<Walker>(package, presentationPart, limits);
+    const SlideList slideList = readSlideList<Walker>(package, presentationPart, limits);
+    const std::vector<std::string>& slideIds = slideList.ids;
 
     Presentation presentation;
     presentation.format = kOoxmlFormatName;
@@ -122,12 +162,12 @@ Presentation readOoxmlPresentation(ZipPackage& package, const ReadLimits& limits
         throw corruptError("the relationships of the presentation part are missing");
     }
     presentation.slides.reserve(slideIds.size());
-    // A slide's number is its position in the slide list, hidden slides included; the slide
-    // list is capped well below what a 32-bit number holds.
-    std::uint32_t slideNumber = 0;
+    // A slide's number counts from the deck's first slide number along the slide list, hidden
+    // slides included; both are capped well within what 64 bits hold.
+    std::int64_t slideNumber = slideList.firstNumber;
     for (const std::string& id : slideIds) {
         presentation.slides.push_back(
-            readSlidePart<Walker>(package, *relationships, id, ++slideNumber, limits));
+            readSlidePart<Walker>(package, *relationships, id, slideNumber++, limits));
     }
     return presentation;
 }

@@ -299,5 +299,22 @@ TEST(OoxmlText, EquationsReadAsRunsOfTheirParagraph) {
         ElementsAre("Area: \xCF\x80r\xC2\xB2 m\xC2\xB2\rask a@example.com", "f = 1x", "picture"));
 }
 
+TEST(OoxmlText, SlideNumberFieldsCountFromTheDecksFirstSlideNumber) {
+    const std::pair<const char*, std::vector<std::string>> cases[] = {
+        {"", {"1", "2"}},     {"5", {"5", "6"}}, {"0", {"0", "1"}},          {" 12 ", {"12", "13"}},
+        {"-2", {"-2", "-1"}}, {"x", {"1", "2"}}, {"9999999999", {"1", "2"}},
+    };
+    for (const auto& [attribute, numbers] : cases) {
+        DeckSpec deck;
+        deck.firstSlideNumber = attribute;
+        deck.slides = {slideWith({textBox({Paragraph{field("#")}})}),
+                       slideWith({textBox({Paragraph{field("#")}})})};
+        auto presentation = readDeck(deck);
+        ASSERT_EQ(presentation.slides.size(), 2u);
+        EXPECT_THAT(shapeTexts(presentation.slides[0]), ElementsAre(numbers[0])) << attribute;
+        EXPECT_THAT(shapeTexts(presentation.slides[1]), ElementsAre(numbers[1])) << attribute;
+    }
+}
+
 }  // namespace
 }  // namespace quorvane::testing

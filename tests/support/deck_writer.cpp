@@ -394,7 +394,10 @@ class DeckPackage {
         SlideXml xml(deck_, names_);
         std::string presentation =
             std::string(kXmlDeclaration) + "<" + p("presentation") + xml.declarations() +
-            (deck_.strict ? " conformance=\"strict\"" : "") + " saveSubsetFonts=\"1\">";
+            (deck_.strict ? " conformance=\"strict\"" : "") +
+            (deck_.firstSlideNumber.empty() ? std::string()
+                                            : " firstSlideNum=\"" + deck_.firstSlideNumber + "\"") +
+            " saveSubsetFonts=\"1\">";
         if (deck_.withMasterAndLayout) {
             presentation += "<" + p("sldMasterIdLst") + "><" + p("sldMasterId") +
                             " id=\"2147483648\" " + r("id") + "=\"rId1\"/></" +

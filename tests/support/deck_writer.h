@@ -93,6 +93,8 @@ struct DeckSpec {
     std::string presentationContentType =
         "application/vnd.openxmlformats-officedocument.presentationml.presentation.main+xml";
     bool withMasterAndLayout = true;
+    // The presentation's firstSlideNum attribute, written as given; left out when empty.
+    std::string firstSlideNumber{};
     // Entries written as given, replacing generated parts of the same name or added.
     std::map<std::string, std::string> parts{};
     // Generated parts left out of the package.
