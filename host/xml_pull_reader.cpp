@@ -1,5 +1,6 @@
 #include "host/xml_pull_reader.h"
 
+#include <array>
 #include <cstring>
 
 #include "host/read_failures.h"
@@ -7,20 +8,51 @@
 namespace quorvane::host {
 namespace {
 
-bool isSpace(char c) {
-    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+// Character classes, looked up in one table: the scans below run over every byte of a part.
+enum CharClass : std::uint8_t {
+    kSpace = 1,
+    kNameStart = 2,     // as the tree parser knew names: every byte of a multi-byte UTF-8 sequence
+    kNameChar = 4,      // counts as a letter
+    kValueSpecial = 8,  // ends a plain stretch of an attribute value
+};
+
+constexpr std::array<std::uint8_t, 256> kClasses = [] {
+    std::array<std::uint8_t, 256> table{};
+    for (int c = 0; c < 256; ++c) {
+        std::uint8_t bits = 0;
+        const bool start =
+            c >= 0x80 || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == ':';
+        if (start) {
+            bits |= kNameStart | kNameChar;
+        }
+        if ((c >= '0' && c <= '9') || c == '-' || c == '.') {
+            bits |= kNameChar;
+        }
+        if (c == ' ' || c == '\t' || c == '\r' || c == '\n') {
+            bits |= kSpace;
+        }
+        if (c == '\0' || c == '&' || c == '\r' || c == '\n' || c == '\t' || c == '"' || c == '\'') {
+            bits |= kValueSpecial;
+        }
+        table[static_cast<std::size_t>(c)] = bits;
+    }
+    return table;
+}();
+
+bool is(char c, CharClass wanted) {
+    return (kClasses[static_cast<unsigned char>(c)] & wanted) != 0;
 }
 
-// Name characters as the tree parser knew them: every byte of a multi-byte UTF-8 sequence
-// counts as a letter.
+bool isSpace(char c) {
+    return is(c, kSpace);
+}
+
 bool isNameStart(char c) {
-    const auto u = static_cast<unsigned char>(c);
-    return u >= 0x80 || (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || u == '_' || u == ':';
+    return is(c, kNameStart);
 }
 
 bool isNameChar(char c) {
-    const auto u = static_cast<unsigned char>(c);
-    return isNameStart(c) || (u >= '0' && u <= '9') || u == '-' || u == '.';
+    return is(c, kNameChar);
 }
 
 char* skipSpace(char* at) {
@@ -185,8 +217,17 @@ void XmlPullReader::malformed(const char* what, const char* at) {
 std::string_view XmlPullReader::text() {
     if (!textDecoded_) {
         textDecoded_ = true;
-        char* out = textBegin_;
-        for (char* at = textBegin_; at < textEnd_;) {
+        // Most text holds nothing to replace: it stays where it is.
+        const auto size = static_cast<std::size_t>(textEnd_ - textBegin_);
+        char* first = textBegin_;
+        while (first < textEnd_ && *first != '\r' && *first != '&' && *first != '\0') {
+            ++first;
+        }
+        if (first == textEnd_) {
+            return {textBegin_, size};
+        }
+        char* out = first;
+        for (char* at = first; at < textEnd_;) {
             const char c = *at;
             if (c == '\r') {
                 *out++ = '\n';
@@ -414,6 +455,10 @@ XmlToken XmlPullReader::startElement(bool decodeAttributes) {
 }
 
 char* XmlPullReader::decodeAttributeValue(char* at, char quote, char*& end) {
+    // Most values hold nothing to replace: they stay where they are.
+    while (!is(*at, kValueSpecial)) {
+        ++at;
+    }
     char* out = at;
     for (;;) {
         const char c = *at;
