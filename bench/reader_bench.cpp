@@ -13,7 +13,8 @@
 #include "bench/corpus_deck.h"
 #include "host/ooxml_slide.h"
 #include "host/presentation_reader.h"
-#include "host/xml_part.h"
+#include "host/xml_stream_walker.h"
+#include "host/xml_tree_walker.h"
 #include "host/zip_package.h"
 
 namespace {
@@ -110,8 +111,8 @@ std::string inflatedSlidePart() {
     return std::string(package.readPart(kSlidePart)->view());
 }
 
-// pugixml alone, with the options XmlPart parses with. The parse works in place, so each
-// iteration starts from a fresh copy of the bytes; the copy is a small share of the time.
+// pugixml alone, with the options the reference tree walker parses with. The parse works in place,
+// so each iteration starts from a fresh copy of the bytes; the copy is a small share of the time.
 void BM_SlidePart_ParseXml(benchmark::State& state) {
     const std::string xml = inflatedSlidePart();
     std::string buffer(xml.size(), '\0');
@@ -127,24 +128,24 @@ void BM_SlidePart_ParseXml(benchmark::State& state) {
                             static_cast<std::int64_t>(xml.size()));
 }
 
-// Our walk over the parsed part: namespaces, shapes, paragraphs and runs into text.
-void BM_SlidePart_Walk(benchmark::State& state) {
-    const host::ReadLimits limits = benchLimits();
-    host::ZipPackage package = host::ZipPackage::openBuffer(bytesOf(firstPptx()), limits);
-    const host::XmlPart part(std::move(*package.readPart(kSlidePart)), kSlidePart, limits);
-    for (auto _ : state) {
-        host::Slide slide = host::readOoxmlSlide(part, limits);
-        benchmark::DoNotOptimize(slide.shapes.data());
-    }
-}
-
-// Everything the reader does for one slide: inflate, parse, walk.
+// Everything the reader does for one slide: inflate, tokenize, walk.
 void BM_SlidePart_All(benchmark::State& state) {
     const host::ReadLimits limits = benchLimits();
     host::ZipPackage package = host::ZipPackage::openBuffer(bytesOf(firstPptx()), limits);
     for (auto _ : state) {
-        const host::XmlPart part(std::move(*package.readPart(kSlidePart)), kSlidePart, limits);
-        host::Slide slide = host::readOoxmlSlide(part, limits);
+        host::XmlStreamWalker walker(std::move(*package.readPart(kSlidePart)), kSlidePart, limits);
+        host::Slide slide = host::readOoxmlSlide(walker, limits);
+        benchmark::DoNotOptimize(slide.shapes.data());
+    }
+}
+
+// The same with the reference walker over a pugixml tree, as the reader worked before.
+void BM_SlidePart_AllWithXmlTree(benchmark::State& state) {
+    const host::ReadLimits limits = benchLimits();
+    host::ZipPackage package = host::ZipPackage::openBuffer(bytesOf(firstPptx()), limits);
+    for (auto _ : state) {
+        host::XmlTreeWalker walker(std::move(*package.readPart(kSlidePart)), kSlidePart, limits);
+        host::Slide slide = host::readOoxmlSlide(walker, limits);
         benchmark::DoNotOptimize(slide.shapes.data());
     }
 }
@@ -155,7 +156,7 @@ BENCHMARK(BM_ReadDeck_Ppt)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_OpenPackage)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SlidePart_Inflate)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SlidePart_ParseXml)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_SlidePart_Walk)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SlidePart_All)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SlidePart_AllWithXmlTree)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

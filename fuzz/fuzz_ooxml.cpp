@@ -6,8 +6,6 @@
 // with correct checksums: the first byte picks the slide, the presentation part or its
 // relationships, and the rest is that part's content.
 
-#include <zip.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -15,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "fuzz/stored_zip.h"
 #include "host/presentation_reader.h"
 
 namespace {
@@ -42,45 +41,6 @@ constexpr std::string_view kSlide =
     "xmlns:p=\"http://schemas.openxmlformats.org/presentationml/2006/main\"><p:cSld><p:spTree>"
     "<p:sp><p:txBody><a:p><a:r><a:t>a@example.com</a:t></a:r></a:p></p:txBody></p:sp>"
     "</p:spTree></p:cSld></p:sld>";
-
-// A stored (uncompressed) zip of the given entries, written with libzip into memory.
-std::string storedZip(const std::vector<std::pair<const char*, std::string_view>>& entries) {
-    zip_error_t error;
-    zip_error_init(&error);
-    zip_source_t* buffer = zip_source_buffer_create(nullptr, 0, 0, &error);
-    zip_error_fini(&error);
-    if (buffer == nullptr) {
-        return {};
-    }
-    zip_source_keep(buffer);
-    zip_t* archive = zip_open_from_source(buffer, ZIP_TRUNCATE, nullptr);
-    if (archive == nullptr) {
-        zip_source_free(buffer);
-        return {};
-    }
-    for (const auto& [name, content] : entries) {
-        zip_source_t* source = zip_source_buffer(archive, content.data(), content.size(), 0);
-        zip_int64_t index = source ? zip_file_add(archive, name, source, 0) : -1;
-        if (index < 0) {
-            zip_source_free(source);
-            continue;
-        }
-        zip_set_file_compression(archive, static_cast<zip_uint64_t>(index), ZIP_CM_STORE, 0);
-    }
-    std::string bytes;
-    zip_stat_t stat;
-    zip_stat_init(&stat);
-    if (zip_close(archive) != 0) {
-        zip_discard(archive);
-    } else if (zip_source_stat(buffer, &stat) == 0 && zip_source_open(buffer) == 0) {
-        bytes.resize(static_cast<std::size_t>(stat.size));
-        zip_int64_t read = zip_source_read(buffer, bytes.data(), bytes.size());
-        bytes.resize(read > 0 ? static_cast<std::size_t>(read) : 0);
-        zip_source_close(buffer);
-    }
-    zip_source_free(buffer);
-    return bytes;
-}
 
 void read(std::string_view bytes) {
     // Smaller caps than the defaults, so that the fuzzer meets them instead of its memory limit.
@@ -118,10 +78,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             rels = part;
             break;
     }
-    read(storedZip({{"_rels/.rels", kPackageRels},
-                    {"ppt/presentation.xml", presentation},
-                    {"ppt/_rels/presentation.xml.rels", rels},
-                    {"ppt/slides/slide1.xml", slide},
-                    {"ppt/slides/slide2.xml", kSlide}}));
+    read(quorvane::fuzzing::storedZip({{"_rels/.rels", kPackageRels},
+                                       {"ppt/presentation.xml", presentation},
+                                       {"ppt/_rels/presentation.xml.rels", rels},
+                                       {"ppt/slides/slide1.xml", slide},
+                                       {"ppt/slides/slide2.xml", kSlide}}));
     return 0;
 }

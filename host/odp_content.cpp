@@ -5,7 +5,8 @@
 
 #include "host/odp_text.h"
 #include "host/read_failures.h"
-#include "host/xml_walker.h"
+#include "host/xml_stream_walker.h"
+#include "host/xml_tree_walker.h"
 
 namespace quorvane::host {
 namespace {
@@ -95,11 +96,12 @@ std::optional<ShapeKind> frameContentKind(const XmlName& name) {
     return std::nullopt;
 }
 
+template <class Walker>
 class ContentCollector {
   public:
     explicit ContentCollector(const ReadLimits& limits) : limits_(limits), budget_(limits) {}
 
-    void visit(ElementWalker& walker) {
+    void visit(Walker& walker) {
         const XmlName& name = walker.name();
         switch (walker.depth()) {
             case kBody:
@@ -122,7 +124,7 @@ class ContentCollector {
     std::vector<Slide> takeSlides() { return std::move(slides_); }
 
   private:
-    void visitPage(ElementWalker& walker, const XmlName& name) {
+    void visitPage(Walker& walker, const XmlName& name) {
         if (!name.is(XmlNamespace::OdfDrawing, "page")) {
             walker.skipChildren();  // presentation settings, declarations
             return;
@@ -136,7 +138,7 @@ class ContentCollector {
         inShape_ = false;
     }
 
-    void visitInsidePage(ElementWalker& walker, const XmlName& name) {
+    void visitInsidePage(Walker& walker, const XmlName& name) {
         const std::uint32_t depth = walker.depth();
         while (!openLinks_.empty() && openLinks_.back() >= depth) {
             openLinks_.pop_back();
@@ -149,7 +151,7 @@ class ContentCollector {
         }
     }
 
-    void visitTopLevel(ElementWalker& walker, const XmlName& name) {
+    void visitTopLevel(Walker& walker, const XmlName& name) {
         inShape_ = false;
         const TopLevel element = classifyTopLevel(name);
         switch (element.handling) {
@@ -183,7 +185,7 @@ class ContentCollector {
         }
     }
 
-    void visitInsideShape(ElementWalker& walker, const XmlName& name) {
+    void visitInsideShape(Walker& walker, const XmlName& name) {
         const std::uint32_t depth = walker.depth();
         if (!inShape_) {
             walker.skipChildren();
@@ -221,8 +223,7 @@ class ContentCollector {
             }
             // Pages are capped well below what 32 bits hold; hidden pages count.
             const auto pageNumber = static_cast<std::uint32_t>(slides_.size());
-            appendOdpParagraph(walker.element(), walker.scope(), limits_.maxXmlDepth - depth,
-                               pageNumber, budget_, shape.text);
+            appendOdpParagraph(walker, pageNumber, budget_, shape.text);
             walker.skipChildren();
             return;
         }
@@ -253,12 +254,12 @@ class ContentCollector {
 
 }  // namespace
 
-Presentation readOdpContent(const XmlPart& part, const ReadLimits& limits) {
-    ElementWalker walker(part.document(), limits.maxXmlDepth);
+template <class Walker>
+Presentation readOdpContent(Walker& walker, const ReadLimits& limits) {
     if (!walker.next() || !walker.name().is(XmlNamespace::OdfOffice, "document-content")) {
-        throw corruptError("the part " + part.partName() + " is not OpenDocument content");
+        throw corruptError("the part " + walker.partName() + " is not OpenDocument content");
     }
-    ContentCollector collector(limits);
+    ContentCollector<Walker> collector(limits);
     while (walker.next()) {
         collector.visit(walker);
     }
@@ -269,5 +270,8 @@ Presentation readOdpContent(const XmlPart& part, const ReadLimits& limits) {
     presentation.slides = collector.takeSlides();
     return presentation;
 }
+
+template Presentation readOdpContent(XmlStreamWalker&, const ReadLimits&);
+template Presentation readOdpContent(XmlTreeWalker&, const ReadLimits&);
 
 }  // namespace quorvane::host

@@ -6,13 +6,14 @@
 
 #include "host/presentation.h"
 #include "host/read_limits.h"
-#include "host/xml_part.h"
 
 namespace quorvane::host {
 
-// `part` must have been parsed with its whitespace kept, as paragraphs need it. Throws
-// ReadError: Corrupt when the part is not the content of an OpenDocument, NotAPresentation
-// when it holds another kind of document, TooLarge beyond the caps.
-Presentation readOdpContent(const XmlPart& part, const ReadLimits& limits);
+// `walker` stands before the part's root and reads it with its whitespace kept, as paragraphs
+// need it (XmlStreamWalker, or XmlTreeWalker for tests). Throws ReadError: Corrupt when the
+// part is not the content of an OpenDocument, NotAPresentation when it holds another kind of
+// document, TooLarge beyond the caps.
+template <class Walker>
+Presentation readOdpContent(Walker& walker, const ReadLimits& limits);
 
 }  // namespace quorvane::host

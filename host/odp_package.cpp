@@ -5,8 +5,8 @@
 #include <string_view>
 
 #include "host/read_failures.h"
-#include "host/xml_part.h"
-#include "host/xml_walker.h"
+#include "host/xml_stream_walker.h"
+#include "host/xml_tree_walker.h"
 
 namespace quorvane::host {
 namespace {
@@ -57,9 +57,9 @@ bool guardsContent(std::string_view fullPath) {
     return fullPath == "content.xml" || fullPath == "encrypted-package";
 }
 
-Manifest parseManifest(const XmlPart& part, const ReadLimits& limits) {
+template <class Walker>
+Manifest parseManifest(Walker& walker) {
     Manifest manifest;
-    ElementWalker walker(part.document(), limits.maxXmlDepth);
     if (!walker.next() || !walker.name().is(XmlNamespace::OdfManifest, "manifest")) {
         return manifest;
     }
@@ -72,15 +72,13 @@ Manifest parseManifest(const XmlPart& part, const ReadLimits& limits) {
                 walker.skipChildren();
                 continue;
             }
-            const char* path =
-                walker.scope().attribute(walker.element(), XmlNamespace::OdfManifest, "full-path");
+            const char* path = walker.attribute(XmlNamespace::OdfManifest, "full-path");
             if (path == nullptr) {
                 walker.skipChildren();
                 continue;
             }
             if (std::string_view(path) == "/") {
-                const char* mediaType = walker.scope().attribute(
-                    walker.element(), XmlNamespace::OdfManifest, "media-type");
+                const char* mediaType = walker.attribute(XmlNamespace::OdfManifest, "media-type");
                 if (mediaType != nullptr) {
                     manifest.rootMediaType = mediaType;
                 }
@@ -99,14 +97,15 @@ Manifest parseManifest(const XmlPart& part, const ReadLimits& limits) {
 
 // Nothing when there is no manifest or it cannot be parsed: a damaged manifest does not keep
 // readable content from being read.
+template <class Walker>
 std::optional<Manifest> readManifest(ZipPackage& package, const ReadLimits& limits) {
     try {
         std::optional<PartBytes> bytes = package.readPart(kManifestPart);
         if (!bytes) {
             return std::nullopt;
         }
-        XmlPart part(std::move(*bytes), kManifestPart, limits);
-        return parseManifest(part, limits);
+        Walker walker(std::move(*bytes), kManifestPart, limits);
+        return readWholePart(walker, [&] { return parseManifest(walker); });
     } catch (const ReadError& error) {
         if (error.kind() == ReadFailure::Corrupt) {
             return std::nullopt;
@@ -127,6 +126,7 @@ OdfPackageKind kindFromMimetypeEntry(ZipPackage& package) {
 
 }  // namespace
 
+template <class Walker>
 OdfPackageInfo inspectOdfPackage(ZipPackage& package, const ReadLimits& limits) {
     OdfPackageInfo info;
     std::optional<Manifest> manifest;
@@ -135,14 +135,14 @@ OdfPackageInfo inspectOdfPackage(ZipPackage& package, const ReadLimits& limits) 
         if (info.kind != OdfPackageKind::Presentation) {
             return info;
         }
-        manifest = readManifest(package, limits);
+        manifest = readManifest<Walker>(package, limits);
     } else {
         // The entry is required, but some writers leave it out; the manifest names the
         // package's media type as well.
         if (!package.hasPart(kManifestPart)) {
             return info;
         }
-        manifest = readManifest(package, limits);
+        manifest = readManifest<Walker>(package, limits);
         if (!manifest) {
             return info;
         }
@@ -151,5 +151,8 @@ OdfPackageInfo inspectOdfPackage(ZipPackage& package, const ReadLimits& limits) 
     info.contentEncrypted = manifest && manifest->contentEncrypted;
     return info;
 }
+
+template OdfPackageInfo inspectOdfPackage<XmlStreamWalker>(ZipPackage&, const ReadLimits&);
+template OdfPackageInfo inspectOdfPackage<XmlTreeWalker>(ZipPackage&, const ReadLimits&);
 
 }  // namespace quorvane::host

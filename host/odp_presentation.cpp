@@ -5,12 +5,14 @@
 #include "host/odp_content.h"
 #include "host/odp_package.h"
 #include "host/read_failures.h"
-#include "host/xml_part.h"
+#include "host/xml_stream_walker.h"
+#include "host/xml_tree_walker.h"
 
 namespace quorvane::host {
 
+template <class Walker>
 std::optional<Presentation> readOdpPresentation(ZipPackage& package, const ReadLimits& limits) {
-    const OdfPackageInfo info = inspectOdfPackage(package, limits);
+    const OdfPackageInfo info = inspectOdfPackage<Walker>(package, limits);
     switch (info.kind) {
         case OdfPackageKind::NotOpenDocument:
             return std::nullopt;
@@ -28,10 +30,16 @@ std::optional<Presentation> readOdpPresentation(ZipPackage& package, const ReadL
         throw corruptError("the part content.xml is missing");
     }
     // Whitespace between elements inside paragraphs separates words, so it is kept.
-    XmlPart part(std::move(*bytes), kContentPart, limits, XmlWhitespace::Keep);
-    Presentation presentation = readOdpContent(part, limits);
+    Walker walker(std::move(*bytes), kContentPart, limits, XmlWhitespace::Keep);
+    Presentation presentation =
+        readWholePart(walker, [&] { return readOdpContent(walker, limits); });
     presentation.format = kOdpFormatName;
     return presentation;
 }
+
+template std::optional<Presentation> readOdpPresentation<XmlStreamWalker>(ZipPackage&,
+                                                                          const ReadLimits&);
+template std::optional<Presentation> readOdpPresentation<XmlTreeWalker>(ZipPackage&,
+                                                                        const ReadLimits&);
 
 }  // namespace quorvane::host

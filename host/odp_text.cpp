@@ -1,28 +1,17 @@
 #include "host/odp_text.h"
 
 #include <cstring>
-#include <optional>
 #include <string_view>
-#include <vector>
 
 #include "host/read_failures.h"
+#include "host/xml_stream_walker.h"
+#include "host/xml_tree_walker.h"
 
 namespace quorvane::host {
 namespace {
 
 bool isXmlWhitespace(char c) {
     return c == ' ' || c == '\t' || c == '\r' || c == '\n';
-}
-
-bool declaresNamespaces(pugi::xml_node element) {
-    for (pugi::xml_attribute attribute = element.first_attribute(); attribute;
-         attribute = attribute.next_attribute()) {
-        const char* name = attribute.name();
-        if (std::strncmp(name, "xmlns", 5) == 0 && (name[5] == '\0' || name[5] == ':')) {
-            return true;
-        }
-    }
-    return false;
 }
 
 // The number of spaces a text:s stands for: its text:c, 1 when absent or not a positive
@@ -69,7 +58,8 @@ enum class Role {
     Ignored,     // contributes nothing, and leaves the whitespace state as it is
 };
 
-Role roleOf(const XmlName& name, pugi::xml_node element, const NamespaceScope& scope) {
+template <class Walker>
+Role roleOf(const XmlName& name, const Walker& walker) {
     switch (name.ns) {
         case XmlNamespace::OdfText:
             if (name.local == "s") {
@@ -101,8 +91,7 @@ Role roleOf(const XmlName& name, pugi::xml_node element, const NamespaceScope& s
             return Role::Ignored;
         default: {
             // Elements of other vocabularies: their content counts unless they say otherwise.
-            const char* process =
-                scope.attribute(element, XmlNamespace::OdfOffice, "process-content");
+            const char* process = walker.attribute(XmlNamespace::OdfOffice, "process-content");
             if (process != nullptr && std::strcmp(process, "false") == 0) {
                 return Role::Ignored;
             }
@@ -111,86 +100,52 @@ Role roleOf(const XmlName& name, pugi::xml_node element, const NamespaceScope& s
     }
 }
 
+template <class Walker>
 class ParagraphText {
   public:
-    ParagraphText(const NamespaceScope& scope, std::uint32_t depthLeft, std::uint32_t pageNumber,
-                  OdpTextBudget& budget, std::string& text)
-        : outer_(scope),
-          depthLeft_(depthLeft),
-          pageNumber_(std::to_string(pageNumber)),
-          budget_(budget),
-          text_(text) {}
+    ParagraphText(Walker& walker, std::uint32_t pageNumber, OdpTextBudget& budget,
+                  std::string& text)
+        : walker_(walker), pageNumber_(std::to_string(pageNumber)), budget_(budget), text_(text) {}
 
-    void collect(pugi::xml_node paragraph) {
-        frames_.push_back({paragraph.first_child(), 0, false});
-        while (!frames_.empty()) {
-            pugi::xml_node node = frames_.back().next;
-            if (!node) {
-                leave();
-                continue;
-            }
-            frames_.back().next = node.next_sibling();
-            switch (node.type()) {
-                case pugi::node_pcdata:
-                case pugi::node_cdata:
-                    characters(node.value());
+    void collect() {
+        for (;;) {
+            switch (walker_.nextContent()) {
+                case XmlContent::End:
+                    return;
+                case XmlContent::Text:
+                    characters(walker_.contentText());
                     break;
-                case pugi::node_element:
-                    element(node);
+                case XmlContent::Element:
+                    element();
                     break;
-                default:
-                    break;  // comments and processing instructions
             }
         }
     }
 
   private:
-    struct Frame {
-        pugi::xml_node next;    // the next child to visit
-        std::size_t scopeMark;  // where to restore the local scope when leaving, if declared
-        bool declared;
-    };
-
-    const NamespaceScope& scope() const { return local_ ? *local_ : outer_; }
-
-    void characters(const char* data) {
-        for (const char* at = data; *at != '\0'; ++at) {
-            if (isXmlWhitespace(*at)) {
+    void characters(std::string_view data) {
+        for (char c : data) {
+            if (isXmlWhitespace(c)) {
                 if (!afterWhitespace_) {
                     text_ += ' ';
                     afterWhitespace_ = true;
                 }
             } else {
-                text_ += *at;
+                text_ += c;
                 afterWhitespace_ = false;
             }
         }
     }
 
-    void element(pugi::xml_node node) {
-        // The element's own declarations may bind the prefix of its name.
-        bool declared = false;
-        std::size_t mark = 0;
-        if (declaresNamespaces(node)) {
-            if (!local_) {
-                local_.emplace(outer_);
-            }
-            mark = local_->mark();
-            local_->declare(node);
-            declared = true;
-        }
-        const XmlName name = scope().elementName(node.name());
-        switch (roleOf(name, node, scope())) {
+    // The walker stands on an element inside the paragraph; containers are entered, the rest
+    // stand for their characters or for nothing.
+    void element() {
+        switch (roleOf(walker_.name(), walker_)) {
             case Role::Container:
-                // This element sits frames_.size() levels below the paragraph.
-                if (frames_.size() > depthLeft_) {
-                    throw tooLargeError("its XML is nested too deeply");
-                }
-                frames_.push_back({node.first_child(), mark, declared});
                 return;
             case Role::Spaces: {
                 const std::uint32_t count =
-                    spaceCount(scope().attribute(node, XmlNamespace::OdfText, "c"));
+                    spaceCount(walker_.attribute(XmlNamespace::OdfText, "c"));
                 budget_.spendSpaces(count);
                 text_.append(count, ' ');
                 afterWhitespace_ = false;
@@ -211,27 +166,13 @@ class ParagraphText {
             case Role::Ignored:
                 break;
         }
-        if (declared) {
-            local_->restore(mark);
-        }
+        walker_.skipChildren();
     }
 
-    void leave() {
-        if (frames_.back().declared) {
-            local_->restore(frames_.back().scopeMark);
-        }
-        frames_.pop_back();
-    }
-
-    const NamespaceScope& outer_;
-    // A copy of the outer scope, made only when an element inside the paragraph declares
-    // namespaces of its own (rare), so that most paragraphs cost no copy.
-    std::optional<NamespaceScope> local_;
-    std::uint32_t depthLeft_;
+    Walker& walker_;
     const std::string pageNumber_;
     OdpTextBudget& budget_;
     std::string& text_;
-    std::vector<Frame> frames_;
     // True at the start of the paragraph, so that leading whitespace is dropped.
     bool afterWhitespace_ = true;
 };
@@ -250,10 +191,13 @@ void OdpTextBudget::spendSpaces(std::uint64_t count) {
     fileLeft_ -= count;
 }
 
-void appendOdpParagraph(pugi::xml_node paragraph, const NamespaceScope& scope,
-                        std::uint32_t depthLeft, std::uint32_t pageNumber, OdpTextBudget& budget,
+template <class Walker>
+void appendOdpParagraph(Walker& walker, std::uint32_t pageNumber, OdpTextBudget& budget,
                         std::string& text) {
-    ParagraphText(scope, depthLeft, pageNumber, budget, text).collect(paragraph);
+    ParagraphText<Walker>(walker, pageNumber, budget, text).collect();
 }
+
+template void appendOdpParagraph(XmlStreamWalker&, std::uint32_t, OdpTextBudget&, std::string&);
+template void appendOdpParagraph(XmlTreeWalker&, std::uint32_t, OdpTextBudget&, std::string&);
 
 }  // namespace quorvane::host

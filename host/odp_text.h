@@ -16,8 +16,6 @@
 #include <cstdint>
 #include <string>
 
-#include <pugixml.hpp>
-
 #include "host/read_limits.h"
 #include "host/xml_names.h"
 
@@ -42,12 +40,11 @@ class OdpTextBudget {
     std::uint64_t fileLeft_;
 };
 
-// Appends the text of `paragraph` to `text`. `scope` holds the namespace bindings in force at
-// the paragraph, its own included; `depthLeft` is how much deeper the paragraph's descendants
-// may nest; `pageNumber` is the 1-based position of the paragraph's page in the presentation.
-// Throws ReadError (TooLarge) for nesting or text beyond the caps.
-void appendOdpParagraph(pugi::xml_node paragraph, const NamespaceScope& scope,
-                        std::uint32_t depthLeft, std::uint32_t pageNumber, OdpTextBudget& budget,
+// Appends the text of the paragraph the walker stands on (XmlStreamWalker, or XmlTreeWalker for
+// tests) to `text`, and moves the walker past it. `pageNumber` is the number a page-number
+// field shows. Throws ReadError (TooLarge) for nesting or text beyond the caps.
+template <class Walker>
+void appendOdpParagraph(Walker& walker, std::uint32_t pageNumber, OdpTextBudget& budget,
                         std::string& text);
 
 }  // namespace quorvane::host

@@ -2,13 +2,14 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "host/ooxml_slide.h"
 #include "host/opc_relationships.h"
 #include "host/read_failures.h"
-#include "host/xml_part.h"
-#include "host/xml_walker.h"
+#include "host/xml_stream_walker.h"
+#include "host/xml_tree_walker.h"
 
 namespace quorvane::host {
 namespace {
@@ -24,8 +25,10 @@ constexpr std::string_view kSlideStrict =
 
 // The main part, found through the package relationships whatever its name or content type
 // (presentation, macro-enabled, slide show and template variants all qualify).
+template <class Walker>
 std::string findPresentationPart(ZipPackage& package, const ReadLimits& limits) {
-    std::optional<Relationships> packageRelationships = Relationships::read(package, "/", limits);
+    std::optional<Relationships> packageRelationships =
+        Relationships::read<Walker>(package, "/", limits);
     if (!packageRelationships) {
         throw notAPresentationError();
     }
@@ -37,51 +40,93 @@ std::string findPresentationPart(ZipPackage& package, const ReadLimits& limits) 
     return main->target;
 }
 
-// The relationship ids of the slide list, in presentation order. Hidden slides are listed too.
-std::vector<std::string> readSlideList(ZipPackage& package, const std::string& partName,
-                                       const ReadLimits& limits) {
+// The slide list: relationship ids in presentation order, hidden slides included, and the
+// number the first slide shows.
+struct SlideList {
+    std::vector<std::string> ids;
+    std::int64_t firstNumber = 1;
+};
+
+// The presentation's firstSlideNum: a 32-bit integer, 1 when absent or not a number.
+std::int64_t firstSlideNumber(const char* value) {
+    if (value == nullptr) {
+        return 1;
+    }
+    std::string_view text(value);
+    auto isSpace = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+    while (!text.empty() && isSpace(text.front())) {
+        text.remove_prefix(1);
+    }
+    while (!text.empty() && isSpace(text.back())) {
+        text.remove_suffix(1);
+    }
+    const bool negative = !text.empty() && text.front() == '-';
+    if (!text.empty() && (text.front() == '-' || text.front() == '+')) {
+        text.remove_prefix(1);
+    }
+    if (text.empty() || text.size() > 10) {
+        return 1;
+    }
+    std::int64_t number = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') {
+            return 1;
+        }
+        number = number * 10 + (c - '0');
+    }
+    number = negative ? -number : number;
+    return number < INT32_MIN || number > INT32_MAX ? 1 : number;
+}
+
+template <class Walker>
+SlideList readSlideList(ZipPackage& package, const std::string& partName,
+                        const ReadLimits& limits) {
     std::optional<PartBytes> bytes = package.readPart(partName);
     if (!bytes) {
         throw corruptError("the presentation part " + partName + " is missing");
     }
-    XmlPart part(std::move(*bytes), partName, limits);
-    ElementWalker walker(part.document(), limits.maxXmlDepth);
-    if (!walker.next() || !walker.name().is(XmlNamespace::PresentationML, "presentation")) {
-        // A word processing document or a workbook: a package, but not a presentation.
-        throw notAPresentationError();
-    }
+    Walker walker(std::move(*bytes), partName, limits);
+    return readWholePart(walker, [&] {
+        if (!walker.next() || !walker.name().is(XmlNamespace::PresentationML, "presentation")) {
+            // A word processing document or a workbook: a package, but not a presentation.
+            throw notAPresentationError();
+        }
 
-    std::vector<std::string> ids;
-    bool seenList = false;
-    while (walker.next()) {
-        const XmlName& name = walker.name();
-        if (walker.depth() == 2) {
-            if (name.is(XmlNamespace::PresentationML, "sldIdLst") && !seenList) {
-                seenList = true;
-            } else {
-                walker.skipChildren();
+        SlideList list;
+        list.firstNumber = firstSlideNumber(walker.attribute(XmlNamespace::None, "firstSlideNum"));
+        std::vector<std::string>& ids = list.ids;
+        bool seenList = false;
+        while (walker.next()) {
+            const XmlName& name = walker.name();
+            if (walker.depth() == 2) {
+                if (name.is(XmlNamespace::PresentationML, "sldIdLst") && !seenList) {
+                    seenList = true;
+                } else {
+                    walker.skipChildren();
+                }
+                continue;
             }
-            continue;
+            walker.skipChildren();
+            if (walker.depth() != 3 || !name.is(XmlNamespace::PresentationML, "sldId")) {
+                continue;
+            }
+            if (ids.size() >= limits.maxSlides) {
+                throw tooLargeError("it has more than " + std::to_string(limits.maxSlides) +
+                                    " slides");
+            }
+            const char* id = walker.attribute(XmlNamespace::OfficeRelationships, "id");
+            if (id == nullptr) {
+                throw corruptError("a slide of the slide list names no slide part");
+            }
+            ids.emplace_back(id);
         }
-        walker.skipChildren();
-        if (walker.depth() != 3 || !name.is(XmlNamespace::PresentationML, "sldId")) {
-            continue;
-        }
-        if (ids.size() >= limits.maxSlides) {
-            throw tooLargeError("it has more than " + std::to_string(limits.maxSlides) + " slides");
-        }
-        const char* id =
-            walker.scope().attribute(walker.element(), XmlNamespace::OfficeRelationships, "id");
-        if (id == nullptr) {
-            throw corruptError("a slide of the slide list names no slide part");
-        }
-        ids.emplace_back(id);
-    }
-    return ids;
+        return list;
+    });
 }
 
+template <class Walker>
 Slide readSlidePart(ZipPackage& package, const Relationships& relationships, const std::string& id,
-                    std::uint32_t slideNumber, const ReadLimits& limits) {
+                    std::int64_t slideNumber, const ReadLimits& limits) {
     const Relationship* relationship = relationships.findById(id);
     if (relationship == nullptr) {
         throw corruptError("the slide list names a slide (" + id + ") that does not exist");
@@ -94,15 +139,17 @@ Slide readSlidePart(ZipPackage& package, const Relationships& relationships, con
     if (!bytes) {
         throw corruptError("the slide part " + relationship->target + " is missing");
     }
-    XmlPart part(std::move(*bytes), relationship->target, limits);
-    return readOoxmlSlide(part, limits, slideNumber);
+    Walker walker(std::move(*bytes), relationship->target, limits);
+    return readWholePart(walker, [&] { return readOoxmlSlide(walker, limits, slideNumber); });
 }
 
 }  // namespace
 
+template <class Walker>
 Presentation readOoxmlPresentation(ZipPackage& package, const ReadLimits& limits) {
-    const std::string presentationPart = findPresentationPart(package, limits);
-    const std::vector<std::string> slideIds = readSlideList(package, presentationPart, limits);
+    const std::string presentationPart = findPresentationPart<Walker>(package, limits);
+    const SlideList slideList = readSlideList<Walker>(package, presentationPart, limits);
+    const std::vector<std::string>& slideIds = slideList.ids;
 
     Presentation presentation;
     presentation.format = kOoxmlFormatName;
@@ -110,19 +157,22 @@ Presentation readOoxmlPresentation(ZipPackage& package, const ReadLimits& limits
         return presentation;
     }
     std::optional<Relationships> relationships =
-        Relationships::read(package, presentationPart, limits);
+        Relationships::read<Walker>(package, presentationPart, limits);
     if (!relationships) {
         throw corruptError("the relationships of the presentation part are missing");
     }
     presentation.slides.reserve(slideIds.size());
-    // A slide's number is its position in the slide list, hidden slides included; the slide
-    // list is capped well below what a 32-bit number holds.
-    std::uint32_t slideNumber = 0;
+    // A slide's number counts from the deck's first slide number along the slide list, hidden
+    // slides included; both are capped well within what 64 bits hold.
+    std::int64_t slideNumber = slideList.firstNumber;
     for (const std::string& id : slideIds) {
         presentation.slides.push_back(
-            readSlidePart(package, *relationships, id, ++slideNumber, limits));
+            readSlidePart<Walker>(package, *relationships, id, slideNumber++, limits));
     }
     return presentation;
 }
+
+template Presentation readOoxmlPresentation<XmlStreamWalker>(ZipPackage&, const ReadLimits&);
+template Presentation readOoxmlPresentation<XmlTreeWalker>(ZipPackage&, const ReadLimits&);
 
 }  // namespace quorvane::host

@@ -9,9 +9,13 @@
 
 namespace quorvane::host {
 
+class XmlStreamWalker;
+
 inline constexpr const char* kOoxmlFormatName = "Office Open XML";
 
-// Throws ReadError: NotAPresentation when the package holds no presentation.
+// Throws ReadError: NotAPresentation when the package holds no presentation. Walker:
+// XmlStreamWalker, or XmlTreeWalker for tests.
+template <class Walker = XmlStreamWalker>
 Presentation readOoxmlPresentation(ZipPackage& package, const ReadLimits& limits);
 
 }  // namespace quorvane::host

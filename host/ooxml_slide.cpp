@@ -5,7 +5,8 @@
 #include <string>
 
 #include "host/read_failures.h"
-#include "host/xml_walker.h"
+#include "host/xml_stream_walker.h"
+#include "host/xml_tree_walker.h"
 
 namespace quorvane::host {
 namespace {
@@ -22,7 +23,8 @@ enum Depth : std::uint32_t {
     kRunText = 8,          // a:t
 };
 
-std::optional<ShapeKind> shapeKindOf(const ElementWalker& walker) {
+template <class Walker>
+std::optional<ShapeKind> shapeKindOf(const Walker& walker) {
     struct Kind {
         std::string_view local;
         ShapeKind kind;
@@ -46,27 +48,29 @@ std::optional<ShapeKind> shapeKindOf(const ElementWalker& walker) {
 // A slide-number field caches whatever number its writer last showed (LibreOffice writes a
 // stand-in, "<number>"); the object model gives the slide's own number instead. Other fields,
 // dates among them, show their cached text.
-bool isSlideNumberField(pugi::xml_node field) {
-    return std::strcmp(field.attribute("type").value(), "slidenum") == 0;
-}
-
-void appendText(pugi::xml_node textElement, std::string& text) {
-    for (pugi::xml_node child = textElement.first_child(); child; child = child.next_sibling()) {
-        if (child.type() == pugi::node_pcdata || child.type() == pugi::node_cdata) {
-            text += child.value();
-        }
-    }
+template <class Walker>
+bool isSlideNumberField(const Walker& field) {
+    const char* type = field.rawAttribute("type");
+    return type != nullptr && std::strcmp(type, "slidenum") == 0;
 }
 
 // Collects the shapes of one slide while the walker goes through it.
+template <class Walker>
 class SlideCollector {
   public:
-    SlideCollector(const ReadLimits& limits, std::uint32_t slideNumber)
+    SlideCollector(const ReadLimits& limits, std::int64_t slideNumber)
         : limits_(limits), slideNumber_(std::to_string(slideNumber)) {}
 
-    void visit(ElementWalker& walker) {
+    void visit(Walker& walker) {
         constexpr auto pml = XmlNamespace::PresentationML;
         constexpr auto dml = XmlNamespace::DrawingML;
+        if (inEquation_) {
+            if (walker.depth() > kRun) {
+                visitInsideEquation(walker);
+                return;
+            }
+            inEquation_ = false;
+        }
         switch (walker.depth()) {
             case kCommonSlideData:
                 walker.enterFirstOnly(walker.is(pml, "cSld"), seenSlideData_);
@@ -93,16 +97,20 @@ class SlideCollector {
                 if (walker.is(dml, "br")) {
                     currentText() += '\v';
                     walker.skipChildren();
-                } else if (walker.is(dml, "fld") && isSlideNumberField(walker.element())) {
+                } else if (walker.is(dml, "fld") && isSlideNumberField(walker)) {
                     currentText() += slideNumber_;
                     walker.skipChildren();
+                } else if (walker.is(XmlNamespace::Drawing2010, "m")) {
+                    // An equation, met only inside a Choice that requires a14: its characters
+                    // are read as a run of the paragraph.
+                    inEquation_ = true;
                 } else if (!walker.is(dml, "r") && !walker.is(dml, "fld")) {
                     walker.skipChildren();
                 }
                 break;
             case kRunText:
                 if (walker.is(dml, "t")) {
-                    appendText(walker.element(), currentText());
+                    walker.appendText(currentText());
                 }
                 walker.skipChildren();
                 break;
@@ -115,7 +123,7 @@ class SlideCollector {
     Slide take() { return std::move(slide_); }
 
   private:
-    void visitShape(ElementWalker& walker) {
+    void visitShape(Walker& walker) {
         std::optional<ShapeKind> kind = shapeKindOf(walker);
         if (!kind) {
             walker.skipChildren();  // group properties, extension lists, unknown markup
@@ -135,6 +143,15 @@ class SlideCollector {
         }
     }
 
+    // The characters of an equation are the texts of its runs (m:t), in document order,
+    // whatever structures (fractions, scripts, radicals) hold them.
+    void visitInsideEquation(Walker& walker) {
+        if (walker.is(XmlNamespace::OfficeMath, "t")) {
+            walker.appendText(currentText());
+            walker.skipChildren();
+        }
+    }
+
     std::string& currentText() { return slide_.shapes.back().text; }
 
     const ReadLimits& limits_;
@@ -144,20 +161,24 @@ class SlideCollector {
     bool seenShapeTree_ = false;
     bool seenTextBody_ = false;
     std::size_t paragraphCount_ = 0;
+    bool inEquation_ = false;
 };
 
 }  // namespace
 
-Slide readOoxmlSlide(const XmlPart& part, const ReadLimits& limits, std::uint32_t slideNumber) {
-    ElementWalker walker(part.document(), limits.maxXmlDepth);
+template <class Walker>
+Slide readOoxmlSlide(Walker& walker, const ReadLimits& limits, std::int64_t slideNumber) {
     if (!walker.next() || !walker.is(XmlNamespace::PresentationML, "sld")) {
-        throw corruptError("the part " + part.partName() + " is not a slide");
+        throw corruptError("the part " + walker.partName() + " is not a slide");
     }
-    SlideCollector collector(limits, slideNumber);
+    SlideCollector<Walker> collector(limits, slideNumber);
     while (walker.next()) {
         collector.visit(walker);
     }
     return collector.take();
 }
+
+template Slide readOoxmlSlide(XmlStreamWalker&, const ReadLimits&, std::int64_t);
+template Slide readOoxmlSlide(XmlTreeWalker&, const ReadLimits&, std::int64_t);
 
 }  // namespace quorvane::host

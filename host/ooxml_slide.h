@@ -5,13 +5,15 @@
 
 #include "host/presentation.h"
 #include "host/read_limits.h"
-#include "host/xml_part.h"
 
 namespace quorvane::host {
 
 // The top-level shapes of the slide's shape tree in document order, with the text of each
-// text-bearing shape. `slideNumber` is the slide's 1-based position in the presentation;
+// text-bearing shape, read with a walker standing before the part's root (XmlStreamWalker, or
+// XmlTreeWalker for tests). `slideNumber` is the slide's number as the presentation shows it
+// (its position counted from the deck's first slide number);
 // slide-number fields show it instead of the number the file caches. Throws ReadError.
-Slide readOoxmlSlide(const XmlPart& part, const ReadLimits& limits, std::uint32_t slideNumber = 1);
+template <class Walker>
+Slide readOoxmlSlide(Walker& walker, const ReadLimits& limits, std::int64_t slideNumber = 1);
 
 }  // namespace quorvane::host

@@ -4,20 +4,21 @@
 
 #include "host/part_name.h"
 #include "host/read_failures.h"
-#include "host/xml_part.h"
-#include "host/xml_walker.h"
+#include "host/xml_stream_walker.h"
+#include "host/xml_tree_walker.h"
 
 namespace quorvane::host {
 namespace {
 
-std::string_view attributeOrEmpty(const NamespaceScope& scope, pugi::xml_node element,
-                                  std::string_view local) {
-    const char* value = scope.attribute(element, XmlNamespace::None, local);
+template <class Walker>
+std::string_view attributeOrEmpty(const Walker& walker, std::string_view local) {
+    const char* value = walker.attribute(XmlNamespace::None, local);
     return value == nullptr ? std::string_view() : std::string_view(value);
 }
 
 }  // namespace
 
+template <class Walker>
 std::optional<Relationships> Relationships::read(ZipPackage& package, std::string_view sourcePart,
                                                  const ReadLimits& limits) {
     const std::string relsName = relationshipsPartOf(sourcePart);
@@ -25,37 +26,45 @@ std::optional<Relationships> Relationships::read(ZipPackage& package, std::strin
     if (!bytes) {
         return std::nullopt;
     }
-    XmlPart part(std::move(*bytes), relsName, limits);
-    ElementWalker walker(part.document(), limits.maxXmlDepth);
-    if (!walker.next() || !walker.name().is(XmlNamespace::PackageRelationships, "Relationships")) {
-        throw corruptError("the part " + relsName + " does not hold relationships");
-    }
-
-    Relationships result;
-    while (walker.next()) {
-        walker.skipChildren();
-        if (walker.depth() != 2 ||
-            !walker.name().is(XmlNamespace::PackageRelationships, "Relationship")) {
-            continue;
+    Walker walker(std::move(*bytes), relsName, limits);
+    return readWholePart(walker, [&] {
+        if (!walker.next() ||
+            !walker.name().is(XmlNamespace::PackageRelationships, "Relationships")) {
+            throw corruptError("the part " + relsName + " does not hold relationships");
         }
-        const NamespaceScope& scope = walker.scope();
-        pugi::xml_node element = walker.element();
-        Relationship relationship;
-        relationship.id = attributeOrEmpty(scope, element, "Id");
-        relationship.type = attributeOrEmpty(scope, element, "Type");
-        relationship.external = attributeOrEmpty(scope, element, "TargetMode") == "External";
-        std::string_view target = attributeOrEmpty(scope, element, "Target");
-        relationship.target = relationship.external ? std::string(target)
-                                                    : resolveRelationshipTarget(sourcePart, target);
-        result.items_.push_back(std::move(relationship));
-    }
-    // The ids point into the items, so the index is built once they no longer move.
-    result.byId_.reserve(result.items_.size());
-    for (std::size_t i = 0; i < result.items_.size(); ++i) {
-        result.byId_.try_emplace(result.items_[i].id, i);
-    }
-    return result;
+
+        Relationships result;
+        while (walker.next()) {
+            walker.skipChildren();
+            if (walker.depth() != 2 ||
+                !walker.name().is(XmlNamespace::PackageRelationships, "Relationship")) {
+                continue;
+            }
+            Relationship relationship;
+            relationship.id = attributeOrEmpty(walker, "Id");
+            relationship.type = attributeOrEmpty(walker, "Type");
+            relationship.external = attributeOrEmpty(walker, "TargetMode") == "External";
+            std::string_view target = attributeOrEmpty(walker, "Target");
+            relationship.target = relationship.external
+                                      ? std::string(target)
+                                      : resolveRelationshipTarget(sourcePart, target);
+            result.items_.push_back(std::move(relationship));
+        }
+        // The ids point into the items, so the index is built once they no longer move.
+        result.byId_.reserve(result.items_.size());
+        for (std::size_t i = 0; i < result.items_.size(); ++i) {
+            result.byId_.try_emplace(result.items_[i].id, i);
+        }
+        return result;
+    });
 }
+
+template std::optional<Relationships> Relationships::read<XmlStreamWalker>(ZipPackage&,
+                                                                           std::string_view,
+                                                                           const ReadLimits&);
+template std::optional<Relationships> Relationships::read<XmlTreeWalker>(ZipPackage&,
+                                                                         std::string_view,
+                                                                         const ReadLimits&);
 
 const Relationship* Relationships::findById(std::string_view id) const {
     auto found = byId_.find(id);

@@ -12,6 +12,8 @@
 
 namespace quorvane::host {
 
+class XmlStreamWalker;
+
 struct Relationship {
     std::string id;
     std::string type;
@@ -25,7 +27,8 @@ class Relationships {
     Relationships& operator=(Relationships&&) = default;
 
     // Reads the relationships of `sourcePart` ("/" for the package); nothing when the package
-    // has no relationships part for it.
+    // has no relationships part for it. Walker: XmlStreamWalker, or XmlTreeWalker for tests.
+    template <class Walker = XmlStreamWalker>
     static std::optional<Relationships> read(ZipPackage& package, std::string_view sourcePart,
                                              const ReadLimits& limits);
 

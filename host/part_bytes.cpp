@@ -1,6 +1,7 @@
 #include "host/part_bytes.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "host/read_failures.h"
 
@@ -10,6 +11,15 @@ PartBytes PartBytes::withCapacity(std::size_t capacity) {
     PartBytes bytes;
     bytes.reserve(capacity);
     return bytes;
+}
+
+PartBytes PartBytes::copyOf(std::string_view bytes) {
+    PartBytes copy = withCapacity(bytes.size());
+    if (!bytes.empty()) {
+        std::memcpy(copy.data(), bytes.data(), bytes.size());
+    }
+    copy.resize(bytes.size());
+    return copy;
 }
 
 void PartBytes::reserve(std::size_t capacity) {

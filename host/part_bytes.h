@@ -14,6 +14,8 @@ class PartBytes {
     PartBytes() = default;
     // Room for `capacity` bytes, none of them in use yet. Throws ReadError when memory is short.
     static PartBytes withCapacity(std::size_t capacity);
+    // A copy of bytes that come from elsewhere (tests, fuzz targets).
+    static PartBytes copyOf(std::string_view bytes);
 
     char* data() { return data_.get(); }
     const char* data() const { return data_.get(); }

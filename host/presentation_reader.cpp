@@ -16,7 +16,10 @@
 #include "host/compound_presentation.h"
 #include "host/odp_presentation.h"
 #include "host/ooxml_presentation.h"
+#include "host/presentation_reader_tree.h"
 #include "host/read_failures.h"
+#include "host/xml_stream_walker.h"
+#include "host/xml_tree_walker.h"
 #include "host/zip_package.h"
 
 namespace quorvane::host {
@@ -52,14 +55,15 @@ Container sniffContainer(std::span<const std::byte> head) {
     return Container::Unknown;
 }
 
+template <class Walker = XmlStreamWalker>
 Presentation readZipPresentation(ZipPackage& package, const ReadLimits& limits) {
     // An OpenDocument package names its kind in its `mimetype` entry; presentations go to their
     // own reader, other OpenDocument files are refused there, and any other zip is tried as an
     // Office Open XML package.
-    if (std::optional<Presentation> openDocument = readOdpPresentation(package, limits)) {
+    if (std::optional<Presentation> openDocument = readOdpPresentation<Walker>(package, limits)) {
         return std::move(*openDocument);
     }
-    return readOoxmlPresentation(package, limits);
+    return readOoxmlPresentation<Walker>(package, limits);
 }
 
 std::string systemMessage(int code) {
@@ -112,6 +116,15 @@ Presentation readPresentationBytes(std::span<const std::byte> bytes, const ReadL
             break;
     }
     refuseForeign(container);
+}
+
+Presentation readPresentationBytesWithXmlTree(std::span<const std::byte> bytes,
+                                              const ReadLimits& limits) {
+    if (sniffContainer(bytes) == Container::Zip) {
+        ZipPackage package = ZipPackage::openBuffer(bytes, limits);
+        return readZipPresentation<XmlTreeWalker>(package, limits);
+    }
+    return readPresentationBytes(bytes, limits);
 }
 
 Presentation readPresentationFile(const std::string& path, const ReadLimits& limits) {

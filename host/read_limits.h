@@ -18,6 +18,9 @@ struct ReadLimits {
     // XML element nesting and element count of one part.
     std::uint32_t maxXmlDepth = 256;
     std::uint64_t maxXmlNodes = 8'000'000;
+    // Attributes of one XML element, and bytes of one element or attribute name.
+    std::uint32_t maxXmlAttributes = 10'000;
+    std::uint32_t maxXmlNameBytes = 1'000;
     // Counts the object model exposes.
     std::uint32_t maxSlides = 100'000;
     std::uint32_t maxShapesPerSlide = 100'000;

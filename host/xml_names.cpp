@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "host/xml_pull_reader.h"
+
 namespace quorvane::host {
 namespace {
 
@@ -47,6 +49,8 @@ XmlNamespace classifyNamespace(std::string_view uri) {
         {"urn:oasis:names:tc:opendocument:xmlns:table:1.0", XmlNamespace::OdfTable},
         {"urn:oasis:names:tc:opendocument:xmlns:dr3d:1.0", XmlNamespace::OdfDr3d},
         {"urn:oasis:names:tc:opendocument:xmlns:manifest:1.0", XmlNamespace::OdfManifest},
+        {"http://schemas.microsoft.com/office/drawing/2010/main", XmlNamespace::Drawing2010},
+        {"http://schemas.openxmlformats.org/officeDocument/2006/math", XmlNamespace::OfficeMath},
     };
     if (uri.empty()) {
         return XmlNamespace::None;
@@ -57,6 +61,31 @@ XmlNamespace classifyNamespace(std::string_view uri) {
         }
     }
     return XmlNamespace::Other;
+}
+
+bool understandsChoice(const NamespaceScope& scope, const char* requiredPrefixes) {
+    if (requiredPrefixes == nullptr) {
+        return false;
+    }
+    const std::string_view list(requiredPrefixes);
+    bool anyPrefix = false;
+    std::size_t at = 0;
+    while (at < list.size()) {
+        const std::size_t end = list.find_first_of(" \t\r\n", at);
+        const std::string_view prefix =
+            list.substr(at, end == std::string_view::npos ? std::string_view::npos : end - at);
+        at = end == std::string_view::npos ? list.size() : end + 1;
+        if (prefix.empty()) {
+            continue;
+        }
+        // Equations in text boxes are the one extension read; the Fallback of any other
+        // Choice shows what the base schema can.
+        if (scope.prefixNamespace(prefix) != XmlNamespace::Drawing2010) {
+            return false;
+        }
+        anyPrefix = true;
+    }
+    return anyPrefix;
 }
 
 void NamespaceScope::declare(pugi::xml_node element) {
@@ -75,6 +104,22 @@ void NamespaceScope::declare(pugi::xml_node element) {
             bindings_.push_back({std::string_view(), classifyNamespace(attribute.value())});
         } else if (name[5] == ':') {
             bindings_.push_back({std::string_view(name + 6), classifyNamespace(attribute.value())});
+        }
+    }
+}
+
+void NamespaceScope::declare(const char* attributeRecords) {
+    XmlAttributeCursor cursor(attributeRecords);
+    std::string_view name;
+    const char* value = nullptr;
+    while (cursor.next(name, value)) {
+        if (name[0] != 'x' || !name.starts_with("xmlns")) {
+            continue;
+        }
+        if (name.size() == 5) {
+            bindings_.push_back({std::string_view(), classifyNamespace(value)});
+        } else if (name[5] == ':') {
+            bindings_.push_back({name.substr(6), classifyNamespace(value)});
         }
     }
 }
@@ -121,6 +166,23 @@ const char* NamespaceScope::attribute(pugi::xml_node element, XmlNamespace ns,
          attribute = attribute.next_attribute()) {
         if (attributeName(attribute.name()).is(ns, local)) {
             return attribute.value();
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace quorvane::host
+
+namespace quorvane::host {
+
+const char* NamespaceScope::attribute(const char* attributeRecords, XmlNamespace ns,
+                                      std::string_view local) const {
+    XmlAttributeCursor cursor(attributeRecords);
+    std::string_view name;
+    const char* value = nullptr;
+    while (cursor.next(name, value)) {
+        if (attributeName(name.data()).is(ns, local)) {
+            return value;
         }
     }
     return nullptr;

@@ -1,5 +1,5 @@
 #pragma once
-// Namespace-aware names over pugixml, which keeps prefixes as written: a scope of prefix
+// Namespace-aware names over the XML readers, which keep prefixes as written: a scope of prefix
 // bindings resolves "p:sp" to (PresentationML, "sp") whatever prefix the writer chose.
 // Transitional and Strict namespaces of a vocabulary resolve to the same value.
 
@@ -28,6 +28,9 @@ enum class XmlNamespace : std::uint8_t {
     OdfTable,
     OdfDr3d,
     OdfManifest,
+    // Office 2010 drawing extensions (a14), which carry equations in text, and Office Math.
+    Drawing2010,
+    OfficeMath,
 };
 
 XmlNamespace classifyNamespace(std::string_view uri);
@@ -41,6 +44,12 @@ struct XmlName {
     }
 };
 
+class NamespaceScope;
+
+// Whether an mc:Choice with this Requires value ("a14", "a14 p14") asks only for namespaces this
+// reader understands, so that it is read instead of the Fallback. `scope` is the Choice's.
+bool understandsChoice(const NamespaceScope& scope, const char* requiredPrefixes);
+
 class NamespaceScope {
   public:
     // Bindings pushed after a mark are dropped by restore(mark).
@@ -50,6 +59,8 @@ class NamespaceScope {
     // Pushes the xmlns declarations of `element`. The scope refers to the document's strings,
     // so it must not outlive the document.
     void declare(pugi::xml_node element);
+    // The same for the attribute records the pull reader leaves in the part's buffer.
+    void declare(const char* attributeRecords);
 
     XmlName elementName(const char* qualifiedName) const;
     // The namespace bound to `prefix` ("" for the default namespace).
@@ -58,6 +69,8 @@ class NamespaceScope {
     XmlName attributeName(const char* qualifiedName) const;
     // The value of the attribute of `element` with the given name; null when absent.
     const char* attribute(pugi::xml_node element, XmlNamespace ns, std::string_view local) const;
+    const char* attribute(const char* attributeRecords, XmlNamespace ns,
+                          std::string_view local) const;
 
   private:
     struct Binding {

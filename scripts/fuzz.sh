@@ -37,6 +37,22 @@ seed_dir() {
         echo "$dir"
         return
     fi
+    if [ "$target" = fuzz_xml_differential ]; then
+        # One part each, behind the byte that places it: 0 slide, 1 presentation part,
+        # 2 its relationships, 3 OpenDocument content.
+        local n=0 f
+        find "$corpus" "$root/tests/fixtures" -type f -size -300k \
+            \( -iname '*.pptx' -o -iname '*.odp' \) 2>/dev/null | head -n 40 | while read -r f; do
+            n=$((n + 1))
+            { printf '\000'; unzip -p "$f" ppt/slides/slide1.xml; } > "$dir/slide$n" 2>/dev/null || true
+            { printf '\001'; unzip -p "$f" ppt/presentation.xml; } > "$dir/presentation$n" 2>/dev/null || true
+            { printf '\002'; unzip -p "$f" ppt/_rels/presentation.xml.rels; } > "$dir/rels$n" 2>/dev/null || true
+            { printf '\003'; unzip -p "$f" content.xml; } > "$dir/content$n" 2>/dev/null || true
+        done
+        find "$dir" -type f -size -2c -delete
+        echo "$dir"
+        return
+    fi
     # Seeds: small presentation files of every family; each target ignores what it cannot read.
     find "$corpus" "$root/tests/fixtures" "$root/Samples" -type f -size -300k \
         \( -iname '*.ppt*' -o -iname '*.pp[st]*' -o -iname '*.pot*' -o -iname '*.od[pt]' -o -iname '*.otp' \) \

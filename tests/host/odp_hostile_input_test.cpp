@@ -110,9 +110,11 @@ TEST(OdpHostileInput, DeeplyNestedListsAreTooLarge) {
                   "nested too deeply");
 }
 
-TEST(OdpHostileInput, DeeplyNestedGroupsAreSkippedWithoutRecursion) {
+TEST(OdpHostileInput, DeeplyNestedGroupsAreRefusedWithoutRecursion) {
     const std::string groups = repeat("<draw:g>", 200000) + repeat("</draw:g>", 200000);
-    const host::Presentation presentation = readBytes(packageWithShapes({groups}));
+    expectRefused(packageWithShapes({groups}), ReadFailure::TooLarge, "nested too deeply");
+    const std::string within = repeat("<draw:g>", 200) + repeat("</draw:g>", 200);
+    const host::Presentation presentation = readBytes(packageWithShapes({within}));
     ASSERT_EQ(presentation.slides.at(0).shapes.size(), 1u);
     EXPECT_EQ(presentation.slides[0].shapes[0].kind, host::ShapeKind::Group);
 }

@@ -196,7 +196,7 @@ TEST(OoxmlHostileInput, CountsAreCapped) {
                       ReadFailure::TooLarge, "XML elements");
 }
 
-TEST(OoxmlHostileInput, DeepNestingIsRefusedWhereItIsWalked) {
+TEST(OoxmlHostileInput, DeepNestingIsRefusedWhereverItIs) {
     // Alternate content inside fallbacks is walked, so its nesting meets the cap.
     std::string nested;
     for (int i = 0; i < 200; ++i) {
@@ -212,7 +212,8 @@ TEST(OoxmlHostileInput, DeepNestingIsRefusedWhereItIsWalked) {
     EXPECT_READ_ERROR(readDeckBytes(deckWithRawSlide(slide)), ReadFailure::TooLarge,
                       "nested too deeply");
 
-    // Deep markup the reader skips costs no stack: the parser builds the tree iteratively.
+    // Markup the reader skips is nested within the same cap: the reader keeps the open
+    // elements, so their number is what it bounds.
     std::string deep;
     for (int i = 0; i < 100'000; ++i) {
         deep += "<x>";
@@ -220,9 +221,10 @@ TEST(OoxmlHostileInput, DeepNestingIsRefusedWhereItIsWalked) {
     for (int i = 0; i < 100'000; ++i) {
         deep += "</x>";
     }
-    auto presentation = readDeckBytes(deckWithRawSlide(
-        kSlideOpen + "<p:cSld><p:spTree><p:pic>" + deep + "</p:pic></p:spTree></p:cSld></p:sld>"));
-    EXPECT_EQ(presentation.slides.at(0).shapes.size(), 1u);
+    EXPECT_READ_ERROR(
+        readDeckBytes(deckWithRawSlide(kSlideOpen + "<p:cSld><p:spTree><p:pic>" + deep +
+                                       "</p:pic></p:spTree></p:cSld></p:sld>")),
+        ReadFailure::TooLarge, "nested too deeply");
 }
 
 TEST(OoxmlHostileInput, DocumentTypeDeclarationsAndEntitiesAreNotExpanded) {

@@ -263,3 +263,58 @@ TEST(OoxmlNamespaces, DeclarationsOnInnerElementsRebindPrefixes) {
 
 }  // namespace
 }  // namespace quorvane::testing
+
+namespace quorvane::testing {
+namespace {
+
+TEST(OoxmlShapes, AChoiceNeedingOnlyTheDrawingExtensionsIsReadInsteadOfTheFallback) {
+    auto presentation =
+        readDeck(DeckSpec{.slides = {slideWith({
+                              alternateContent("a14", textBox("a14 choice"), textBox("fallback 1")),
+                              alternateContent(" a14\ta14 ", textBox("choice"), std::nullopt),
+                              alternateContent("a14 p14", textBox("choice"), textBox("fallback 3")),
+                              alternateContent("x14", textBox("choice"), textBox("fallback 4")),
+                              alternateContent("", textBox("choice"), textBox("fallback 5")),
+                          })}});
+    EXPECT_THAT(shapeTexts(presentation.slides.at(0)),
+                ElementsAre("a14 choice", "choice", "fallback 3", "fallback 4", "fallback 5"));
+}
+
+TEST(OoxmlText, EquationsReadAsRunsOfTheirParagraph) {
+    const ShapeSpec withEquation =
+        textBox({Paragraph{run("Area: "), equation("\xCF\x80r\xC2\xB2"), run(" m\xC2\xB2")},
+                 Paragraph{run("ask a@example.com")}});
+    // Structures inside the equation give their run texts in order; other math markup nothing.
+    const ShapeSpec fraction = rawShape(
+        "<p:sp><p:txBody><a:p><a:r><a:t>f = </a:t></a:r><a14:m><m:oMath xmlns:m=\""
+        "http://schemas.openxmlformats.org/officeDocument/2006/math\"><m:f><m:fPr><m:ctrlPr/>"
+        "</m:fPr><m:num><m:r><m:t>1</m:t></m:r></m:num><m:den><m:r><m:rPr><m:sty m:val=\"p\"/>"
+        "</m:rPr><m:t>x</m:t></m:r></m:den></m:f></m:oMath></a14:m></a:p></p:txBody></p:sp>");
+    auto presentation = readDeck(DeckSpec{
+        .slides = {slideWith({alternateContent("a14", withEquation, textBox("picture")),
+                              alternateContent("a14", fraction, textBox("picture")),
+                              alternateContent("p14", withEquation, textBox("picture"))})}});
+    EXPECT_THAT(
+        shapeTexts(presentation.slides.at(0)),
+        ElementsAre("Area: \xCF\x80r\xC2\xB2 m\xC2\xB2\rask a@example.com", "f = 1x", "picture"));
+}
+
+TEST(OoxmlText, SlideNumberFieldsCountFromTheDecksFirstSlideNumber) {
+    const std::pair<const char*, std::vector<std::string>> cases[] = {
+        {"", {"1", "2"}},     {"5", {"5", "6"}}, {"0", {"0", "1"}},          {" 12 ", {"12", "13"}},
+        {"-2", {"-2", "-1"}}, {"x", {"1", "2"}}, {"9999999999", {"1", "2"}},
+    };
+    for (const auto& [attribute, numbers] : cases) {
+        DeckSpec deck;
+        deck.firstSlideNumber = attribute;
+        deck.slides = {slideWith({textBox({Paragraph{field("#")}})}),
+                       slideWith({textBox({Paragraph{field("#")}})})};
+        auto presentation = readDeck(deck);
+        ASSERT_EQ(presentation.slides.size(), 2u);
+        EXPECT_THAT(shapeTexts(presentation.slides[0]), ElementsAre(numbers[0])) << attribute;
+        EXPECT_THAT(shapeTexts(presentation.slides[1]), ElementsAre(numbers[1])) << attribute;
+    }
+}
+
+}  // namespace
+}  // namespace quorvane::testing

@@ -178,6 +178,12 @@ class SlideXml {
                 case TextPiece::Kind::Break:
                     xml += "<" + a("br") + ">" + runProperties() + "</" + a("br") + ">";
                     break;
+                case TextPiece::Kind::Equation:
+                    xml +=
+                        "<a14:m><m:oMathPara xmlns:m=\"http://schemas.openxmlformats.org/"
+                        "officeDocument/2006/math\"><m:oMath><m:r><m:t>" +
+                        escapeXml(piece.text) + "</m:t></m:r></m:oMath></m:oMathPara></a14:m>";
+                    break;
             }
         }
         return xml + "<" + a("endParaRPr") + " lang=\"en-US\" dirty=\"0\"/></" + a("p") + ">";
@@ -241,7 +247,9 @@ class SlideXml {
     std::string alternateContent(const ShapeSpec& spec) {
         std::string xml = "<mc:AlternateContent xmlns:mc=\"" + std::string(kMarkupCompatibility) +
                           "\"><mc:Choice xmlns:p14=\"http://schemas.microsoft.com/office/"
-                          "powerpoint/2010/main\" Requires=\"p14\">";
+                          "powerpoint/2010/main\" xmlns:a14=\"http://schemas.microsoft.com/"
+                          "office/drawing/2010/main\" Requires=\"" +
+                          spec.choiceRequires + "\">";
         if (!spec.children.empty()) {
             xml += shape(spec.children[0]);
         }
@@ -393,7 +401,10 @@ class DeckPackage {
         SlideXml xml(deck_, names_);
         std::string presentation =
             std::string(kXmlDeclaration) + "<" + p("presentation") + xml.declarations() +
-            (deck_.strict ? " conformance=\"strict\"" : "") + " saveSubsetFonts=\"1\">";
+            (deck_.strict ? " conformance=\"strict\"" : "") +
+            (deck_.firstSlideNumber.empty() ? std::string()
+                                            : " firstSlideNum=\"" + deck_.firstSlideNumber + "\"") +
+            " saveSubsetFonts=\"1\">";
         if (deck_.withMasterAndLayout) {
             presentation += "<" + p("sldMasterIdLst") + "><" + p("sldMasterId") +
                             " id=\"2147483648\" " + r("id") + "=\"rId1\"/></" +
@@ -549,6 +560,10 @@ TextPiece lineBreak() {
     return {TextPiece::Kind::Break, {}};
 }
 
+TextPiece equation(std::string text) {
+    return {TextPiece::Kind::Equation, std::move(text)};
+}
+
 std::vector<Paragraph> paragraphsOf(std::string_view text) {
     std::vector<Paragraph> paragraphs(1);
     std::string pending;
@@ -631,6 +646,13 @@ ShapeSpec alternateContent(ShapeSpec choice, std::optional<ShapeSpec> fallback) 
         shape.children.push_back(std::move(*fallback));
         shape.hasFallback = true;
     }
+    return shape;
+}
+
+ShapeSpec alternateContent(std::string requiredPrefixes, ShapeSpec choice,
+                           std::optional<ShapeSpec> fallback) {
+    ShapeSpec shape = alternateContent(std::move(choice), std::move(fallback));
+    shape.choiceRequires = std::move(requiredPrefixes);
     return shape;
 }
 

@@ -16,7 +16,7 @@
 namespace quorvane::testing {
 
 struct TextPiece {
-    enum class Kind { Run, Field, Break };
+    enum class Kind { Run, Field, Break, Equation };
     Kind kind = Kind::Run;
     std::string text;
 };
@@ -24,6 +24,8 @@ struct TextPiece {
 TextPiece run(std::string text);
 TextPiece field(std::string text);  // a slide-number field showing `text`
 TextPiece lineBreak();
+// An Office Math equation of one run; it needs a Choice that requires a14 around its shape.
+TextPiece equation(std::string text);
 
 using Paragraph = std::vector<TextPiece>;
 
@@ -46,6 +48,7 @@ struct ShapeSpec {
     std::vector<Paragraph> paragraphs;            // TextBox
     std::vector<ShapeSpec> children;              // Group members; AlternateContent branches
     bool hasFallback = false;                     // AlternateContent: children[1] is the Fallback
+    std::string choiceRequires = "p14";           // AlternateContent: prefixes the Choice needs
     std::vector<std::vector<std::string>> cells;  // Table rows
     std::size_t imageBytes = 0;                   // Picture: size of its media file
     // Raw: written as given. Picture: when set, the picture's markup instead of the generated
@@ -64,6 +67,9 @@ ShapeSpec connector();
 // The Choice requires a namespace only newer readers know; a reader of the base schema takes
 // the Fallback.
 ShapeSpec alternateContent(ShapeSpec choice, std::optional<ShapeSpec> fallback);
+// The same with a Choice that requires other prefixes (p14 and a14 are declared on it).
+ShapeSpec alternateContent(std::string requiredPrefixes, ShapeSpec choice,
+                           std::optional<ShapeSpec> fallback);
 // Shape markup written as given inside the shape tree; it may use the deck's prefixes.
 ShapeSpec rawShape(std::string xml);
 
@@ -92,6 +98,8 @@ struct DeckSpec {
     std::string presentationContentType =
         "application/vnd.openxmlformats-officedocument.presentationml.presentation.main+xml";
     bool withMasterAndLayout = true;
+    // The presentation's firstSlideNum attribute, written as given; left out when empty.
+    std::string firstSlideNumber{};
     // Entries written as given, replacing generated parts of the same name or added.
     std::map<std::string, std::string> parts{};
     // Generated parts left out of the package.

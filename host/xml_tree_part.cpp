@@ -1,4 +1,4 @@
-#include "host/xml_part.h"
+#include "host/xml_tree_part.h"
 
 #include <cstring>
 
@@ -23,8 +23,8 @@ std::uint64_t countTagOpenings(const char* data, std::size_t size) {
 
 }  // namespace
 
-XmlPart::XmlPart(PartBytes bytes, std::string_view partName, const ReadLimits& limits,
-                 XmlWhitespace whitespace)
+XmlTreePart::XmlTreePart(PartBytes bytes, std::string_view partName, const ReadLimits& limits,
+                         XmlWhitespace whitespace)
     : bytes_(std::move(bytes)), partName_(partName) {
     if (countTagOpenings(bytes_.data(), bytes_.size()) > limits.maxXmlNodes) {
         throw tooLargeError("the part " + partName_ + " holds more than " +

@@ -1,0 +1,207 @@
+// The pull reader hands out what the pugixml tree we read parts with before held, and refuses
+// what it refused: each input is read both ways and the two dumps compared.
+
+#include <gtest/gtest.h>
+
+#include <pugixml.hpp>
+#include <string>
+#include <string_view>
+
+#include "host/read_error.h"
+#include "host/xml_pull_reader.h"
+#include "tests/host/ooxml_test_support.h"
+
+namespace quorvane::testing {
+namespace {
+
+using host::PartBytes;
+using host::XmlPullReader;
+using host::XmlToken;
+using host::XmlWhitespace;
+
+void dumpNode(pugi::xml_node node, std::string& out) {
+    for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
+        if (child.type() == pugi::node_element) {
+            out += '<';
+            out += child.name();
+            for (pugi::xml_attribute attribute : child.attributes()) {
+                out += std::string(" ") + attribute.name() + "=[" + attribute.value() + "]";
+            }
+            out += '>';
+            dumpNode(child, out);
+            out += std::string("</") + child.name() + ">";
+        } else if (child.type() == pugi::node_pcdata || child.type() == pugi::node_cdata) {
+            out += std::string("T[") + child.value() + "]";
+        }
+    }
+}
+
+std::string treeDump(std::string xml, XmlWhitespace whitespace) {
+    pugi::xml_document document;
+    const unsigned options =
+        pugi::parse_default |
+        (whitespace == XmlWhitespace::Keep ? pugi::parse_ws_pcdata : pugi::parse_ws_pcdata_single);
+    if (!document.load_buffer_inplace(xml.data(), xml.size(), options, pugi::encoding_auto)) {
+        return "refused";
+    }
+    std::string out;
+    dumpNode(document, out);
+    return out;
+}
+
+std::string streamDump(std::string_view xml, XmlWhitespace whitespace,
+                       const host::ReadLimits& limits = {}) {
+    std::string out;
+    try {
+        XmlPullReader reader(PartBytes::copyOf(xml), "test.xml", limits, whitespace);
+        for (;;) {
+            switch (reader.next()) {
+                case XmlToken::StartElement: {
+                    out += '<';
+                    out += reader.name();
+                    host::XmlAttributeCursor cursor(reader.attributes());
+                    std::string_view name;
+                    const char* value = nullptr;
+                    while (cursor.next(name, value)) {
+                        out += " " + std::string(name) + "=[" + value + "]";
+                    }
+                    out += '>';
+                    break;
+                }
+                case XmlToken::EndElement:
+                    out += "</" + std::string(reader.name()) + ">";
+                    break;
+                case XmlToken::Text:
+                    out += "T[" + std::string(reader.text()) + "]";
+                    break;
+                case XmlToken::EndOfDocument:
+                    return out;
+            }
+        }
+    } catch (const host::ReadError& error) {
+        return error.kind() == host::ReadFailure::Corrupt ? "refused" : "too large";
+    }
+}
+
+void expectSameAsTree(std::string_view xml) {
+    for (XmlWhitespace whitespace : {XmlWhitespace::DropBetweenElements, XmlWhitespace::Keep}) {
+        EXPECT_EQ(streamDump(xml, whitespace), treeDump(std::string(xml), whitespace))
+            << "input: " << ::testing::PrintToString(std::string(xml));
+    }
+}
+
+TEST(XmlPullReader, ReadsTextAndAttributesAsTheTreeParserDid) {
+    const char* cases[] = {
+        "<a>x</a>",
+        "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\r\n<a b='1' c=\"2\"/>",
+        "<a>line\r\nnext\rlast\n</a>",
+        "<a v=\"tab\there\r\nCRLF\rCR\nLF &#10; &#x9;\"/>",
+        "<a>&lt;&gt;&amp;&apos;&quot; &#65;&#x42;&#X43; &#x1F600; &#233;</a>",
+        "<a>&unknown; &am; &amp &#; &#x; &#12a; &#xZ; & &#xFFFFFFFFF; &#4294967361;</a>",
+        "<a v=\"&#0;cut\">before&#0;after</a>",
+        "<a><![CDATA[<b>&amp;\r\n]]]]><![CDATA[x]]></a>",
+        "<a><!-- c -- still --><?pi x?>t<?x?></a>",
+        "<!DOCTYPE a [<!ENTITY e \"x\"><!-- > --><![IGNORE[ ]]>]><a>&e;</a>",
+        "\xEF\xBB\xBF<a>bom</a>",
+        "<a> </a><!-- trailing -->  ",
+        "<a> <b/> <c> </c> <d> <!--x--> </d><e><![CDATA[]]> </e>\t</a>",
+        "<a>\n  <b>x</b>\n  y <c/>\n</a>",
+        "<a/><b>second root</b>",
+        "text before <a/> text after",
+        "<a x=\"1\" y = '2'\n z\t=\"3\" ></a >",
+        "<a:b xmlns:a=\"u\" a:c=\"v\">\xC3\xA9</a:b>",
+        "<a>\x00hidden</a>",
+        "<a/>\x00garbage<<",
+        "<a v='\"'>'</a>",
+        "<a v='<'>></a>",
+    };
+    for (const char* xml : cases) {
+        expectSameAsTree(xml);
+    }
+    expectSameAsTree(std::string_view("<a>x</a>\0<b>", 12));
+}
+
+TEST(XmlPullReader, RefusesWhatTheTreeParserRefused) {
+    const char* cases[] = {
+        "",
+        "   ",
+        "text",
+        "<a>",
+        "<a></b>",
+        "<a></a></a>",
+        "</a>",
+        "<a b=1/>",
+        "<a b/>",
+        "<a b='1'c='2'/>",
+        "<a b='1>",
+        "<a/",
+        "<a <",
+        "<a>&</a",
+        "<a><!-- x</a>",
+        "<a><![CDATA[x</a>",
+        "<a><?pi</a>",
+        "<a><!DOCTYPE a></a>",
+        "<!DOCTYPE a [",
+        "<a>x<",
+        "<a/><",
+        "<1a/>",
+        "<a><!x></a>",
+        "<a></a x>",
+        "<a><</a>",
+        "<? ?><a/>",
+        "<!-a/>",
+    };
+    for (const char* xml : cases) {
+        expectSameAsTree(xml);
+        EXPECT_EQ(streamDump(xml, XmlWhitespace::Keep), "refused") << xml;
+    }
+}
+
+TEST(XmlPullReader, DetectsEncodingsAsTheTreeParserDid) {
+    auto utf16 = [](std::string_view ascii, bool bigEndian, bool bom) {
+        std::string out;
+        if (bom) {
+            out += bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+        }
+        for (char c : ascii) {
+            out += bigEndian ? std::string{'\0', c} : std::string{c, '\0'};
+        }
+        return out;
+    };
+    for (bool big : {false, true}) {
+        for (bool bom : {false, true}) {
+            expectSameAsTree(utf16("<a b='c'>d&#233;</a>", big, bom));
+        }
+    }
+    // A lone surrogate is dropped; a pair becomes one character.
+    expectSameAsTree(std::string("\xFF\xFE<\0a\0>\0\x00\xD8x\0\x3D\xD8\x00\xDE<\0/\0a\0>\0", 24));
+    std::string utf32;
+    for (char c : std::string_view("<a>\xE9</a>")) {
+        utf32 += std::string{c, '\0', '\0', '\0'};
+    }
+    expectSameAsTree(utf32);
+    expectSameAsTree("<?xml version='1.0' encoding='ISO-8859-1'?><a>\xE9t\xE9</a>");
+    expectSameAsTree("<?xml version='1.0' encoding=\"latin1\"?><a v='\xFF'/>");
+    expectSameAsTree("<?xml version='1.0' encoding='windows-1252'?><a>\xE9</a>");
+}
+
+TEST(XmlPullReader, RefusesInputBeyondTheBounds) {
+    host::ReadLimits limits;
+    limits.maxXmlDepth = 4;
+    limits.maxXmlNodes = 5;
+    limits.maxXmlAttributes = 3;
+    limits.maxXmlNameBytes = 8;
+    EXPECT_EQ(streamDump("<a><b><c><d/></c></b></a>", XmlWhitespace::Keep, limits),
+              "<a><b><c><d></d></c></b></a>");
+    EXPECT_EQ(streamDump("<a><b><c><d><e/></d></c></b></a>", XmlWhitespace::Keep, limits),
+              "too large");
+    EXPECT_EQ(streamDump("<a><b/><b/><b/><b/><b/></a>", XmlWhitespace::Keep, limits), "too large");
+    EXPECT_EQ(streamDump("<a x='' y='' z=''/>", XmlWhitespace::Keep, limits),
+              "<a x=[] y=[] z=[]></a>");
+    EXPECT_EQ(streamDump("<a w='' x='' y='' z=''/>", XmlWhitespace::Keep, limits), "too large");
+    EXPECT_EQ(streamDump("<abcdefghi/>", XmlWhitespace::Keep, limits), "too large");
+    EXPECT_EQ(streamDump("<a abcdefghi=''/>", XmlWhitespace::Keep, limits), "too large");
+}
+
+}  // namespace
+}  // namespace quorvane::testing

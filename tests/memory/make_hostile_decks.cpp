@@ -1,0 +1,52 @@
+// Writes the decks that a tree-building XML reader paid for with gigabytes: small files whose
+// one slide inflates to millions of empty elements or attributes. Usage: make_hostile_decks DIR
+// Each deck also holds one text box with an address, so that a reader that reads it shows it.
+
+#include <cstdio>
+#include <string>
+
+#include "tests/support/deck_writer.h"
+
+namespace {
+
+using namespace quorvane::testing;
+
+std::string slideAround(const std::string& markup) {
+    return "<p:sld xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/main\" "
+           "xmlns:p=\"http://schemas.openxmlformats.org/presentationml/2006/main\"><p:cSld>"
+           "<p:spTree><p:sp><p:txBody><a:p><a:r><a:t>hostile@example.com</a:t></a:r></a:p>"
+           "</p:txBody></p:sp>" +
+           markup + "</p:spTree></p:cSld></p:sld>";
+}
+
+std::string repeated(const std::string& piece, std::size_t count) {
+    std::string out;
+    out.reserve(piece.size() * count);
+    for (std::size_t i = 0; i < count; ++i) {
+        out += piece;
+    }
+    return out;
+}
+
+void write(const std::string& path, const std::string& slideXml) {
+    DeckSpec deck;
+    SlideSpec slide;
+    slide.rawXml = slideXml;
+    deck.slides = {slide};
+    writeBinaryFile(path, writeDeck(deck));
+    std::printf("%s\n", path.c_str());
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: make_hostile_decks DIR\n");
+        return 2;
+    }
+    const std::string dir = argv[1];
+    write(dir + "/elements-7.9M.pptx", slideAround(repeated("<a/>", 7'900'000)));
+    write(dir + "/attributes-12M.pptx", slideAround("<x" + repeated(" a=\"\"", 12'000'000) + "/>"));
+    write(dir + "/attributes-3M.pptx", slideAround("<x" + repeated(" a=\"\"", 3'000'000) + "/>"));
+    return 0;
+}

@@ -1,0 +1,41 @@
+#!/usr/bin/env bash
+# Peak memory of quorvane-extract on decks whose XML inflates to millions of elements or
+# attributes: one file at a time within SINGLE_MB, all of them (twice over) on 8 threads within
+# PARALLEL_MB. The decks may be read or refused; what is checked is the memory and that the
+# command finishes normally (exit status 0 or 1). Usage:
+#   peak_rss.sh QUORVANE_EXTRACT MAKE_HOSTILE_DECKS [SINGLE_MB PARALLEL_MB]
+set -euo pipefail
+extract=$1
+make_decks=$2
+single_mb=${3:-256}
+parallel_mb=${4:-512}
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+"$make_decks" "$work" > /dev/null
+for deck in "$work"/*.pptx; do
+    cp "$deck" "${deck%.pptx}-copy.pptx"
+done
+
+# Runs the command under /usr/bin/time and prints its peak resident set in MB.
+peak_mb() {
+    local status=0
+    /usr/bin/time -v -o "$work/time.txt" "$@" > /dev/null 2> "$work/stderr.txt" || status=$?
+    if [ "$status" -gt 1 ]; then
+        echo "exit status $status from $*" >&2
+        cat "$work/stderr.txt" >&2
+        exit 1
+    fi
+    awk '/Maximum resident set size/ { print int($NF / 1024) }' "$work/time.txt"
+}
+
+failed=0
+for deck in "$work"/*[0-9]M.pptx; do
+    mb=$(peak_mb "$extract" "$deck")
+    echo "$(basename "$deck"): ${mb} MB (bound ${single_mb} MB)"
+    [ "$mb" -le "$single_mb" ] || failed=1
+done
+mb=$(peak_mb "$extract" -j8 "$work"/*.pptx)
+echo "all $(ls "$work"/*.pptx | wc -l) decks with -j8: ${mb} MB (bound ${parallel_mb} MB)"
+[ "$mb" -le "$parallel_mb" ] || failed=1
+exit "$failed"
