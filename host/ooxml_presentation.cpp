@@ -24,18 +24,19 @@ constexpr std::string_view kSlideStrict =
     "http://purl.oclc.org/ooxml/officeDocument/relationships/slide";
 
 // The main part, found through the package relationships whatever its name or content type
-// (presentation, macro-enabled, slide show and template variants all qualify).
+// (presentation, macro-enabled, slide show and template variants all qualify). Nothing when the
+// package has no main document: it is no Office Open XML document at all.
 template <class Walker>
-std::string findPresentationPart(ZipPackage& package, const ReadLimits& limits) {
+std::optional<std::string> findMainPart(ZipPackage& package, const ReadLimits& limits) {
     std::optional<Relationships> packageRelationships =
         Relationships::read<Walker>(package, "/", limits);
     if (!packageRelationships) {
-        throw notAPresentationError();
+        return std::nullopt;
     }
     const Relationship* main =
         packageRelationships->findByType({kOfficeDocumentTransitional, kOfficeDocumentStrict});
     if (main == nullptr || main->external) {
-        throw notAPresentationError();
+        return std::nullopt;
     }
     return main->target;
 }
@@ -146,8 +147,12 @@ Slide readSlidePart(ZipPackage& package, const Relationships& relationships, con
 }  // namespace
 
 template <class Walker>
-Presentation readOoxmlPresentation(ZipPackage& package, const ReadLimits& limits) {
-    const std::string presentationPart = findPresentationPart<Walker>(package, limits);
+std::optional<Presentation> readOoxmlPresentation(ZipPackage& package, const ReadLimits& limits) {
+    const std::optional<std::string> mainPart = findMainPart<Walker>(package, limits);
+    if (!mainPart) {
+        return std::nullopt;
+    }
+    const std::string& presentationPart = *mainPart;
     const SlideList slideList = readSlideList<Walker>(package, presentationPart, limits);
     const std::vector<std::string>& slideIds = slideList.ids;
 
@@ -172,7 +177,9 @@ Presentation readOoxmlPresentation(ZipPackage& package, const ReadLimits& limits
     return presentation;
 }
 
-template Presentation readOoxmlPresentation<XmlStreamWalker>(ZipPackage&, const ReadLimits&);
-template Presentation readOoxmlPresentation<XmlTreeWalker>(ZipPackage&, const ReadLimits&);
+template std::optional<Presentation> readOoxmlPresentation<XmlStreamWalker>(ZipPackage&,
+                                                                            const ReadLimits&);
+template std::optional<Presentation> readOoxmlPresentation<XmlTreeWalker>(ZipPackage&,
+                                                                          const ReadLimits&);
 
 }  // namespace quorvane::host

@@ -3,6 +3,8 @@
 // package relationships lead to the presentation part, whose slide list and relationships
 // lead to the slides. Nothing else is read.
 
+#include <optional>
+
 #include "host/presentation.h"
 #include "host/read_limits.h"
 #include "host/zip_package.h"
@@ -13,9 +15,11 @@ class XmlStreamWalker;
 
 inline constexpr const char* kOoxmlFormatName = "Office Open XML";
 
-// Throws ReadError: NotAPresentation when the package holds no presentation. Walker:
-// XmlStreamWalker, or XmlTreeWalker for tests.
+// Nothing when the package is no Office Open XML document (it names no main part), so that
+// other readers can try it. Throws ReadError: NotAPresentation for a word processing document,
+// a workbook or another document of the family, Corrupt when the presentation is damaged.
+// Walker: XmlStreamWalker, or XmlTreeWalker for tests.
 template <class Walker = XmlStreamWalker>
-Presentation readOoxmlPresentation(ZipPackage& package, const ReadLimits& limits);
+std::optional<Presentation> readOoxmlPresentation(ZipPackage& package, const ReadLimits& limits);
 
 }  // namespace quorvane::host

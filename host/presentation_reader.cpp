@@ -8,14 +8,13 @@
 #include <array>
 #include <cerrno>
 #include <cstring>
-#include <optional>
 #include <system_error>
 #include <utility>
 
 #include "host/byte_source.h"
 #include "host/compound_presentation.h"
-#include "host/odp_presentation.h"
-#include "host/ooxml_presentation.h"
+#include "host/format_detect.h"
+#include "host/package_readers.h"
 #include "host/presentation_reader_tree.h"
 #include "host/read_failures.h"
 #include "host/xml_stream_walker.h"
@@ -24,47 +23,6 @@
 
 namespace quorvane::host {
 namespace {
-
-enum class Container { Empty, Zip, CompoundFile, Unknown };
-
-constexpr std::array<unsigned char, 4> kZipEntrySignature = {'P', 'K', 3, 4};
-// An archive without entries starts with its end-of-directory record.
-constexpr std::array<unsigned char, 4> kZipEmptySignature = {'P', 'K', 5, 6};
-constexpr std::array<unsigned char, 8> kCompoundFileSignature = {0xD0, 0xCF, 0x11, 0xE0,
-                                                                 0xA1, 0xB1, 0x1A, 0xE1};
-
-template <std::size_t N>
-bool startsWith(std::span<const std::byte> bytes, const std::array<unsigned char, N>& signature) {
-    return bytes.size() >= N &&
-           std::equal(signature.begin(), signature.end(), bytes.begin(),
-                      [](unsigned char expected, std::byte actual) {
-                          return std::to_integer<unsigned char>(actual) == expected;
-                      });
-}
-
-Container sniffContainer(std::span<const std::byte> head) {
-    if (head.empty()) {
-        return Container::Empty;
-    }
-    if (startsWith(head, kZipEntrySignature) || startsWith(head, kZipEmptySignature)) {
-        return Container::Zip;
-    }
-    if (startsWith(head, kCompoundFileSignature)) {
-        return Container::CompoundFile;
-    }
-    return Container::Unknown;
-}
-
-template <class Walker = XmlStreamWalker>
-Presentation readZipPresentation(ZipPackage& package, const ReadLimits& limits) {
-    // An OpenDocument package names its kind in its `mimetype` entry; presentations go to their
-    // own reader, other OpenDocument files are refused there, and any other zip is tried as an
-    // Office Open XML package.
-    if (std::optional<Presentation> openDocument = readOdpPresentation<Walker>(package, limits)) {
-        return std::move(*openDocument);
-    }
-    return readOoxmlPresentation<Walker>(package, limits);
-}
 
 std::string systemMessage(int code) {
     return std::generic_category().message(code);
@@ -103,11 +61,11 @@ class Descriptor {
 }  // namespace
 
 Presentation readPresentationBytes(std::span<const std::byte> bytes, const ReadLimits& limits) {
-    const Container container = sniffContainer(bytes);
+    const Container container = detectContainer(bytes);
     switch (container) {
         case Container::Zip: {
             ZipPackage package = ZipPackage::openBuffer(bytes, limits);
-            return readZipPresentation(package, limits);
+            return readPackagePresentation<XmlStreamWalker>(package, limits);
         }
         case Container::CompoundFile:
             return readCompoundFilePresentation(bytes, limits);
@@ -120,9 +78,9 @@ Presentation readPresentationBytes(std::span<const std::byte> bytes, const ReadL
 
 Presentation readPresentationBytesWithXmlTree(std::span<const std::byte> bytes,
                                               const ReadLimits& limits) {
-    if (sniffContainer(bytes) == Container::Zip) {
+    if (detectContainer(bytes) == Container::Zip) {
         ZipPackage package = ZipPackage::openBuffer(bytes, limits);
-        return readZipPresentation<XmlTreeWalker>(package, limits);
+        return readPackagePresentation<XmlTreeWalker>(package, limits);
     }
     return readPresentationBytes(bytes, limits);
 }
@@ -143,17 +101,17 @@ Presentation readPresentationFile(const std::string& path, const ReadLimits& lim
     }
 
     const FileByteSource source(file.get(), static_cast<std::uint64_t>(status.st_size));
-    std::array<std::byte, 8> head{};
+    std::array<std::byte, kContainerSignatureBytes> head{};
     const auto headSize =
         static_cast<std::size_t>(std::min<std::uint64_t>(head.size(), source.size()));
     source.read(0, std::span(head).first(headSize));
-    const Container container = sniffContainer(std::span(head).first(headSize));
+    const Container container = detectContainer(std::span(head).first(headSize));
     switch (container) {
         case Container::Zip: {
             // libzip reads the directory and the wanted entries from the file itself, so a
             // large deck full of media is never loaded whole.
             ZipPackage package = ZipPackage::openDescriptor(file.release(), limits);
-            return readZipPresentation(package, limits);
+            return readPackagePresentation<XmlStreamWalker>(package, limits);
         }
         case Container::CompoundFile:
             // Its tables and the streams the reader needs are read where they lie; the rest
@@ -167,7 +125,7 @@ Presentation readPresentationFile(const std::string& path, const ReadLimits& lim
 }
 
 bool looksLikePresentationContainer(std::span<const std::byte> head) {
-    Container container = sniffContainer(head);
+    Container container = detectContainer(head);
     return container == Container::Zip || container == Container::CompoundFile;
 }
 
