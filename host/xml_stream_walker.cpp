@@ -39,7 +39,7 @@ void XmlStreamWalker::leave() {
     frames_.pop_back();
 }
 
-void XmlStreamWalker::skipRest() {
+void XmlStreamWalker::skipRest(std::string* text) {
     std::size_t level = 0;
     for (;;) {
         switch (reader_.next(false)) {
@@ -54,6 +54,9 @@ void XmlStreamWalker::skipRest() {
                 --level;
                 break;
             case XmlToken::Text:
+                if (text != nullptr && level == 0) {
+                    *text += reader_.text();
+                }
                 break;
             case XmlToken::EndOfDocument:
                 return;  // not reached: the reader refuses an element left open
@@ -164,28 +167,7 @@ void XmlStreamWalker::appendText(std::string& text) {
         return;
     }
     currentOpen_ = false;
-    std::size_t level = 0;
-    for (;;) {
-        switch (reader_.next(false)) {
-            case XmlToken::StartElement:
-                ++level;
-                break;
-            case XmlToken::EndElement:
-                if (level == 0) {
-                    leave();
-                    return;
-                }
-                --level;
-                break;
-            case XmlToken::Text:
-                if (level == 0) {
-                    text += reader_.text();
-                }
-                break;
-            case XmlToken::EndOfDocument:
-                return;
-        }
-    }
+    skipRest(&text);
 }
 
 XmlContent XmlStreamWalker::nextContent() {

@@ -99,8 +99,9 @@ class XmlStreamWalker {
 
     void enter();
     void leave();
-    // Reads on to the end of the current element and leaves it.
-    void skipRest();
+    // Reads on to the end of the current element and leaves it, appending its own character
+    // data (not its descendants') to `text` when one is given.
+    void skipRest(std::string* text = nullptr);
     void declareCurrent() const;
     XmlNamespace currentNamespace() const {
         return namespaceResolved_ ? namespace_ : resolveNamespace();
