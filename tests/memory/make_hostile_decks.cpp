@@ -1,5 +1,6 @@
 // Writes the decks that a tree-building XML reader paid for with gigabytes: small files whose
-// one slide inflates to millions of empty elements or attributes. Usage: make_hostile_decks DIR
+// one slide inflates to millions of empty elements or attributes, and one whose single text run
+// holds 60 MB of words, which every reader has to keep. Usage: make_hostile_decks DIR
 // Each deck also holds one text box with an address, so that a reader that reads it shows it.
 
 #include <cstdio>
@@ -48,5 +49,11 @@ int main(int argc, char** argv) {
     write(dir + "/elements-7.9M.pptx", slideAround(repeated("<a/>", 7'900'000)));
     write(dir + "/attributes-12M.pptx", slideAround("<x" + repeated(" a=\"\"", 12'000'000) + "/>"));
     write(dir + "/attributes-3M.pptx", slideAround("<x" + repeated(" a=\"\"", 3'000'000) + "/>"));
+    // Words with an address among them, so that the scanner goes through the whole text.
+    const std::string words = "lorem ipsum, dolor sit amet. ";
+    write(dir + "/text-60M.pptx",
+          slideAround("<p:sp><p:txBody><a:p><a:r><a:t>" +
+                      repeated(words, (60u << 20) / words.size()) + "run@example.com " +
+                      repeated(words, 1000) + "</a:t></a:r></a:p></p:txBody></p:sp>"));
     return 0;
 }
