@@ -29,11 +29,11 @@ std::string repeated(const std::string& piece, std::size_t count) {
     return out;
 }
 
-void write(const std::string& path, const std::string& slideXml) {
+void write(const std::string& path, const std::string& slideXml, std::size_t slides = 1) {
     DeckSpec deck;
     SlideSpec slide;
     slide.rawXml = slideXml;
-    deck.slides = {slide};
+    deck.slides.assign(slides, slide);
     writeBinaryFile(path, writeDeck(deck));
     std::printf("%s\n", path.c_str());
 }
@@ -51,9 +51,11 @@ int main(int argc, char** argv) {
     write(dir + "/attributes-3M.pptx", slideAround("<x" + repeated(" a=\"\"", 3'000'000) + "/>"));
     // Words with an address among them, so that the scanner goes through the whole text.
     const std::string words = "lorem ipsum, dolor sit amet. ";
-    write(dir + "/text-60M.pptx",
-          slideAround("<p:sp><p:txBody><a:p><a:r><a:t>" +
-                      repeated(words, (60u << 20) / words.size()) + "run@example.com " +
-                      repeated(words, 1000) + "</a:t></a:r></a:p></p:txBody></p:sp>"));
+    const std::string textSlide = slideAround(
+        "<p:sp><p:txBody><a:p><a:r><a:t>" + repeated(words, (60u << 20) / words.size()) +
+        "run@example.com " + repeated(words, 1000) + "</a:t></a:r></a:p></p:txBody></p:sp>");
+    write(dir + "/text-60M.pptx", textSlide);
+    // The same slide eight times over: the text a file keeps adds up across its slides.
+    write(dir + "/slides-8x60M.pptx", textSlide, 8);
     return 0;
 }
