@@ -136,6 +136,11 @@ BatchSummary runBatch(const std::vector<inputs::InputFile>& files, const BatchOp
             return extract::readListedFileWithin(budget, index, files[index].path,
                                                  files[index].fromFolder);
         });
+    // Destroyed before the read-ahead, which waits for the reads in progress.
+    const struct StopWaitingOnExit {
+        extract::MemoryBudget& budget;
+        ~StopWaitingOnExit() { budget.stopWaiting(); }
+    } stopWaitingOnExit{*budget};
     for (std::size_t i = 0; i < files.size(); ++i) {
         budget->setOldest(i);
         extract::ListedFileOutcome outcome = readAhead.take(i);

@@ -48,6 +48,10 @@ class MemoryBudget {
         changed_.notify_all();
     }
 
+    // Lets every reader draw without waiting from now on: for a run that ends early, whose
+    // read-ahead must see the reads in progress finish before it can stop.
+    void stopWaiting() { setOldest(static_cast<std::size_t>(-1)); }
+
     std::size_t limit() const { return limit_; }
     std::size_t inUse() const {
         std::lock_guard lock(mutex_);

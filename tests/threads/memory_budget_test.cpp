@@ -91,3 +91,21 @@ TEST(MemoryBudget, BehindTheReadAheadTheRunAlwaysMovesOn) {
         EXPECT_LE(mostInUse.load(), kLimit + kMostOneFileDraws) << jobs << " jobs";
     }
 }
+
+// A run that ends early (the batch run on an exception) stops the budget's waiting before the
+// read-ahead, which finishes the reads in progress; otherwise the readers waiting for bytes
+// that nobody gives back hold it for ever.
+TEST(MemoryBudget, ARunEndingEarlyLetsWaitingReadersFinish) {
+    MemoryBudget budget(1000);
+    {
+        ReadAhead<int> readAhead(100, 4, [&](std::size_t index) {
+            budget.draw(index, 600);  // never given back
+            return 1;
+        });
+        budget.setOldest(0);
+        EXPECT_EQ(readAhead.take(0), 1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        budget.stopWaiting();
+    }
+    EXPECT_GE(budget.inUse(), 600u);
+}
