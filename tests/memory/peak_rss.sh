@@ -10,6 +10,9 @@ extract=$1
 make_decks=$2
 single_mb=${3:-256}
 parallel_mb=${4:-512}
+# Under AddressSanitizer, freed memory waits in a quarantine of up to 256 MB, which the resident
+# set would count; the program's own peak is what is measured. Other builds ignore the variable.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}quarantine_size_mb=0:thread_local_quarantine_size_kb=0"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
