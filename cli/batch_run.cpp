@@ -2,6 +2,7 @@
 
 #include <chrono>
 
+#include "extract/budgeted_read.h"
 #include "extract/file_in_hand.h"
 #include "extract/presentation_text_reader.h"
 #include "extract/read_ahead.h"
@@ -127,11 +128,21 @@ BatchSummary runBatch(const std::vector<inputs::InputFile>& files, const BatchOp
                                       results.shape = shape;
                                   }};
 
+    // Files read ahead wait for memory that the files before them hold; the file the run waits
+    // for never does. Declared before the read-ahead, whose workers draw from it.
+    const auto budget = std::make_shared<extract::MemoryBudget>(extract::kRunMemoryBudget);
     extract::ReadAhead<extract::ListedFileOutcome> readAhead(
-        files.size(), options.jobs, [&files](std::size_t index) {
-            return extract::readListedFile(files[index].path, files[index].fromFolder);
+        files.size(), options.jobs, [&files, &budget](std::size_t index) {
+            return extract::readListedFileWithin(budget, index, files[index].path,
+                                                 files[index].fromFolder);
         });
+    // Destroyed before the read-ahead, which waits for the reads in progress.
+    const struct StopWaitingOnExit {
+        extract::MemoryBudget& budget;
+        ~StopWaitingOnExit() { budget.stopWaiting(); }
+    } stopWaitingOnExit{*budget};
     for (std::size_t i = 0; i < files.size(); ++i) {
+        budget->setOldest(i);
         extract::ListedFileOutcome outcome = readAhead.take(i);
         if (outcome.skipped) {
             ++summary.skipped;

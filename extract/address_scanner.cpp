@@ -76,14 +76,44 @@ std::vector<std::string> SplitCandidates(std::string_view cleaned) {
     return candidates;
 }
 
+std::vector<std::string_view> CandidatesIn(std::string_view text) {
+    std::vector<std::string_view> candidates;
+    std::size_t start = 0;
+    bool hasAt = false;
+    bool hasDot = false;
+    auto endWord = [&](std::size_t end) {
+        if (hasAt && hasDot) {
+            candidates.push_back(text.substr(start, end - start));
+        }
+        hasAt = false;
+        hasDot = false;
+    };
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        if (byte < 0x80 && (kReplaced[byte] || isSeparator(text[i]))) {
+            endWord(i);
+            start = i + 1;
+        } else if (byte == kNbspLead && i + 1 < text.size() &&
+                   static_cast<unsigned char>(text[i + 1]) == kNbspTrail) {
+            endWord(i);
+            start = i + 2;
+            ++i;
+        } else {
+            hasAt = hasAt || text[i] == '@';
+            hasDot = hasDot || text[i] == '.';
+        }
+    }
+    endWord(text.size());
+    return candidates;
+}
+
 std::vector<std::string> ScanTextForEmails(std::string_view text, ScanContext& context) {
     std::vector<std::string> added;
-    // A text without "@" has no candidates; skip the copy and the split.
+    // A text without "@" has no candidates; skip the split.
     if (text.find('@') == std::string_view::npos) {
         return added;
     }
-    const std::vector<std::string> candidates = SplitCandidates(ReplacePunctuation(text));
-    for (const std::string& candidate : candidates) {
+    for (const std::string_view candidate : CandidatesIn(text)) {
         if (context.pumpEvents) {
             context.pumpEvents();
         }
@@ -96,8 +126,8 @@ std::vector<std::string> ScanTextForEmails(std::string_view text, ScanContext& c
             continue;
         }
         seen.add(std::move(key));
-        added.push_back(candidate);
-        context.results.append(candidate);
+        added.emplace_back(candidate);
+        context.results.append(added.back());
     }
     return added;
 }

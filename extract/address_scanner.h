@@ -37,6 +37,11 @@ std::string ReplacePunctuation(std::string_view text);
 // cut at tab, carriage return and space; a line feed stays inside its word.
 std::vector<std::string> SplitCandidates(std::string_view cleaned);
 
+// The words SplitCandidates(ReplacePunctuation(text)) gives, as views into the text itself: a
+// character that becomes a space ends a word like a separator, so every word is a piece of the
+// original. The scan goes this way so that a huge shape text is never copied.
+std::vector<std::string_view> CandidatesIn(std::string_view text);
+
 // Scans one text; returns the addresses this call added, in the order added. Throws when the
 // seen-addresses slot is empty or the results refuse a row; what was added before stays.
 std::vector<std::string> ScanTextForEmails(std::string_view text, ScanContext& context);

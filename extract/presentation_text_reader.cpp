@@ -1,5 +1,7 @@
 #include "extract/presentation_text_reader.h"
 
+#include <memory>
+
 #include "extract/guarded_handler.h"
 #include "extract/handler_steps.h"
 
@@ -20,7 +22,8 @@ void DoItByFile(const std::string& path, ReaderContext& context) {
     GuardedHandler guard(location::kDoItByFile, context.reporter);
     host::ApplicationRef created;
     host::ApplicationRef attached;
-    std::string currentText;
+    // Shared with the host rather than copied: a shape's text can be tens of megabytes.
+    std::shared_ptr<const std::string> currentText;
 
     guard.step(kCreate,
                [&] { created = context.automation.createObject(host::kPresentationProgId); });
@@ -47,15 +50,15 @@ void DoItByFile(const std::string& path, ReaderContext& context) {
                 }
                 // A failed read keeps the text of the shape before.
                 guard.step(kReadText,
-                           [&] { currentText = require(attached).shapeText(slide, shape); });
-                if (currentText.empty()) {
+                           [&] { currentText = require(attached).sharedShapeText(slide, shape); });
+                if (!currentText || currentText->empty()) {
                     continue;
                 }
                 guard.step(kScan, [&] {
                     if (context.beforeScan) {
                         context.beforeScan(slide, shape);
                     }
-                    ScanTextForEmails(currentText, context.scan);
+                    ScanTextForEmails(*currentText, context.scan);
                 });
             }
         }

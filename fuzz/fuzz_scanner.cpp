@@ -1,9 +1,13 @@
-// Slide text of any shape through the address scanner: cleaning, splitting and the pattern.
+// Slide text of any shape through the address scanner: cleaning, splitting and the pattern. The
+// words cut in place must be those of the cleaned copy the scanner used to split.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "extract/address_scanner.h"
 
@@ -22,6 +26,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     slot.put(std::make_shared<SeenAddresses>());
     DiscardingResults results;
     ScanContext context{slot, results, {}};
-    ScanTextForEmails(std::string_view(reinterpret_cast<const char*>(data), size), context);
+    const std::string_view text(reinterpret_cast<const char*>(data), size);
+    ScanTextForEmails(text, context);
+    const std::vector<std::string> expected = SplitCandidates(ReplacePunctuation(text));
+    const std::vector<std::string_view> cut = CandidatesIn(text);
+    if (!std::equal(cut.begin(), cut.end(), expected.begin(), expected.end())) {
+        std::abort();
+    }
     return 0;
 }

@@ -37,6 +37,11 @@ class Application {
     virtual bool hasTextFrame(int slide, int shape) = 0;
     // ActivePresentation.Slides(slide).Shapes(shape).TextFrame.TextRange.Text, in UTF-8.
     virtual std::string shapeText(int slide, int shape) = 0;
+    // The same text, shared with the host where it keeps one instead of copied: a shape's text
+    // can be tens of megabytes. Hosts that keep none get the copy.
+    virtual std::shared_ptr<const std::string> sharedShapeText(int slide, int shape) {
+        return std::make_shared<const std::string>(shapeText(slide, shape));
+    }
     virtual void quit() = 0;
 };
 

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "host/cfb_failure.h"
+#include "host/read_memory_gauge.h"
 
 namespace quorvane::host {
 namespace {
@@ -66,6 +67,7 @@ std::optional<std::vector<std::byte>> CompoundFile::readStream(const CfbDirector
 std::vector<std::byte> CompoundFile::readRegular(std::uint32_t start, std::uint64_t size) {
     const auto chain =
         followChain(fat_, sectors_.count(), start, unitsFor(size, header_.sectorSize));
+    drawReadMemory(static_cast<std::size_t>(size));
     std::vector<std::byte> data(static_cast<std::size_t>(size));
     sectors_.read(chain, data, "a stream runs past the end of the file");
     return data;
@@ -87,6 +89,7 @@ std::vector<std::byte> CompoundFile::readMini(std::uint32_t start, std::uint64_t
     const std::uint32_t unit = header_.miniSectorSize;
     const auto miniSectorCount = static_cast<std::uint32_t>(unitsFor(mini.size(), unit));
     const auto chain = followChain(miniFat_, miniSectorCount, start, unitsFor(size, unit));
+    drawReadMemory(static_cast<std::size_t>(size));
     std::vector<std::byte> data;
     data.reserve(static_cast<std::size_t>(size));
     for (const std::uint32_t index : chain) {

@@ -127,7 +127,8 @@ SlideList readSlideList(ZipPackage& package, const std::string& partName,
 
 template <class Walker>
 Slide readSlidePart(ZipPackage& package, const Relationships& relationships, const std::string& id,
-                    std::int64_t slideNumber, const ReadLimits& limits) {
+                    std::int64_t slideNumber, std::uint64_t textBytesBefore,
+                    const ReadLimits& limits) {
     const Relationship* relationship = relationships.findById(id);
     if (relationship == nullptr) {
         throw corruptError("the slide list names a slide (" + id + ") that does not exist");
@@ -141,7 +142,8 @@ Slide readSlidePart(ZipPackage& package, const Relationships& relationships, con
         throw corruptError("the slide part " + relationship->target + " is missing");
     }
     Walker walker(std::move(*bytes), relationship->target, limits);
-    return readWholePart(walker, [&] { return readOoxmlSlide(walker, limits, slideNumber); });
+    return readWholePart(
+        walker, [&] { return readOoxmlSlide(walker, limits, slideNumber, textBytesBefore); });
 }
 
 }  // namespace
@@ -170,9 +172,13 @@ std::optional<Presentation> readOoxmlPresentation(ZipPackage& package, const Rea
     // A slide's number counts from the deck's first slide number along the slide list, hidden
     // slides included; both are capped well within what 64 bits hold.
     std::int64_t slideNumber = slideList.firstNumber;
+    std::uint64_t textBytes = 0;
     for (const std::string& id : slideIds) {
-        presentation.slides.push_back(
-            readSlidePart<Walker>(package, *relationships, id, slideNumber++, limits));
+        Slide& slide = presentation.slides.emplace_back(
+            readSlidePart<Walker>(package, *relationships, id, slideNumber++, textBytes, limits));
+        for (const Shape& shape : slide.shapes) {
+            textBytes += shape.text.size();
+        }
     }
     return presentation;
 }

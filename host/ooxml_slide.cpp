@@ -58,10 +58,26 @@ bool isSlideNumberField(const Walker& field) {
 template <class Walker>
 class SlideCollector {
   public:
-    SlideCollector(const ReadLimits& limits, std::int64_t slideNumber)
-        : limits_(limits), slideNumber_(std::to_string(slideNumber)) {}
+    SlideCollector(const ReadLimits& limits, std::int64_t slideNumber,
+                   std::uint64_t textBytesBefore)
+        : limits_(limits), slideNumber_(std::to_string(slideNumber)), textBytes_(textBytesBefore) {}
 
+    // Checked as the text grows, so that a file's text never gets far past the limit.
     void visit(Walker& walker) {
+        visitNode(walker);
+        if (!slide_.shapes.empty() && textBytes_ + currentText().size() > limits_.maxTextBytes) {
+            const std::uint64_t limit = limits_.maxTextBytes;
+            throw tooLargeError("its slides hold more than " +
+                                (limit >= (1u << 20) ? std::to_string(limit >> 20) + " MB"
+                                                     : std::to_string(limit) + " bytes") +
+                                " of text");
+        }
+    }
+
+    Slide take() { return std::move(slide_); }
+
+  private:
+    void visitNode(Walker& walker) {
         constexpr auto pml = XmlNamespace::PresentationML;
         constexpr auto dml = XmlNamespace::DrawingML;
         if (inEquation_) {
@@ -120,9 +136,6 @@ class SlideCollector {
         }
     }
 
-    Slide take() { return std::move(slide_); }
-
-  private:
     void visitShape(Walker& walker) {
         std::optional<ShapeKind> kind = shapeKindOf(walker);
         if (!kind) {
@@ -132,6 +145,9 @@ class SlideCollector {
         if (slide_.shapes.size() >= limits_.maxShapesPerSlide) {
             throw tooLargeError("a slide has more than " +
                                 std::to_string(limits_.maxShapesPerSlide) + " shapes");
+        }
+        if (!slide_.shapes.empty()) {
+            textBytes_ += currentText().size();
         }
         Shape& shape = slide_.shapes.emplace_back();
         shape.kind = *kind;
@@ -156,6 +172,8 @@ class SlideCollector {
 
     const ReadLimits& limits_;
     const std::string slideNumber_;
+    // Text of the file's earlier slides and of this slide's shapes before the current one.
+    std::uint64_t textBytes_;
     Slide slide_;
     bool seenSlideData_ = false;
     bool seenShapeTree_ = false;
@@ -167,18 +185,19 @@ class SlideCollector {
 }  // namespace
 
 template <class Walker>
-Slide readOoxmlSlide(Walker& walker, const ReadLimits& limits, std::int64_t slideNumber) {
+Slide readOoxmlSlide(Walker& walker, const ReadLimits& limits, std::int64_t slideNumber,
+                     std::uint64_t textBytesBefore) {
     if (!walker.next() || !walker.is(XmlNamespace::PresentationML, "sld")) {
         throw corruptError("the part " + walker.partName() + " is not a slide");
     }
-    SlideCollector<Walker> collector(limits, slideNumber);
+    SlideCollector<Walker> collector(limits, slideNumber, textBytesBefore);
     while (walker.next()) {
         collector.visit(walker);
     }
     return collector.take();
 }
 
-template Slide readOoxmlSlide(XmlStreamWalker&, const ReadLimits&, std::int64_t);
-template Slide readOoxmlSlide(XmlTreeWalker&, const ReadLimits&, std::int64_t);
+template Slide readOoxmlSlide(XmlStreamWalker&, const ReadLimits&, std::int64_t, std::uint64_t);
+template Slide readOoxmlSlide(XmlTreeWalker&, const ReadLimits&, std::int64_t, std::uint64_t);
 
 }  // namespace quorvane::host

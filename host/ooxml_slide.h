@@ -12,8 +12,10 @@ namespace quorvane::host {
 // text-bearing shape, read with a walker standing before the part's root (XmlStreamWalker, or
 // XmlTreeWalker for tests). `slideNumber` is the slide's number as the presentation shows it
 // (its position counted from the deck's first slide number);
-// slide-number fields show it instead of the number the file caches. Throws ReadError.
+// slide-number fields show it instead of the number the file caches. `textBytesBefore` is the
+// text the file's earlier slides hold, which counts against limits.maxTextBytes. Throws ReadError.
 template <class Walker>
-Slide readOoxmlSlide(Walker& walker, const ReadLimits& limits, std::int64_t slideNumber = 1);
+Slide readOoxmlSlide(Walker& walker, const ReadLimits& limits, std::int64_t slideNumber = 1,
+                     std::uint64_t textBytesBefore = 0);
 
 }  // namespace quorvane::host

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "host/read_failures.h"
+#include "host/read_memory_gauge.h"
 
 namespace quorvane::host {
 
@@ -23,6 +24,11 @@ PartBytes PartBytes::copyOf(std::string_view bytes) {
 }
 
 void PartBytes::reserve(std::size_t capacity) {
+    // A part yields at most as much text as it has markup, and that text stays once the part
+    // is gone: the read holds up to twice what the part grows by.
+    if (capacity > capacity_) {
+        drawReadMemory(2 * (capacity - capacity_));
+    }
     // At least one byte, so that an empty part still has storage to point at.
     char* grown = static_cast<char*>(std::realloc(data_.get(), std::max<std::size_t>(capacity, 1)));
     if (grown == nullptr) {

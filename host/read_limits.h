@@ -21,6 +21,9 @@ struct ReadLimits {
     // Attributes of one XML element, and bytes of one element or attribute name.
     std::uint32_t maxXmlAttributes = 10'000;
     std::uint32_t maxXmlNameBytes = 1'000;
+    // Text a presentation keeps, all its slides together: it stays in memory until the file
+    // has been scanned.
+    std::uint64_t maxTextBytes = 64ull << 20;
     // Counts the object model exposes.
     std::uint32_t maxSlides = 100'000;
     std::uint32_t maxShapesPerSlide = 100'000;

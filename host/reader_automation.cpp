@@ -56,12 +56,11 @@ class ReaderApplication : public Application,
 
     bool hasTextFrame(int slide, int shape) override { return shapeAt(slide, shape).hasTextFrame; }
 
-    std::string shapeText(int slide, int shape) override {
-        const Shape& s = shapeAt(slide, shape);
-        if (!s.hasTextFrame) {
-            throw HostError("This shape does not have a text frame.");
-        }
-        return s.text;
+    std::string shapeText(int slide, int shape) override { return textOf(slide, shape); }
+
+    // Points into the open presentation, which it keeps alive.
+    std::shared_ptr<const std::string> sharedShapeText(int slide, int shape) override {
+        return {active_, &textOf(slide, shape)};
     }
 
     void quit() override {
@@ -77,6 +76,14 @@ class ReaderApplication : public Application,
     }
 
   private:
+    const std::string& textOf(int slide, int shape) const {
+        const Shape& s = shapeAt(slide, shape);
+        if (!s.hasTextFrame) {
+            throw HostError("This shape does not have a text frame.");
+        }
+        return s.text;
+    }
+
     void requireRunning() const {
         if (quit_) {
             throw HostError("The presentation reader has quit.");

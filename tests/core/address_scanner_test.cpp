@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <random>
+#include <string>
+#include <vector>
+
 #include "extract/address_scanner.h"
 #include "tests/core/recorders.h"
 
@@ -38,6 +42,27 @@ TEST(SplitCandidates, KeepsWordsWithAtAndDotInTextOrder) {
     EXPECT_EQ(SplitCandidates("a@b.c\nnext"), (std::vector<std::string>{"a@b.c\nnext"}));
     EXPECT_TRUE(SplitCandidates("").empty());
     EXPECT_TRUE(SplitCandidates("   ").empty());
+}
+
+// The words are cut in place; cleaning a copy first and splitting it is the oracle. Texts are
+// drawn from the bytes that matter: separators, table characters, both halves of the no-break
+// space in and out of order, "@", "." and plain letters.
+TEST(CandidatesIn, CutsTheWordsTheCleanedCopyWouldGive) {
+    const std::string alphabet = "ab@.@. \t\r\n,;<\a\v\xC2\xA0\xC2\xA0\xE2";
+    std::mt19937 random(20261207);
+    for (int round = 0; round < 20000; ++round) {
+        std::string text(random() % 24, ' ');
+        for (char& c : text) {
+            c = alphabet[random() % alphabet.size()];
+        }
+        const std::vector<std::string> expected = SplitCandidates(ReplacePunctuation(text));
+        const std::vector<std::string_view> cut = CandidatesIn(text);
+        ASSERT_EQ(std::vector<std::string>(cut.begin(), cut.end()), expected) << text;
+        for (const std::string_view word : cut) {
+            ASSERT_TRUE(word.data() >= text.data() &&
+                        word.data() + word.size() <= text.data() + text.size());
+        }
+    }
 }
 
 TEST(ScanTextForEmails, FindsAddressesAmongPunctuationAndSeparators) {

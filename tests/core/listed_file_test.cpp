@@ -1,5 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <memory>
+#include <thread>
+
+#include "extract/budgeted_read.h"
 #include "extract/file_in_hand.h"
 #include "extract/listed_file.h"
 #include "host/read_error.h"
@@ -61,4 +67,34 @@ TEST(FileInHand, AReaderLeftRunningKeepsWhatItsOpenerUses) {
     app = empty.createObject(host::kPresentationProgId);
     EXPECT_THROW(app->openPresentation("x"), host::HostError);
     app->quit();
+}
+
+// A read draws from the run's budget for the parts it inflates, so a file that is not the oldest
+// waits while the budget is spent; once read, only its text stays drawn, until it is freed.
+TEST(ReadListedFileWithin, DrawsWhileReadingKeepsTheTextAndGivesItBack) {
+    TempDir dir;
+    const std::string deck =
+        dir.write("d.pptx", quorvane::testing::simplePptx({{"a@example.com"}}));
+    const std::string notes = dir.write("notes.pptx", "not a deck");
+    const auto budget = std::make_shared<MemoryBudget>(1);
+
+    std::atomic<bool> read{false};
+    ListedFileOutcome outcome;
+    std::thread reader([&] {
+        outcome = readListedFileWithin(budget, 1, deck, false);
+        read = true;
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_FALSE(read) << "a file behind the oldest read past a spent budget";
+    budget->setOldest(1);
+    reader.join();
+    ASSERT_TRUE(outcome.deck);
+    EXPECT_EQ(budget->inUse(), keptTextBytes(*outcome.deck));
+    EXPECT_GE(budget->inUse(), std::string("a@example.com").size());
+    outcome = {};
+    EXPECT_EQ(budget->inUse(), 0u);
+
+    EXPECT_TRUE(readListedFileWithin(budget, 1, notes, true).skipped);
+    EXPECT_FALSE(readListedFileWithin(budget, 1, notes, false).deck);
+    EXPECT_EQ(budget->inUse(), 0u);
 }

@@ -194,6 +194,14 @@ TEST(OoxmlHostileInput, CountsAreCapped) {
     limits.maxXmlNodes = 50;
     EXPECT_READ_ERROR(readDeckBytes(simplePptx({{"a", "b", "c", "d"}}), limits),
                       ReadFailure::TooLarge, "XML elements");
+    // Text counts across shapes and slides: 4 bytes in each of 3 shapes, 2 slides.
+    limits = {};
+    limits.maxTextBytes = 24;
+    const std::string texts = simplePptx({{"abcd", "efgh", "ijkl"}, {"mnop", "qrst", "uvwx"}});
+    EXPECT_EQ(readDeckBytes(texts, limits).slides.size(), 2u);
+    limits.maxTextBytes = 23;
+    EXPECT_READ_ERROR(readDeckBytes(texts, limits), ReadFailure::TooLarge,
+                      "more than 23 bytes of text");
 }
 
 TEST(OoxmlHostileInput, DeepNestingIsRefusedWhereverItIs) {

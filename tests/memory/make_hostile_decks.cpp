@@ -1,5 +1,6 @@
 // Writes the decks that a tree-building XML reader paid for with gigabytes: small files whose
-// one slide inflates to millions of empty elements or attributes. Usage: make_hostile_decks DIR
+// one slide inflates to millions of empty elements or attributes, and one whose single text run
+// holds 60 MB of words, which every reader has to keep. Usage: make_hostile_decks DIR
 // Each deck also holds one text box with an address, so that a reader that reads it shows it.
 
 #include <cstdio>
@@ -28,11 +29,11 @@ std::string repeated(const std::string& piece, std::size_t count) {
     return out;
 }
 
-void write(const std::string& path, const std::string& slideXml) {
+void write(const std::string& path, const std::string& slideXml, std::size_t slides = 1) {
     DeckSpec deck;
     SlideSpec slide;
     slide.rawXml = slideXml;
-    deck.slides = {slide};
+    deck.slides.assign(slides, slide);
     writeBinaryFile(path, writeDeck(deck));
     std::printf("%s\n", path.c_str());
 }
@@ -48,5 +49,13 @@ int main(int argc, char** argv) {
     write(dir + "/elements-7.9M.pptx", slideAround(repeated("<a/>", 7'900'000)));
     write(dir + "/attributes-12M.pptx", slideAround("<x" + repeated(" a=\"\"", 12'000'000) + "/>"));
     write(dir + "/attributes-3M.pptx", slideAround("<x" + repeated(" a=\"\"", 3'000'000) + "/>"));
+    // Words with an address among them, so that the scanner goes through the whole text.
+    const std::string words = "lorem ipsum, dolor sit amet. ";
+    const std::string textSlide = slideAround(
+        "<p:sp><p:txBody><a:p><a:r><a:t>" + repeated(words, (60u << 20) / words.size()) +
+        "run@example.com " + repeated(words, 1000) + "</a:t></a:r></a:p></p:txBody></p:sp>");
+    write(dir + "/text-60M.pptx", textSlide);
+    // The same slide eight times over: the text a file keeps adds up across its slides.
+    write(dir + "/slides-8x60M.pptx", textSlide, 8);
     return 0;
 }

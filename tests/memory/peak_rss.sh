@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Peak memory of quorvane-extract on decks whose XML inflates to millions of elements or
-# attributes: one file at a time within SINGLE_MB, all of them (twice over) on 8 threads within
-# PARALLEL_MB. The decks may be read or refused; what is checked is the memory and that the
+# attributes, or whose one text run holds 60 MB: one file at a time within SINGLE_MB, all of
+# them (twice over) on 8 threads within PARALLEL_MB, and eight copies of the text deck on 8
+# threads within PARALLEL_MB. The decks may be read or refused; what is checked is the memory and that the
 # command finishes normally (exit status 0 or 1). Usage:
 #   peak_rss.sh QUORVANE_EXTRACT MAKE_HOSTILE_DECKS [SINGLE_MB PARALLEL_MB]
 set -euo pipefail
@@ -9,12 +10,19 @@ extract=$1
 make_decks=$2
 single_mb=${3:-256}
 parallel_mb=${4:-512}
+# Under AddressSanitizer, freed memory waits in a quarantine of up to 256 MB, which the resident
+# set would count; the program's own peak is what is measured. Other builds ignore the variable.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}quarantine_size_mb=0:thread_local_quarantine_size_kb=0"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 "$make_decks" "$work" > /dev/null
 for deck in "$work"/*.pptx; do
     cp "$deck" "${deck%.pptx}-copy.pptx"
+done
+mkdir "$work/text"
+for i in 1 2 3 4 5 6 7 8; do
+    cp "$work/text-60M.pptx" "$work/text/text-60M-$i.pptx"
 done
 
 # Runs the command under /usr/bin/time and prints its peak resident set in MB.
@@ -31,11 +39,14 @@ peak_mb() {
 
 failed=0
 for deck in "$work"/*[0-9]M.pptx; do
-    mb=$(peak_mb "$extract" "$deck")
+    mb=$(peak_mb "$extract" -j1 "$deck")
     echo "$(basename "$deck"): ${mb} MB (bound ${single_mb} MB)"
     [ "$mb" -le "$single_mb" ] || failed=1
 done
 mb=$(peak_mb "$extract" -j8 "$work"/*.pptx)
 echo "all $(ls "$work"/*.pptx | wc -l) decks with -j8: ${mb} MB (bound ${parallel_mb} MB)"
+[ "$mb" -le "$parallel_mb" ] || failed=1
+mb=$(peak_mb "$extract" -j8 "$work"/text/*.pptx)
+echo "8 decks with a 60 MB text run with -j8: ${mb} MB (bound ${parallel_mb} MB)"
 [ "$mb" -le "$parallel_mb" ] || failed=1
 exit "$failed"

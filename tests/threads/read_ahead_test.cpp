@@ -61,25 +61,29 @@ TEST(ReadAhead, TellsWhenAFileIsReadySoAnEventLoopNeedNotBlock) {
     std::mutex mutex;
     std::condition_variable told;
     std::vector<int> timesTold(count, 0);
-    ReadAhead<std::size_t> readAhead(
-        count, 3,
-        [](std::size_t index) {
-            unevenPause(index);
-            return index * 10;
-        },
-        [&](std::size_t index) {
-            std::lock_guard lock(mutex);
-            ++timesTold[index];
-            told.notify_one();
-        });
-    for (std::size_t i = 0; i < count; ++i) {
-        {
-            // The event loop asks, and sleeps until told when the answer is no.
-            std::unique_lock lock(mutex);
-            told.wait(lock, [&] { return readAhead.ready(i); });
+    {
+        ReadAhead<std::size_t> readAhead(
+            count, 3,
+            [](std::size_t index) {
+                unevenPause(index);
+                return index * 10;
+            },
+            [&](std::size_t index) {
+                std::lock_guard lock(mutex);
+                ++timesTold[index];
+                told.notify_one();
+            });
+        for (std::size_t i = 0; i < count; ++i) {
+            {
+                // The event loop asks, and sleeps until told when the answer is no.
+                std::unique_lock lock(mutex);
+                told.wait(lock, [&] { return readAhead.ready(i); });
+            }
+            EXPECT_EQ(readAhead.take(i), i * 10);
         }
-        EXPECT_EQ(readAhead.take(i), i * 10);
     }
+    // Counted once the read-ahead is gone: a file is ready before its handler runs, so the last
+    // handler may still be running when the last file has been taken.
     std::lock_guard lock(mutex);
     EXPECT_EQ(std::count(timesTold.begin(), timesTold.end(), 1), static_cast<long>(count));
 }
