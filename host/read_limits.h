@@ -29,8 +29,10 @@ struct ReadLimits {
     std::uint32_t maxShapesPerSlide = 100'000;
     // Size of any one thing a compound file reader holds in memory: an allocation table, the
     // directory, the mini stream or a stream read whole. The file itself may be larger; what
-    // is never read (pictures) is not limited.
-    std::uint64_t maxFileBytes = 2ull << 30;
+    // is never read (pictures) is not limited. A binary deck's document stream, which also
+    // carries its embedded objects, is read whole, so this keeps one file's reading (the
+    // stream, the text taken from it, the tables) well within 256 MB.
+    std::uint64_t maxFileBytes = 96ull << 20;
 };
 
 }  // namespace quorvane::host
