@@ -11,11 +11,11 @@
 #include <pugixml.hpp>
 
 #include "bench/corpus_deck.h"
-#include "host/ooxml_slide.h"
-#include "host/presentation_reader.h"
-#include "host/xml_stream_walker.h"
-#include "host/xml_tree_walker.h"
-#include "host/zip_package.h"
+#include "host/ooxml/ooxml_slide.h"
+#include "host/reader/presentation_reader.h"
+#include "host/xml/xml_stream_walker.h"
+#include "host/xml/xml_tree_walker.h"
+#include "host/zip/zip_package.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "extract/file_in_hand.h"
 #include "extract/presentation_text_reader.h"
 #include "extract/read_ahead.h"
-#include "host/reader_automation.h"
+#include "host/automation/reader_automation.h"
 #include "output/json_record.h"
 #include "output/results_format.h"
 

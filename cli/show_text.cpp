@@ -1,6 +1,6 @@
 #include "cli/show_text.h"
 
-#include "host/presentation_reader.h"
+#include "host/reader/presentation_reader.h"
 #include "output/json_record.h"
 
 namespace quorvane::cli {

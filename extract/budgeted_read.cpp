@@ -2,7 +2,7 @@
 
 #include <new>
 
-#include "host/read_memory_gauge.h"
+#include "host/model/read_memory_gauge.h"
 
 namespace quorvane::extract {
 namespace {

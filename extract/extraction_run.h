@@ -11,7 +11,7 @@
 #include "extract/address_scanner.h"
 #include "extract/application_error.h"
 #include "extract/user_interface.h"
-#include "host/automation.h"
+#include "host/automation/automation.h"
 
 namespace quorvane::extract {
 

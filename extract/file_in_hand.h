@@ -11,7 +11,7 @@
 #include <string>
 
 #include "extract/listed_file.h"
-#include "host/reader_automation.h"
+#include "host/automation/reader_automation.h"
 
 namespace quorvane::extract {
 

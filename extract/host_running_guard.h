@@ -3,7 +3,7 @@
 // finally quit by the run, so the user is asked first.
 
 #include "extract/user_interface.h"
-#include "host/automation.h"
+#include "host/automation/automation.h"
 
 namespace quorvane::extract {
 

@@ -2,8 +2,8 @@
 
 #include <new>
 
-#include "host/presentation_reader.h"
-#include "host/read_error.h"
+#include "host/reader/presentation_reader.h"
+#include "host/model/read_error.h"
 
 namespace quorvane::extract {
 

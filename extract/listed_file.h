@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "host/presentation.h"
+#include "host/model/presentation.h"
 
 namespace quorvane::extract {
 

@@ -8,7 +8,7 @@
 
 #include "extract/address_scanner.h"
 #include "extract/application_error.h"
-#include "host/automation.h"
+#include "host/automation/automation.h"
 
 namespace quorvane::extract {
 

@@ -7,9 +7,9 @@
 #include <span>
 #include <string>
 
-#include "host/byte_source.h"
-#include "host/cfb_file.h"
-#include "host/read_error.h"
+#include "host/cfb/byte_source.h"
+#include "host/cfb/cfb_file.h"
+#include "host/model/read_error.h"
 
 namespace {
 

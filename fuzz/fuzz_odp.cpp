@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-#include "host/presentation_reader.h"
+#include "host/reader/presentation_reader.h"
 
 namespace {
 

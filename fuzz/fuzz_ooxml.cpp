@@ -15,7 +15,7 @@
 
 #include "fuzz/minimal_deck.h"
 #include "fuzz/stored_zip.h"
-#include "host/presentation_reader.h"
+#include "host/reader/presentation_reader.h"
 
 namespace {
 

@@ -11,10 +11,10 @@
 #include <span>
 #include <vector>
 
-#include "host/cfb_header.h"
-#include "host/compound_presentation.h"
-#include "host/ppt_document.h"
-#include "host/read_error.h"
+#include "host/cfb/cfb_header.h"
+#include "host/ppt/compound_presentation.h"
+#include "host/ppt/ppt_document.h"
+#include "host/model/read_error.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <span>
 
-#include "host/presentation_reader.h"
+#include "host/reader/presentation_reader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     try {

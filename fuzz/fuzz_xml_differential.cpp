@@ -20,8 +20,8 @@
 
 #include "fuzz/minimal_deck.h"
 #include "fuzz/stored_zip.h"
-#include "host/presentation_reader.h"
-#include "host/presentation_reader_tree.h"
+#include "host/reader/presentation_reader.h"
+#include "host/reader/presentation_reader_tree.h"
 
 namespace {
 

@@ -23,8 +23,8 @@
 #include <string>
 #include <string_view>
 
-#include "host/read_error.h"
-#include "host/zip_package.h"
+#include "host/model/read_error.h"
+#include "host/zip/zip_package.h"
 #include "tests/support/zip_writer.h"
 
 namespace {

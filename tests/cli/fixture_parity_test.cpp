@@ -6,7 +6,7 @@
 #include <sstream>
 
 #include "extract/extraction_run.h"
-#include "host/reader_automation.h"
+#include "host/automation/reader_automation.h"
 #include "tests/cli/command_runner.h"
 #include "tests/core/recorders.h"
 #include "tests/support/paths.h"

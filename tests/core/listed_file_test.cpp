@@ -8,7 +8,7 @@
 #include "extract/budgeted_read.h"
 #include "extract/file_in_hand.h"
 #include "extract/listed_file.h"
-#include "host/read_error.h"
+#include "host/model/read_error.h"
 #include "tests/support/deck_writer.h"
 #include "tests/support/temp_dir.h"
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "host/automation.h"
-#include "host/presentation.h"
+#include "host/automation/automation.h"
+#include "host/model/presentation.h"
 
 namespace quorvane::testing {
 

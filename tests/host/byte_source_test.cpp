@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "host/byte_source.h"
+#include "host/cfb/byte_source.h"
 #include "tests/host/ooxml_test_support.h"
 #include "tests/support/cfb_writer.h"
 #include "tests/support/temp_dir.h"

@@ -13,10 +13,10 @@
 #include <string>
 #include <vector>
 
-#include "host/byte_source.h"
-#include "host/cfb_file.h"
-#include "host/compound_presentation.h"
-#include "host/presentation_reader.h"
+#include "host/cfb/byte_source.h"
+#include "host/cfb/cfb_file.h"
+#include "host/ppt/compound_presentation.h"
+#include "host/reader/presentation_reader.h"
 #include "tests/host/ooxml_test_support.h"
 #include "tests/support/cfb_writer.h"
 #include "tests/support/paths.h"

@@ -7,8 +7,8 @@
 #include <functional>
 #include <string>
 
-#include "host/cfb_file.h"
-#include "host/read_error.h"
+#include "host/cfb/cfb_file.h"
+#include "host/model/read_error.h"
 #include "tests/support/cfb_writer.h"
 
 namespace quorvane::testing {

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "host/odp_package.h"
-#include "host/presentation_reader.h"
-#include "host/zip_package.h"
+#include "host/odp/odp_package.h"
+#include "host/reader/presentation_reader.h"
+#include "host/zip/zip_package.h"
 #include "tests/support/odp_writer.h"
 
 namespace quorvane::testing {

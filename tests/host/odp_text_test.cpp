@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "host/presentation_reader.h"
+#include "host/reader/presentation_reader.h"
 #include "tests/support/odp_writer.h"
 
 namespace quorvane::testing {

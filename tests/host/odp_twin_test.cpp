@@ -12,7 +12,7 @@
 #include <regex>
 #include <string>
 
-#include "host/presentation_reader.h"
+#include "host/reader/presentation_reader.h"
 #include "tests/support/corpus_manifest.h"
 #include "tests/support/paths.h"
 

@@ -10,7 +10,7 @@
 #include <regex>
 #include <sstream>
 
-#include "host/presentation_reader.h"
+#include "host/reader/presentation_reader.h"
 #include "tests/support/corpus_manifest.h"
 #include "tests/support/paths.h"
 

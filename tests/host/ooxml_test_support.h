@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "host/presentation_reader.h"
+#include "host/reader/presentation_reader.h"
 
 namespace quorvane::testing {
 

@@ -1,6 +1,6 @@
 // Relationship targets and part name comparison, where packages from different writers vary.
 
-#include "host/part_name.h"
+#include "host/ooxml/part_name.h"
 
 #include <gtest/gtest.h>
 

@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "host/cfb_header.h"
-#include "host/presentation_reader.h"
+#include "host/cfb/cfb_header.h"
+#include "host/reader/presentation_reader.h"
 #include "tests/support/corpus_manifest.h"
 #include "tests/support/paths.h"
 

@@ -6,9 +6,9 @@
 #include <chrono>
 #include <string>
 
-#include "host/compound_presentation.h"
-#include "host/ppt_document.h"
-#include "host/read_error.h"
+#include "host/ppt/compound_presentation.h"
+#include "host/ppt/ppt_document.h"
+#include "host/model/read_error.h"
 #include "tests/support/ppt_writer.h"
 
 namespace quorvane::testing {

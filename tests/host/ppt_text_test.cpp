@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "host/ppt_record.h"
-#include "host/ppt_text.h"
+#include "host/ppt/ppt_record.h"
+#include "host/ppt/ppt_text.h"
 #include "tests/support/ppt_writer.h"
 
 namespace quorvane::testing {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "host/read_error.h"
-#include "host/reader_automation.h"
+#include "host/model/read_error.h"
+#include "host/automation/reader_automation.h"
 
 using namespace quorvane::host;
 

@@ -10,8 +10,8 @@
 #include <sstream>
 #include <string>
 
-#include "host/presentation_reader.h"
-#include "host/presentation_reader_tree.h"
+#include "host/reader/presentation_reader.h"
+#include "host/reader/presentation_reader_tree.h"
 #include "tests/support/paths.h"
 
 namespace quorvane::testing {

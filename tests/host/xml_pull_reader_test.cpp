@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "host/read_error.h"
-#include "host/xml_pull_reader.h"
+#include "host/model/read_error.h"
+#include "host/xml/xml_pull_reader.h"
 #include "tests/host/ooxml_test_support.h"
 
 namespace quorvane::testing {

@@ -11,8 +11,8 @@
 #include <optional>
 #include <string>
 
-#include "host/read_error.h"
-#include "host/zip_package.h"
+#include "host/model/read_error.h"
+#include "host/zip/zip_package.h"
 #include "tests/support/paths.h"
 
 namespace quorvane::testing {

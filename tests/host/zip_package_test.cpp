@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "host/zip_package.h"
+#include "host/zip/zip_package.h"
 #include "tests/host/ooxml_test_support.h"
 #include "tests/support/zip_writer.h"
 

@@ -1,0 +1,191 @@
+#include "host/ooxml/ooxml_presentation.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "host/ooxml/ooxml_slide.h"
+#include "host/ooxml/opc_relationships.h"
+#include "host/model/read_failures.h"
+#include "host/xml/xml_stream_walker.h"
+#include "host/xml/xml_tree_walker.h"
+
+namespace quorvane::host {
+namespace {
+
+constexpr std::string_view kOfficeDocumentTransitional =
+    "http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument";
+constexpr std::string_view kOfficeDocumentStrict =
+    "http://purl.oclc.org/ooxml/officeDocument/relationships/officeDocument";
+constexpr std::string_view kSlideTransitional =
+    "http://schemas.openxmlformats.org/officeDocument/2006/relationships/slide";
+constexpr std::string_view kSlideStrict =
+    "http://purl.oclc.org/ooxml/officeDocument/relationships/slide";
+
+// The main part, found through the package relationships whatever its name or content type
+// (presentation, macro-enabled, slide show and template variants all qualify). Nothing when the
+// package has no main document: it is no Office Open XML document at all.
+template <class Walker>
+std::optional<std::string> findMainPart(ZipPackage& package, const ReadLimits& limits) {
+    std::optional<Relationships> packageRelationships =
+        Relationships::read<Walker>(package, "/", limits);
+    if (!packageRelationships) {
+        return std::nullopt;
+    }
+    const Relationship* main =
+        packageRelationships->findByType({kOfficeDocumentTransitional, kOfficeDocumentStrict});
+    if (main == nullptr || main->external) {
+        return std::nullopt;
+    }
+    return main->target;
+}
+
+// The slide list: relationship ids in presentation order, hidden slides included, and the
+// number the first slide shows.
+struct SlideList {
+    std::vector<std::string> ids;
+    std::int64_t firstNumber = 1;
+};
+
+// The presentation's firstSlideNum: a 32-bit integer, 1 when absent or not a number.
+std::int64_t firstSlideNumber(const char* value) {
+    if (value == nullptr) {
+        return 1;
+    }
+    std::string_view text(value);
+    auto isSpace = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+    while (!text.empty() && isSpace(text.front())) {
+        text.remove_prefix(1);
+    }
+    while (!text.empty() && isSpace(text.back())) {
+        text.remove_suffix(1);
+    }
+    const bool negative = !text.empty() && text.front() == '-';
+    if (!text.empty() && (text.front() == '-' || text.front() == '+')) {
+        text.remove_prefix(1);
+    }
+    if (text.empty() || text.size() > 10) {
+        return 1;
+    }
+    std::int64_t number = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') {
+            return 1;
+        }
+        number = number * 10 + (c - '0');
+    }
+    number = negative ? -number : number;
+    return number < INT32_MIN || number > INT32_MAX ? 1 : number;
+}
+
+template <class Walker>
+SlideList readSlideList(ZipPackage& package, const std::string& partName,
+                        const ReadLimits& limits) {
+    std::optional<PartBytes> bytes = package.readPart(partName);
+    if (!bytes) {
+        throw corruptError("the presentation part " + partName + " is missing");
+    }
+    Walker walker(std::move(*bytes), partName, limits);
+    return readWholePart(walker, [&] {
+        if (!walker.next() || !walker.name().is(XmlNamespace::PresentationML, "presentation")) {
+            // A word processing document or a workbook: a package, but not a presentation.
+            throw notAPresentationError();
+        }
+
+        SlideList list;
+        list.firstNumber = firstSlideNumber(walker.attribute(XmlNamespace::None, "firstSlideNum"));
+        std::vector<std::string>& ids = list.ids;
+        bool seenList = false;
+        while (walker.next()) {
+            const XmlName& name = walker.name();
+            if (walker.depth() == 2) {
+                if (name.is(XmlNamespace::PresentationML, "sldIdLst") && !seenList) {
+                    seenList = true;
+                } else {
+                    walker.skipChildren();
+                }
+                continue;
+            }
+            walker.skipChildren();
+            if (walker.depth() != 3 || !name.is(XmlNamespace::PresentationML, "sldId")) {
+                continue;
+            }
+            if (ids.size() >= limits.maxSlides) {
+                throw tooLargeError("it has more than " + std::to_string(limits.maxSlides) +
+                                    " slides");
+            }
+            const char* id = walker.attribute(XmlNamespace::OfficeRelationships, "id");
+            if (id == nullptr) {
+                throw corruptError("a slide of the slide list names no slide part");
+            }
+            ids.emplace_back(id);
+        }
+        return list;
+    });
+}
+
+template <class Walker>
+Slide readSlidePart(ZipPackage& package, const Relationships& relationships, const std::string& id,
+                    std::int64_t slideNumber, std::uint64_t textBytesBefore,
+                    const ReadLimits& limits) {
+    const Relationship* relationship = relationships.findById(id);
+    if (relationship == nullptr) {
+        throw corruptError("the slide list names a slide (" + id + ") that does not exist");
+    }
+    if (relationship->external ||
+        (relationship->type != kSlideTransitional && relationship->type != kSlideStrict)) {
+        throw corruptError("the slide list names a part (" + id + ") that is not a slide");
+    }
+    std::optional<PartBytes> bytes = package.readPart(relationship->target);
+    if (!bytes) {
+        throw corruptError("the slide part " + relationship->target + " is missing");
+    }
+    Walker walker(std::move(*bytes), relationship->target, limits);
+    return readWholePart(
+        walker, [&] { return readOoxmlSlide(walker, limits, slideNumber, textBytesBefore); });
+}
+
+}  // namespace
+
+template <class Walker>
+std::optional<Presentation> readOoxmlPresentation(ZipPackage& package, const ReadLimits& limits) {
+    const std::optional<std::string> mainPart = findMainPart<Walker>(package, limits);
+    if (!mainPart) {
+        return std::nullopt;
+    }
+    const std::string& presentationPart = *mainPart;
+    const SlideList slideList = readSlideList<Walker>(package, presentationPart, limits);
+    const std::vector<std::string>& slideIds = slideList.ids;
+
+    Presentation presentation;
+    presentation.format = kOoxmlFormatName;
+    if (slideIds.empty()) {
+        return presentation;
+    }
+    std::optional<Relationships> relationships =
+        Relationships::read<Walker>(package, presentationPart, limits);
+    if (!relationships) {
+        throw corruptError("the relationships of the presentation part are missing");
+    }
+    presentation.slides.reserve(slideIds.size());
+    // A slide's number counts from the deck's first slide number along the slide list, hidden
+    // slides included; both are capped well within what 64 bits hold.
+    std::int64_t slideNumber = slideList.firstNumber;
+    std::uint64_t textBytes = 0;
+    for (const std::string& id : slideIds) {
+        Slide& slide = presentation.slides.emplace_back(
+            readSlidePart<Walker>(package, *relationships, id, slideNumber++, textBytes, limits));
+        for (const Shape& shape : slide.shapes) {
+            textBytes += shape.text.size();
+        }
+    }
+    return presentation;
+}
+
+template std::optional<Presentation> readOoxmlPresentation<XmlStreamWalker>(ZipPackage&,
+                                                                            const ReadLimits&);
+template std::optional<Presentation> readOoxmlPresentation<XmlTreeWalker>(ZipPackage&,
+                                                                          const ReadLimits&);
+
+}  // namespace quorvane::host

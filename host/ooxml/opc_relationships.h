@@ -1,0 +1,47 @@
+#pragma once
+// The relationships of one part (or of the package), read from its .rels part.
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "host/model/read_limits.h"
+#include "host/zip/zip_package.h"
+
+namespace quorvane::host {
+
+class XmlStreamWalker;
+
+struct Relationship {
+    std::string id;
+    std::string type;
+    std::string target;  // absolute part name for internal targets, as written for external ones
+    bool external = false;
+};
+
+class Relationships {
+  public:
+    Relationships(Relationships&&) = default;
+    Relationships& operator=(Relationships&&) = default;
+
+    // Reads the relationships of `sourcePart` ("/" for the package); nothing when the package
+    // has no relationships part for it. Walker: XmlStreamWalker, or XmlTreeWalker for tests.
+    template <class Walker = XmlStreamWalker>
+    static std::optional<Relationships> read(ZipPackage& package, std::string_view sourcePart,
+                                             const ReadLimits& limits);
+
+    const Relationship* findById(std::string_view id) const;
+    // The first relationship of one of the given types, in document order.
+    const Relationship* findByType(std::initializer_list<std::string_view> types) const;
+
+  private:
+    Relationships() = default;
+
+    std::vector<Relationship> items_;
+    // Id -> position in items_; the first of duplicated ids wins.
+    std::unordered_map<std::string_view, std::size_t> byId_;
+};
+
+}  // namespace quorvane::host

@@ -1,0 +1,102 @@
+#include "host/ooxml/part_name.h"
+
+#include <vector>
+
+namespace quorvane::host {
+namespace {
+
+int hexValue(char c) {
+    if (c >= '0' && c <= '9') {
+        return c - '0';
+    }
+    if (c >= 'a' && c <= 'f') {
+        return c - 'a' + 10;
+    }
+    if (c >= 'A' && c <= 'F') {
+        return c - 'A' + 10;
+    }
+    return -1;
+}
+
+char lowerAscii(char c) {
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+std::string_view directoryOf(std::string_view part) {
+    auto slash = part.rfind('/');
+    return slash == std::string_view::npos ? std::string_view() : part.substr(0, slash);
+}
+
+}  // namespace
+
+std::string resolveRelationshipTarget(std::string_view sourcePart, std::string_view target) {
+    target = target.substr(0, target.find_first_of("#?"));
+    std::string combined;
+    if (target.empty() || target.front() != '/') {
+        combined = directoryOf(sourcePart);
+        combined += '/';
+    }
+    combined += target;
+
+    std::vector<std::string_view> segments;
+    std::string_view rest = combined;
+    while (!rest.empty()) {
+        auto slash = rest.find_first_of("/\\");
+        auto segment = rest.substr(0, slash);
+        rest = slash == std::string_view::npos ? std::string_view() : rest.substr(slash + 1);
+        if (segment.empty() || segment == ".") {
+            continue;
+        }
+        if (segment == "..") {
+            if (!segments.empty()) {
+                segments.pop_back();
+            }
+            continue;
+        }
+        segments.push_back(segment);
+    }
+
+    std::string resolved;
+    resolved.reserve(combined.size() + 1);
+    for (auto segment : segments) {
+        resolved += '/';
+        resolved += segment;
+    }
+    return resolved.empty() ? std::string("/") : resolved;
+}
+
+std::string relationshipsPartOf(std::string_view part) {
+    auto slash = part.rfind('/');
+    auto directory = slash == std::string_view::npos ? std::string_view() : part.substr(0, slash);
+    auto file = slash == std::string_view::npos ? part : part.substr(slash + 1);
+    std::string name(directory);
+    name += "/_rels/";
+    name += file;
+    name += ".rels";
+    return name;
+}
+
+std::string partLookupKey(std::string_view name) {
+    while (!name.empty() && (name.front() == '/' || name.front() == '\\')) {
+        name.remove_prefix(1);
+    }
+    std::string key;
+    key.reserve(name.size());
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        char c = name[i];
+        if (c == '%' && i + 2 < name.size()) {
+            int high = hexValue(name[i + 1]);
+            int low = hexValue(name[i + 2]);
+            if (high >= 0 && low >= 0) {
+                c = static_cast<char>(high * 16 + low);
+                i += 2;
+            }
+        } else if (c == '\\') {
+            c = '/';
+        }
+        key += lowerAscii(c);
+    }
+    return key;
+}
+
+}  // namespace quorvane::host

@@ -1,0 +1,137 @@
+#include "host/ppt/ppt_document.h"
+
+#include "host/cfb/cfb_failure.h"
+#include "host/cfb/cfb_little_endian.h"
+#include "host/ppt/ppt_budget.h"
+#include "host/ppt/ppt_edit_chain.h"
+#include "host/ppt/ppt_headers_footers.h"
+#include "host/ppt/ppt_record.h"
+#include "host/ppt/ppt_record_types.h"
+#include "host/ppt/ppt_shapes.h"
+#include "host/ppt/ppt_slide_list.h"
+#include "host/model/read_error.h"
+
+namespace quorvane::host {
+namespace {
+
+bool isEncrypted(std::span<const std::byte> stream, const PptEditState& state) {
+    if (!state.encryptionSessionPersistId) {
+        return false;
+    }
+    const auto offset = state.offsetOf(*state.encryptionSessionPersistId);
+    if (!offset) {
+        return false;
+    }
+    return readPptRecordAt(stream, *offset).type == ppt::kCryptSession10Container;
+}
+
+PptRecord persistObject(std::span<const std::byte> stream, const PptEditState& state,
+                        std::uint32_t persistId, std::uint16_t expectedType, const char* missing) {
+    const auto offset = state.offsetOf(persistId);
+    if (!offset) {
+        failCorrupt(missing);
+    }
+    const PptRecord record = readPptRecordAt(stream, *offset);
+    if (record.type != expectedType) {
+        failCorrupt(missing);
+    }
+    return record;
+}
+
+// The number the first slide shows; the others count on from it. A document without its atom
+// starts at 1, as PowerPoint's default is.
+std::int64_t firstSlideNumber(const PptRecord& document) {
+    constexpr std::size_t kFirstSlideNumberAt = 32;
+    const auto atom = findPptChild(document, ppt::kDocumentAtom);
+    if (!atom || atom->body.size() < kFirstSlideNumberAt + 2) {
+        return 1;
+    }
+    return static_cast<std::int16_t>(loadU16(atom->body, kFirstSlideNumberAt));
+}
+
+// The state of one saved edit, when it is intact: its record and every older one it links to
+// are whole user edit records with strictly decreasing offsets, each names a whole persist
+// directory whose entries all fit in it, and the document persist id of the edit leads
+// through the merged directories to a whole document container. Throws ReadError: Corrupt
+// naming the first fault found, PasswordProtected for an encrypted document.
+struct IntactEdit {
+    PptEditState state;
+    PptRecord document;
+};
+
+IntactEdit readIntactEdit(std::span<const std::byte> stream, std::uint32_t editOffset,
+                          PptReadBudget& budget) {
+    IntactEdit edit;
+    edit.state = readEditChain(stream, editOffset, budget);
+    if (isEncrypted(stream, edit.state)) {
+        failPasswordProtected();
+    }
+    edit.document = persistObject(stream, edit.state, edit.state.documentPersistId, ppt::kDocument,
+                                  "the document record is missing");
+    return edit;
+}
+
+// The edit the current user record names, or when that one is not intact, the newest intact
+// edit among the stream's top-level records, as PowerPoint recovers a deck whose last save
+// was cut short. When none is intact, the fault of the named edit is the one reported.
+IntactEdit readNewestIntactEdit(std::span<const std::byte> stream, std::uint32_t newestEdit,
+                                PptReadBudget& budget) {
+    try {
+        return readIntactEdit(stream, newestEdit, budget);
+    } catch (const ReadError& fault) {
+        if (fault.kind() != ReadFailure::Corrupt) {
+            throw;
+        }
+        // PowerPoint writes the whole file again after a few quick saves, so a real deck has
+        // few edits; a hostile stream of millions of them is neither kept nor tried one by one.
+        constexpr std::size_t kMostEditsTried = 1024;
+        const std::vector<std::uint32_t> edits = findTopLevelUserEdits(stream, kMostEditsTried);
+        for (auto edit = edits.rbegin(); edit != edits.rend(); ++edit) {
+            if (*edit == newestEdit) {
+                continue;
+            }
+            try {
+                return readIntactEdit(stream, *edit, budget);
+            } catch (const ReadError& other) {
+                if (other.kind() != ReadFailure::Corrupt) {
+                    throw;
+                }
+            }
+        }
+        throw;
+    }
+}
+
+}  // namespace
+
+Presentation readPowerPointDocument(std::span<const std::byte> currentUserStream,
+                                    std::span<const std::byte> documentStream,
+                                    const ReadLimits& limits, const PptClock& clock) {
+    const std::uint32_t newestEdit = readCurrentEditOffset(currentUserStream);
+    PptReadBudget budget(limits.maxTotalBytes);
+    const IntactEdit edit = readNewestIntactEdit(documentStream, newestEdit, budget);
+    const PptEditState& state = edit.state;
+    const PptRecord& document = edit.document;
+
+    const auto entries = readSlideList(document, limits, budget);
+    const PptDocumentHeadersFooters headersFooters =
+        readPptDocumentHeadersFooters(document, budget);
+    const PptDateTime now = clock();
+
+    Presentation presentation;
+    presentation.format = kPowerPointFormatName;
+    presentation.slides.reserve(entries.size());
+    // The slide list is in presentation order and capped well below what 32 bits hold.
+    std::int64_t slideNumber = firstSlideNumber(document);
+    for (const PptSlideEntry& entry : entries) {
+        const PptRecord slide = persistObject(documentStream, state, entry.persistId, ppt::kSlide,
+                                              "a slide record is missing");
+        const PptFieldTexts fields = pptFieldTexts(
+            slideNumber++, readPptSlideHeadersFooters(slide, budget), headersFooters, now, budget);
+        presentation.slides.push_back(
+            readPptSlide(slide, entry.outlineTexts, fields, limits, budget));
+    }
+    return presentation;
+}
+
+}  // namespace quorvane::host

@@ -1,0 +1,25 @@
+#pragma once
+// Reads a binary PowerPoint 97-2003 document from its two streams into the object model.
+
+#include <cstddef>
+#include <span>
+
+#include "host/ppt/ppt_date_format.h"
+#include "host/model/presentation.h"
+#include "host/model/read_limits.h"
+
+namespace quorvane::host {
+
+inline constexpr const char* kPowerPointFormatName = "PowerPoint 97-2003";
+
+// When the saved edit the current user record names is broken, the newest intact edit in the
+// stream is read instead, as PowerPoint recovers such a deck (ppt_document.cpp says what
+// intact means). Throws ReadError: PasswordProtected for an encrypted document, Corrupt for
+// broken structure, TooLarge beyond `limits`. Date fields that show the current date take it from
+// `clock`, once for the whole deck.
+Presentation readPowerPointDocument(std::span<const std::byte> currentUserStream,
+                                    std::span<const std::byte> documentStream,
+                                    const ReadLimits& limits,
+                                    const PptClock& clock = localDateTimeNow);
+
+}  // namespace quorvane::host

@@ -1,0 +1,91 @@
+#include "host/zip/zip_entry_inflate.h"
+
+#include <libdeflate.h>
+#include <zip.h>
+
+#include "host/zip/zip_failure.h"
+
+namespace quorvane::host {
+namespace {
+
+struct FileCloser {
+    void operator()(zip_file_t* file) const { zip_fclose(file); }
+};
+
+// The entry's packed bytes as they lie in the file, found through its local header.
+void readPacked(const ZipEntry& entry, void* into) {
+    std::unique_ptr<zip_file_t, FileCloser> file(
+        zip_fopen_index(entry.archive, entry.index, ZIP_FL_COMPRESSED));
+    if (!file) {
+        throw zipFailure(zip_get_error(entry.archive));
+    }
+    const zip_int64_t count = zip_fread(file.get(), into, entry.packed);
+    if (count < 0) {
+        throw zipFailure(zip_file_get_error(file.get()));
+    }
+    if (static_cast<std::uint64_t>(count) != entry.packed) {
+        throw corruptError("the file ends too early");
+    }
+}
+
+}  // namespace
+
+void WholeEntryInflater::FreeDecompressor::operator()(libdeflate_decompressor* decompressor) const {
+    libdeflate_free_decompressor(decompressor);
+}
+
+WholeEntryInflater::WholeEntryInflater() : decompressor_(libdeflate_alloc_decompressor()) {
+    if (!decompressor_) {
+        throw tooLargeError("there is not enough memory");
+    }
+}
+
+bool WholeEntryInflater::reads(std::uint16_t method) {
+    return method == ZIP_CM_STORE || method == ZIP_CM_DEFLATE;
+}
+
+PartBytes WholeEntryInflater::read(const ZipEntry& entry, const PartCaps& caps) {
+    const auto size = static_cast<std::size_t>(entry.size);
+    PartBytes bytes = PartBytes::withCapacity(size);
+    std::uint64_t consumed = entry.packed;
+    if (entry.method == ZIP_CM_STORE) {
+        if (entry.packed != entry.size) {
+            throw corruptEntryError(entry, "is stored but declares two different sizes");
+        }
+        readPacked(entry, bytes.data());
+    } else if (entry.packed == 0) {
+        // Some writers give an empty part no packed bytes at all, not even an empty block.
+        if (size != 0) {
+            throw corruptEntryError(entry, "unpacks to fewer bytes than its zip entry says");
+        }
+    } else {
+        if (packed_.size() < entry.packed) {
+            packed_.resize(static_cast<std::size_t>(entry.packed));
+        }
+        readPacked(entry, packed_.data());
+        std::size_t in = 0;
+        std::size_t out = 0;
+        switch (libdeflate_deflate_decompress_ex(decompressor_.get(), packed_.data(),
+                                                 static_cast<std::size_t>(entry.packed),
+                                                 bytes.data(), size, &in, &out)) {
+            case LIBDEFLATE_SUCCESS:
+                break;
+            case LIBDEFLATE_INSUFFICIENT_SPACE:
+                throw corruptEntryError(entry, "unpacks to more bytes than its zip entry says");
+            default:
+                throw corruptEntryError(entry, "is damaged: its packed bytes do not unpack");
+        }
+        if (out != size) {
+            throw corruptEntryError(entry, "unpacks to fewer bytes than its zip entry says");
+        }
+        consumed = in;
+    }
+    bytes.resize(size);
+    caps.checkInflated(size, consumed);
+    if (libdeflate_crc32(0, bytes.data(), size) != entry.crc) {
+        throw corruptEntryError(entry, "fails its checksum: its bytes are not those written");
+    }
+    return bytes;
+}
+
+}  // namespace quorvane::host
