@@ -322,8 +322,8 @@ class RealisticSlide {
                              "\"><m:oMathParaPr><m:jc m:val=\"centerGroup\"/></m:oMathParaPr>" +
                              "<m:oMath><m:r><a:rPr lang=\"en-US\" i=\"1\"><a:latin " +
                              "typeface=\"Cambria Math\" panose=\"02040503050406030204\" " +
-                             "pitchFamily=\"18\" charset=\"0\"/></a:rPr><m:t>growth = revenue " +
-                             "/ margin</m:t></m:r></m:oMath></m:oMathPara></a14:m>" +
+                             "pitchFamily=\"18\" charset=\"0\"/></a:rPr><m:t>" + kEquationText +
+                             "</m:t></m:r></m:oMath></m:oMathPara></a14:m>" +
                              "<a:endParaRPr lang=\"en-US\" dirty=\"0\"/></a:p></p:txBody></p:sp>";
         --shapeId_;  // the fallback stands for the same shape
         std::string fallback = "<p:sp><p:nvSpPr>" + drawingProperties("TextBox") +

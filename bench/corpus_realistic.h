@@ -7,16 +7,19 @@
 // cell properties, groups of styled autoshapes, pictures with their fill and extensions, markup
 // compatibility branches, transitions and animation timing.
 //
-// The text frames hold exactly the texts of textFrameTexts(): runs are split only where the
-// joined text stays the same, and shapes added for weight have no text of their own (an
-// equation's fallback holds a single space). Markup the reader should never take text from,
-// mc:Choice branches among it, carries no address.
+// The text frames hold exactly the texts of textFrameTexts(), and besides them only texts without
+// an address: runs are split only where the joined text stays the same, shapes added for weight
+// have no text of their own, and equations read as kEquationText (their fallback holds a single
+// space). Markup the reader should never take text from carries no address.
 
 #include <string>
 
 #include "bench/corpus_deck.h"
 
 namespace quorvane::bench {
+
+// The text of the equations the realistic style puts on some slides.
+inline constexpr const char* kEquationText = "growth = revenue / margin";
 
 // The deck as an Office Open XML package with PowerPoint's markup, deterministic for the deck.
 std::string writeRealisticPptx(const CorpusDeck& deck);

@@ -11,8 +11,8 @@
 
 #include "bench/corpus_deck.h"
 #include "bench/corpus_realistic.h"
-#include "host/presentation_reader.h"
-#include "host/zip_package.h"
+#include "host/reader/presentation_reader.h"
+#include "host/zip/zip_package.h"
 
 namespace {
 
@@ -24,11 +24,12 @@ std::span<const std::byte> bytesOf(const std::string& text) {
 }
 
 // The texts of a slide's text frames; the realistic style adds frames holding nothing or a
-// single space (decorations, equation fallbacks), which carry no words.
+// single space (decorations), and equations, which carry no address.
 std::vector<std::string> wordyFrameTexts(const host::Slide& slide) {
     std::vector<std::string> texts;
     for (const host::Shape& shape : slide.shapes) {
-        if (shape.hasTextFrame && shape.text != "" && shape.text != " ") {
+        if (shape.hasTextFrame && shape.text != "" && shape.text != " " &&
+            shape.text != bench::kEquationText) {
             texts.push_back(shape.text);
         }
     }
