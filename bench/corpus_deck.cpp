@@ -141,7 +141,7 @@ std::u16string utf16(std::string_view utf8) {
     return out;
 }
 
-testing::ShapeSpec pptxTextBox(const CorpusFrame& frame) {
+testing::ShapePlan pptxTextBox(const CorpusFrame& frame) {
     std::vector<testing::Paragraph> paragraphs;
     for (const CorpusParagraph& runs : frame) {
         testing::Paragraph& paragraph = paragraphs.emplace_back();
@@ -247,9 +247,9 @@ std::vector<std::string> textFrameTexts(const CorpusSlide& slide) {
 }
 
 std::string writeCorpusPptx(const CorpusDeck& deck) {
-    testing::DeckSpec spec;
+    testing::DeckPlan plan;
     for (const CorpusSlide& slide : deck.slides) {
-        testing::SlideSpec& out = spec.slides.emplace_back();
+        testing::SlidePlan& out = plan.slides.emplace_back();
         out.hidden = slide.hidden;
         out.shapes.push_back(testing::textBox(slide.title));
         for (const CorpusFrame& frame : slide.textBoxes) {
@@ -259,7 +259,7 @@ std::string writeCorpusPptx(const CorpusDeck& deck) {
             out.shapes.push_back(testing::table(slide.table));
         }
         if (!slide.groupTexts.empty()) {
-            std::vector<testing::ShapeSpec> members;
+            std::vector<testing::ShapePlan> members;
             for (const std::string& member : slide.groupTexts) {
                 members.push_back(testing::textBox(member));
             }
@@ -271,43 +271,43 @@ std::string writeCorpusPptx(const CorpusDeck& deck) {
         out.shapes.push_back(
             testing::textBox({testing::Paragraph{testing::field(std::to_string(slide.number))}}));
     }
-    return testing::writeDeck(spec);
+    return testing::writeDeck(plan);
 }
 
 std::string writeCorpusPpt(const CorpusDeck& deck) {
-    using testing::PptShapeSpec;
-    testing::PptDeckSpec spec;
+    using testing::PptShapePlan;
+    testing::PptDeckPlan plan;
     std::size_t pictureTotal = 0;
     for (const CorpusSlide& slide : deck.slides) {
-        testing::PptSlideSpec& out = spec.slides.emplace_back();
+        testing::PptSlidePlan& out = plan.slides.emplace_back();
         out.hidden = slide.hidden;
         // The title and the first text box are placeholders whose text lives in the slide
         // list, as PowerPoint stores them; further text boxes hold their own text.
         out.outlineTexts.push_back(utf16(slide.title));
-        out.shapes.push_back(PptShapeSpec::placeholder(0));
+        out.shapes.push_back(PptShapePlan::placeholder(0));
         for (std::size_t i = 0; i < slide.textBoxes.size(); ++i) {
             const std::u16string text = utf16(frameText(slide.textBoxes[i]));
             if (i == 0) {
                 out.outlineTexts.push_back(text);
-                out.shapes.push_back(PptShapeSpec::placeholder(1));
+                out.shapes.push_back(PptShapePlan::placeholder(1));
             } else {
-                out.shapes.push_back(PptShapeSpec::textBox(text));
+                out.shapes.push_back(PptShapePlan::textBox(text));
             }
         }
         if (!slide.table.empty()) {
-            out.shapes.push_back(PptShapeSpec::of(PptShapeSpec::Kind::Table));
+            out.shapes.push_back(PptShapePlan::of(PptShapePlan::Kind::Table));
         }
         if (!slide.groupTexts.empty()) {
-            out.shapes.push_back(PptShapeSpec::of(PptShapeSpec::Kind::Group));
+            out.shapes.push_back(PptShapePlan::of(PptShapePlan::Kind::Group));
         }
         for (std::size_t bytes : slide.pictureBytes) {
-            out.shapes.push_back(PptShapeSpec::of(PptShapeSpec::Kind::Picture));
+            out.shapes.push_back(PptShapePlan::of(PptShapePlan::Kind::Picture));
             pictureTotal += bytes;
         }
-        out.shapes.push_back(PptShapeSpec::textBox(utf16(std::to_string(slide.number))));
+        out.shapes.push_back(PptShapePlan::textBox(utf16(std::to_string(slide.number))));
     }
     CorpusRandom random(pictureTotal);
-    const testing::PptDeckStreams streams = testing::buildPptDeck(spec);
+    const testing::PptDeckStreams streams = testing::buildPptDeck(plan);
     const testing::Bytes file = testing::packPptFile(
         testing::pptCurrentUserStream(streams.newestEdit), streams.document.bytes(),
         {{"Pictures", pictureBytes(pictureTotal, random)}});

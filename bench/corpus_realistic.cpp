@@ -40,8 +40,8 @@ class RealisticSlide {
     RealisticSlide(CorpusRandom& random, int slideNumber)
         : random_(random), slideNumber_(slideNumber) {}
 
-    testing::SlideSpec write(const CorpusSlide& slide, bool titleSlide) {
-        testing::SlideSpec out;
+    testing::SlidePlan write(const CorpusSlide& slide, bool titleSlide) {
+        testing::SlidePlan out;
         out.hidden = slide.hidden;
         out.shapes.push_back(
             placeholder(titleSlide ? "ctrTitle" : "title", 0, "Title", {{slide.title}}));
@@ -67,7 +67,7 @@ class RealisticSlide {
             out.shapes.push_back(group(slide.groupTexts));
         }
         for (std::size_t bytes : slide.pictureBytes) {
-            testing::ShapeSpec shape = testing::picture(bytes);
+            testing::ShapePlan shape = testing::picture(bytes);
             shape.xml = picture();
             out.shapes.push_back(std::move(shape));
         }
@@ -242,7 +242,7 @@ class RealisticSlide {
         return xml + "</" + element + ">";
     }
 
-    testing::ShapeSpec placeholder(const std::string& type, int index, const std::string& name,
+    testing::ShapePlan placeholder(const std::string& type, int index, const std::string& name,
                                    const CorpusFrame& frame) {
         std::string xml = "<p:sp><p:nvSpPr>" + drawingProperties(name) +
                           "<p:cNvSpPr><a:spLocks noGrp=\"1\"/></p:cNvSpPr><p:nvPr><p:ph";
@@ -262,7 +262,7 @@ class RealisticSlide {
         return testing::rawShape(xml + textBody(frame, bodyProperties, index == 1) + "</p:sp>");
     }
 
-    testing::ShapeSpec textBox(const CorpusFrame& frame) {
+    testing::ShapePlan textBox(const CorpusFrame& frame) {
         std::string xml = "<p:sp><p:nvSpPr>" + drawingProperties("TextBox") +
                           "<p:cNvSpPr txBox=\"1\"/><p:nvPr/></p:nvSpPr><p:spPr>" + transform() +
                           presetGeometry("rect") + "<a:noFill/></p:spPr>";
@@ -306,13 +306,13 @@ class RealisticSlide {
                runProperties(style, "a:endParaRPr") + "</a:p></p:txBody></p:sp>";
     }
 
-    testing::ShapeSpec decoration() {
+    testing::ShapePlan decoration() {
         return testing::rawShape(autoshape(random_.chance(50) ? "rect" : "roundRect", ""));
     }
 
     // An equation as PowerPoint saves it: the math in a branch for readers that know it, and
     // a shape standing in for it in the fallback, whose text is a single space.
-    testing::ShapeSpec equation() {
+    testing::ShapePlan equation() {
         std::string choice = "<p:sp><p:nvSpPr>" + drawingProperties("TextBox") +
                              "<p:cNvSpPr txBox=\"1\"/><p:nvPr/></p:nvSpPr><p:spPr>" + transform() +
                              presetGeometry("rect") +
@@ -350,7 +350,7 @@ class RealisticSlide {
         return xml + schemeFill(random_.chance(50) ? "accent1" : "bg2") + "</a:tcPr>";
     }
 
-    testing::ShapeSpec table(const std::vector<std::vector<std::string>>& rows) {
+    testing::ShapePlan table(const std::vector<std::vector<std::string>>& rows) {
         std::size_t columns = 0;
         for (const auto& row : rows) {
             columns = std::max(columns, row.size());
@@ -390,7 +390,7 @@ class RealisticSlide {
         return testing::rawShape(xml + "</a:tbl></a:graphicData></a:graphic></p:graphicFrame>");
     }
 
-    testing::ShapeSpec group(const std::vector<std::string>& members) {
+    testing::ShapePlan group(const std::vector<std::string>& members) {
         std::string xml = "<p:grpSp><p:nvGrpSpPr>" + drawingProperties("Group") +
                           "<p:cNvGrpSpPr/><p:nvPr/></p:nvGrpSpPr><p:grpSpPr><a:xfrm><a:off x=\"" +
                           number(300000, 3000000) + "\" y=\"" + number(300000, 3000000) +
@@ -416,7 +416,7 @@ class RealisticSlide {
                "</p:spPr></p:pic>";
     }
 
-    testing::ShapeSpec connector() {
+    testing::ShapePlan connector() {
         return testing::rawShape(
             "<p:cxnSp><p:nvCxnSpPr>" + drawingProperties("Straight Connector") +
             "<p:cNvCxnSpPr/><p:nvPr/></p:nvCxnSpPr><p:spPr>" + transform() +
@@ -429,7 +429,7 @@ class RealisticSlide {
             "</p:style></p:cxnSp>");
     }
 
-    testing::ShapeSpec slideNumberPlaceholder() {
+    testing::ShapePlan slideNumberPlaceholder() {
         return testing::rawShape(
             "<p:sp><p:nvSpPr>" + drawingProperties("Slide Number Placeholder") +
             "<p:cNvSpPr><a:spLocks noGrp=\"1\"/></p:cNvSpPr><p:nvPr><p:ph type=\"sldNum\" "
@@ -505,12 +505,12 @@ class RealisticSlide {
 
 std::string writeRealisticPptx(const CorpusDeck& deck) {
     CorpusRandom random(deck.markupSeed);
-    testing::DeckSpec spec;
+    testing::DeckPlan plan;
     for (std::size_t i = 0; i < deck.slides.size(); ++i) {
         RealisticSlide slide(random, deck.slides[i].number);
-        spec.slides.push_back(slide.write(deck.slides[i], i == 0));
+        plan.slides.push_back(slide.write(deck.slides[i], i == 0));
     }
-    return testing::writeDeck(spec);
+    return testing::writeDeck(plan);
 }
 
 }  // namespace quorvane::bench

@@ -77,11 +77,11 @@ TEST(BatchCommand, CommaDelimitedAndJsonOutputs) {
 
 TEST(BatchCommand, ShowTextListsShapesKindsAndTexts) {
     TempDir dir;
-    SlideSpec slide;
+    SlidePlan slide;
     slide.shapes = {textBox("Hello\rWorld\vagain"), picture(10), group({textBox("in")})};
-    DeckSpec spec;
-    spec.slides.push_back(slide);
-    const std::string deck = dir.write("d.pptx", writeDeck(spec));
+    DeckPlan plan;
+    plan.slides.push_back(slide);
+    const std::string deck = dir.write("d.pptx", writeDeck(plan));
     const CommandResult result = runExtract({"--show-text", deck});
     EXPECT_EQ(result.status, 0);
     EXPECT_EQ(linesOf(result.out), (std::vector<std::string>{

@@ -73,15 +73,15 @@ struct DeckWithPictures {
 };
 
 DeckWithPictures deckWithPictures() {
-    std::vector<PptSlideSpec> slides;
+    std::vector<PptSlidePlan> slides;
     for (int i = 0; i < 12; ++i) {
-        PptSlideSpec slide;
+        PptSlidePlan slide;
         slide.shapes.push_back(
-            PptShapeSpec::textBox(u"contact" + std::u16string(1, static_cast<char16_t>(u'a' + i)) +
+            PptShapePlan::textBox(u"contact" + std::u16string(1, static_cast<char16_t>(u'a' + i)) +
                                   u"@example.com " + std::u16string(400, u'x')));
         slides.push_back(std::move(slide));
     }
-    const PptDeckStreams streams = buildPptDeck(PptDeckSpec::of(std::move(slides)));
+    const PptDeckStreams streams = buildPptDeck(PptDeckPlan::of(std::move(slides)));
     const Bytes& document = streams.document.bytes();
     const Bytes pictures = patternBytes(200'000, 7);
     DeckWithPictures deck;
@@ -166,7 +166,7 @@ void scatter(CfbImage& image, const std::string& name, const std::vector<std::ui
 
 TEST(CfbOnDemand, StreamsScatteredOverTheFileComeBackByteForByte) {
     // 10,000 bytes: 20 sectors of 512, the last one partly used.
-    const std::vector<CfbStreamSpec> streams{{"Large", patternBytes(10'000, 3)},
+    const std::vector<CfbStreamPlan> streams{{"Large", patternBytes(10'000, 3)},
                                              {"After", patternBytes(6'000, 4)}};
     std::vector<std::uint32_t> reversed, pairsSwapped, halvesSwapped, lastFirst;
     for (std::uint32_t k = 0; k < 20; ++k) {

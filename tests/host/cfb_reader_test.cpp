@@ -46,7 +46,7 @@ void expectCorrupt(const Bytes& file, const std::vector<std::string>& names,
     }
 }
 
-const std::vector<CfbStreamSpec> kStreams{
+const std::vector<CfbStreamPlan> kStreams{
     {"Small", patternBytes(100, 1)},   {"Boundary", patternBytes(4096, 2)},
     {"Large", patternBytes(10000, 3)}, {"Empty", {}},
     {"Tiny", patternBytes(1, 4)},      {"Mini Edge", patternBytes(4095, 5)},
@@ -80,7 +80,7 @@ TEST(CfbReader, FindsNamesWithoutRegardToCaseAndReportsMissingOnes) {
 
 TEST(CfbReader, FollowsFatSectorNumbersKeptInDifatSectors) {
     // 300 KB needs several FAT sectors; only one is named in the header.
-    const std::vector<CfbStreamSpec> streams{{"Big", patternBytes(300'000, 9)}};
+    const std::vector<CfbStreamPlan> streams{{"Big", patternBytes(300'000, 9)}};
     const CfbImage image = writeCompoundFile(streams, {.headerDifatEntries = 1});
     ASSERT_GE(image.difatSectors.size(), 1u);
     ASSERT_GE(image.fatSectors.size(), 3u);
@@ -161,7 +161,7 @@ TEST(CfbHostile, RejectsALoopInTheMiniFat) {
 }
 
 TEST(CfbHostile, RejectsALoopInTheDifatChain) {
-    const std::vector<CfbStreamSpec> streams{{"Big", patternBytes(300'000, 9)}};
+    const std::vector<CfbStreamPlan> streams{{"Big", patternBytes(300'000, 9)}};
     CfbImage image = writeCompoundFile(streams, {.headerDifatEntries = 0});
     ASSERT_EQ(image.difatSectors.size(), 1u);
     // Claim more FAT sectors than the one DIFAT sector names, and let it name itself next.

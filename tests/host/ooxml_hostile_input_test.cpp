@@ -19,14 +19,14 @@ using host::ReadLimits;
 constexpr const char* kNotAPresentation = "not a presentation this program can read";
 constexpr const char* kCorrupt = "truncated or corrupt";
 
-SlideSpec rawSlide(std::string xml) {
-    SlideSpec slide;
+SlidePlan rawSlide(std::string xml) {
+    SlidePlan slide;
     slide.rawXml = std::move(xml);
     return slide;
 }
 
 std::string deckWithRawSlide(std::string xml) {
-    DeckSpec deck;
+    DeckPlan deck;
     deck.slides = {rawSlide(std::move(xml))};
     return writeDeck(deck);
 }
@@ -80,7 +80,7 @@ TEST(OoxmlBadInput, ChecksumMismatchIsCorrupt) {
 }
 
 TEST(OoxmlBadInput, MissingOrMisdirectedPartsAreCorrupt) {
-    DeckSpec deck;
+    DeckPlan deck;
     deck.slides.resize(2);
     deck.omittedParts = {"ppt/slides/slide2.xml"};
     EXPECT_READ_ERROR(readDeckBytes(writeDeck(deck)), ReadFailure::Corrupt,
@@ -113,7 +113,7 @@ TEST(OoxmlBadInput, MalformedXmlIsCorrupt) {
 }
 
 TEST(OoxmlBadInput, PartNamesDifferingOnlyInCaseAreAmbiguous) {
-    DeckSpec deck;
+    DeckPlan deck;
     deck.slides.resize(1);
     deck.parts["PPT/Slides/Slide1.xml"] = "<p:sld/>";
     EXPECT_READ_ERROR(readDeckBytes(writeDeck(deck)), ReadFailure::Corrupt,
@@ -136,7 +136,7 @@ TEST(OoxmlHostileInput, ZipBombPartsStopAtTheCaps) {
                       "more than 100 times its packed size");
 
     // Each slide is small; together they pass the file's budget.
-    DeckSpec many;
+    DeckPlan many;
     for (int i = 0; i < 8; ++i) {
         many.slides.push_back(rawSlide(kSlideOpen + std::string(200 << 10, ' ') + "</p:sld>"));
     }
@@ -147,8 +147,8 @@ TEST(OoxmlHostileInput, ZipBombPartsStopAtTheCaps) {
 }
 
 TEST(OoxmlHostileInput, MediaAreNeverInflated) {
-    DeckSpec deck;
-    deck.slides = {SlideSpec{.shapes = {picture(100), textBox("still read")}}};
+    DeckPlan deck;
+    deck.slides = {SlidePlan{.shapes = {picture(100), textBox("still read")}}};
     // Media that would unpack past the caps, one of them not even named by a slide.
     deck.parts["ppt/media/image1.jpeg"] = std::string(8 << 20, '\0');
     deck.parts["ppt/media/extra.jpeg"] = std::string(1 << 20, 'x');

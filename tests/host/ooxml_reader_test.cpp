@@ -13,20 +13,20 @@ using host::ShapeKind;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
-host::Presentation readDeck(const DeckSpec& deck) {
+host::Presentation readDeck(const DeckPlan& deck) {
     return readDeckBytes(writeDeck(deck));
 }
 
-SlideSpec slideWith(std::vector<ShapeSpec> shapes) {
-    SlideSpec slide;
+SlidePlan slideWith(std::vector<ShapePlan> shapes) {
+    SlidePlan slide;
     slide.shapes = std::move(shapes);
     return slide;
 }
 
 TEST(OoxmlSlides, FollowTheSlideListNotThePartNames) {
-    DeckSpec deck;
+    DeckPlan deck;
     for (auto [text, number] : {std::pair{"first", 3}, {"second", 1}, {"third", 2}}) {
-        SlideSpec slide = slideWith({textBox(text)});
+        SlidePlan slide = slideWith({textBox(text)});
         slide.partNumber = number;
         deck.slides.push_back(slide);
     }
@@ -39,7 +39,7 @@ TEST(OoxmlSlides, FollowTheSlideListNotThePartNames) {
 }
 
 TEST(OoxmlSlides, HiddenSlidesCount) {
-    DeckSpec deck;
+    DeckPlan deck;
     deck.slides = {slideWith({textBox("shown")}), slideWith({textBox("hidden")}),
                    slideWith({textBox("last")})};
     deck.slides[1].hidden = true;
@@ -51,7 +51,7 @@ TEST(OoxmlSlides, HiddenSlidesCount) {
 TEST(OoxmlSlides, EmptyDeckAndEmptySlide) {
     EXPECT_THAT(readDeckBytes(simplePptx({})).slides, IsEmpty());
 
-    DeckSpec withoutMaster;
+    DeckPlan withoutMaster;
     withoutMaster.withMasterAndLayout = false;
     EXPECT_THAT(readDeck(withoutMaster).slides, IsEmpty());
 
@@ -61,7 +61,7 @@ TEST(OoxmlSlides, EmptyDeckAndEmptySlide) {
 }
 
 TEST(OoxmlSlides, MainPartIsFoundThroughTheRelationshipWhateverItsName) {
-    DeckSpec deck;
+    DeckPlan deck;
     deck.presentationPart = "content/Show Deck.xml";
     deck.presentationContentType = "application/vnd.ms-powerpoint.slideshow.macroEnabled.main+xml";
     deck.slides = {slideWith({textBox("macro show")})};
@@ -71,7 +71,7 @@ TEST(OoxmlSlides, MainPartIsFoundThroughTheRelationshipWhateverItsName) {
 }
 
 TEST(OoxmlSlides, TargetsResolveWhateverTheirCaseEncodingOrForm) {
-    DeckSpec deck;
+    DeckPlan deck;
     deck.withMasterAndLayout = false;
     deck.slides = {slideWith({textBox("one")}), slideWith({textBox("two")}),
                    slideWith({textBox("three")})};
@@ -95,7 +95,7 @@ TEST(OoxmlSlides, TargetsResolveWhateverTheirCaseEncodingOrForm) {
 }
 
 TEST(OoxmlShapes, EveryKindInDocumentOrderAndOnlyTextShapesHaveTextFrames) {
-    auto presentation = readDeck(DeckSpec{
+    auto presentation = readDeck(DeckPlan{
         .slides = {slideWith({textBox("box"), group({textBox("inside a group"), picture(100)}),
                               table({{"cell@example.com"}}), picture(2000), connector(),
                               shapeWithoutText(), rawShape("<p:contentPart r:id=\"rId9\"/>")})}});
@@ -114,14 +114,14 @@ TEST(OoxmlShapes, EveryKindInDocumentOrderAndOnlyTextShapesHaveTextFrames) {
 }
 
 TEST(OoxmlShapes, EmptyPlaceholderHasNoTextEvenWhenTheLayoutHasAPrompt) {
-    auto presentation = readDeck(DeckSpec{.slides = {slideWith({emptyPlaceholder()})}});
+    auto presentation = readDeck(DeckPlan{.slides = {slideWith({emptyPlaceholder()})}});
     const auto& shape = presentation.slides.at(0).shapes.at(0);
     EXPECT_TRUE(shape.hasTextFrame);
     EXPECT_EQ(shape.text, "");
 }
 
 TEST(OoxmlShapes, AlternateContentCountsAsItsFallback) {
-    auto presentation = readDeck(DeckSpec{
+    auto presentation = readDeck(DeckPlan{
         .slides = {slideWith({
             alternateContent(rawShape("<p14:contentPart xmlns:p14=\"http://schemas.microsoft.com/"
                                       "office/powerpoint/2010/main\" r:id=\"rId9\"/>"),
@@ -139,7 +139,7 @@ TEST(OoxmlShapes, AlternateContentCountsAsItsFallback) {
 
 TEST(OoxmlShapes, OnlyTheFirstFallbackCountsAndUnknownTreeChildrenAreSkipped) {
     auto presentation = readDeck(
-        DeckSpec{.slides = {slideWith({
+        DeckPlan{.slides = {slideWith({
                      rawShape("<mc:AlternateContent xmlns:mc=\"http://schemas.openxmlformats.org/"
                               "markup-compatibility/2006\"><mc:Fallback><p:cxnSp/></mc:Fallback>"
                               "<mc:Fallback><p:pic/></mc:Fallback></mc:AlternateContent>"),
@@ -159,7 +159,7 @@ TEST(OoxmlText, ParagraphsJoinWithCarriageReturnsAndBreaksAreVerticalTabs) {
 }
 
 TEST(OoxmlText, RunsAndFieldsJoinInOrderSoSplitAddressesStayWhole) {
-    auto presentation = readDeck(DeckSpec{
+    auto presentation = readDeck(DeckPlan{
         .slides = {slideWith({
             textBox({Paragraph{run("mail: ali"), run("ce@exa"), run("mple."), run("com")}}),
             textBox({Paragraph{run("Slide "), field("7"), run(" of 9"), lineBreak(), run(" ")}}),
@@ -171,9 +171,9 @@ TEST(OoxmlText, RunsAndFieldsJoinInOrderSoSplitAddressesStayWhole) {
 // The object model shows a slide-number field as the slide's position in the slide list, hidden
 // slides counted, whatever number (or stand-in) the file caches; other fields keep their text.
 TEST(OoxmlText, SlideNumberFieldsShowTheSlidesPositionOtherFieldsTheirCachedText) {
-    DeckSpec deck;
+    DeckPlan deck;
     for (int partNumber : {3, 1, 2}) {
-        SlideSpec slide = slideWith({
+        SlidePlan slide = slideWith({
             textBox({Paragraph{run("Slide "), field("<number>"), run(", again "), field("9")},
                      Paragraph{field("‹#›"), run("@example.com")}}),
             rawShape("<p:sp><p:txBody><a:p><a:fld id=\"{1}\" type=\"datetime1\"><a:t>3/1/24"
@@ -202,7 +202,7 @@ TEST(OoxmlText, NonAsciiAndEscapedCharactersComeOutAsUtf8) {
 }
 
 TEST(OoxmlText, AlternateContentInsideAParagraphReadsTheFallback) {
-    auto presentation = readDeck(DeckSpec{
+    auto presentation = readDeck(DeckPlan{
         .slides = {slideWith({rawShape(
             "<p:sp><p:txBody><a:bodyPr/><a:p><a:r><a:t>x = </a:t></a:r>"
             "<mc:AlternateContent xmlns:mc=\"http://schemas.openxmlformats.org/"
@@ -213,7 +213,7 @@ TEST(OoxmlText, AlternateContentInsideAParagraphReadsTheFallback) {
 }
 
 TEST(OoxmlText, OnlyRunsFieldsAndBreaksOfTheFirstTextBodyCount) {
-    auto presentation = readDeck(DeckSpec{
+    auto presentation = readDeck(DeckPlan{
         .slides = {slideWith({rawShape(
             "<p:sp><p:txBody><a:p><a:pPr/><a:r><a:rPr/><a:t>kept</a:t></a:r><a:t>stray</a:t>"
             "<a:endParaRPr/></a:p></p:txBody><p:txBody><a:p><a:r><a:t>second body</a:t></a:r>"
@@ -222,7 +222,7 @@ TEST(OoxmlText, OnlyRunsFieldsAndBreaksOfTheFirstTextBodyCount) {
 }
 
 TEST(OoxmlNamespaces, StrictDecksReadLikeTransitionalOnes) {
-    DeckSpec deck;
+    DeckPlan deck;
     deck.strict = true;
     deck.slides = {slideWith({textBox("strict@example.com"), group({}), picture(10)})};
     auto presentation = readDeck(deck);
@@ -233,7 +233,7 @@ TEST(OoxmlNamespaces, StrictDecksReadLikeTransitionalOnes) {
 }
 
 TEST(OoxmlNamespaces, PrefixesAreWhateverTheWriterDeclared) {
-    DeckSpec deck;
+    DeckPlan deck;
     deck.presentationPrefix = "";  // the default namespace
     deck.drawingPrefix = "dml";
     deck.relationshipPrefix = "rel";
@@ -245,7 +245,7 @@ TEST(OoxmlNamespaces, PrefixesAreWhateverTheWriterDeclared) {
 TEST(OoxmlNamespaces, DeclarationsOnInnerElementsRebindPrefixes) {
     const std::string pml = "http://schemas.openxmlformats.org/presentationml/2006/main";
     const std::string dml = "http://schemas.openxmlformats.org/drawingml/2006/main";
-    auto presentation = readDeck(DeckSpec{
+    auto presentation = readDeck(DeckPlan{
         .slides = {slideWith({
             rawShape("<x:sp xmlns:x=\"" + pml + "\" xmlns:y=\"" + dml +
                      "\"><x:txBody><y:p><y:r><y:t>rebound</y:t></y:r></y:p></x:txBody></x:sp>"),
@@ -269,7 +269,7 @@ namespace {
 
 TEST(OoxmlShapes, AChoiceNeedingOnlyTheDrawingExtensionsIsReadInsteadOfTheFallback) {
     auto presentation =
-        readDeck(DeckSpec{.slides = {slideWith({
+        readDeck(DeckPlan{.slides = {slideWith({
                               alternateContent("a14", textBox("a14 choice"), textBox("fallback 1")),
                               alternateContent(" a14\ta14 ", textBox("choice"), std::nullopt),
                               alternateContent("a14 p14", textBox("choice"), textBox("fallback 3")),
@@ -281,16 +281,16 @@ TEST(OoxmlShapes, AChoiceNeedingOnlyTheDrawingExtensionsIsReadInsteadOfTheFallba
 }
 
 TEST(OoxmlText, EquationsReadAsRunsOfTheirParagraph) {
-    const ShapeSpec withEquation =
+    const ShapePlan withEquation =
         textBox({Paragraph{run("Area: "), equation("\xCF\x80r\xC2\xB2"), run(" m\xC2\xB2")},
                  Paragraph{run("ask a@example.com")}});
     // Structures inside the equation give their run texts in order; other math markup nothing.
-    const ShapeSpec fraction = rawShape(
+    const ShapePlan fraction = rawShape(
         "<p:sp><p:txBody><a:p><a:r><a:t>f = </a:t></a:r><a14:m><m:oMath xmlns:m=\""
         "http://schemas.openxmlformats.org/officeDocument/2006/math\"><m:f><m:fPr><m:ctrlPr/>"
         "</m:fPr><m:num><m:r><m:t>1</m:t></m:r></m:num><m:den><m:r><m:rPr><m:sty m:val=\"p\"/>"
         "</m:rPr><m:t>x</m:t></m:r></m:den></m:f></m:oMath></a14:m></a:p></p:txBody></p:sp>");
-    auto presentation = readDeck(DeckSpec{
+    auto presentation = readDeck(DeckPlan{
         .slides = {slideWith({alternateContent("a14", withEquation, textBox("picture")),
                               alternateContent("a14", fraction, textBox("picture")),
                               alternateContent("p14", withEquation, textBox("picture"))})}});
@@ -305,7 +305,7 @@ TEST(OoxmlText, SlideNumberFieldsCountFromTheDecksFirstSlideNumber) {
         {"-2", {"-2", "-1"}}, {"x", {"1", "2"}}, {"9999999999", {"1", "2"}},
     };
     for (const auto& [attribute, numbers] : cases) {
-        DeckSpec deck;
+        DeckPlan deck;
         deck.firstSlideNumber = attribute;
         deck.slides = {slideWith({textBox({Paragraph{field("#")}})}),
                        slideWith({textBox({Paragraph{field("#")}})})};

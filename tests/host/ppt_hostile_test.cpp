@@ -6,9 +6,9 @@
 #include <chrono>
 #include <string>
 
+#include "host/model/read_error.h"
 #include "host/ppt/compound_presentation.h"
 #include "host/ppt/ppt_document.h"
-#include "host/model/read_error.h"
 #include "tests/support/ppt_writer.h"
 
 namespace quorvane::testing {
@@ -54,21 +54,21 @@ void expectFailure(const Outcome& outcome, ReadFailure kind, const std::string& 
     EXPECT_NE(outcome.message.find(detail), std::string::npos) << outcome.message;
 }
 
-PptSlideSpec slideWithText(std::u16string text) {
-    PptSlideSpec slide;
-    slide.shapes.push_back(PptShapeSpec::textBox(std::move(text)));
+PptSlidePlan slideWithText(std::u16string text) {
+    PptSlidePlan slide;
+    slide.shapes.push_back(PptShapePlan::textBox(std::move(text)));
     return slide;
 }
 
 PptDeckStreams twoSlideDeck() {
-    return buildPptDeck(PptDeckSpec::of({slideWithText(u"one"), slideWithText(u"two")}));
+    return buildPptDeck(PptDeckPlan::of({slideWithText(u"one"), slideWithText(u"two")}));
 }
 
 TEST(PptHostile, RejectsACycleInTheChainOfEdits) {
     PptDeckStreams streams = twoSlideDeck();
     const std::uint32_t first = streams.newestEdit;
     const std::uint32_t second =
-        streams.document.appendEdit({{2, streams.persistOffsets[2]}}, PptEditSpec::after(first));
+        streams.document.appendEdit({{2, streams.persistOffsets[2]}}, PptEditPlan::after(first));
     Bytes& bytes = streams.document.bytes();
     {
         Bytes looped = bytes;
@@ -123,7 +123,7 @@ TEST(PptHostile, RecoversTheNewestIntactEditWhenTheLastSaveIsBroken) {
     const std::uint32_t rewritten =
         streams.document.append(pptSlideContainer(slideWithText(u"second save")));
     const std::uint32_t secondEdit =
-        streams.document.appendEdit({{2, rewritten}}, PptEditSpec::after(firstEdit));
+        streams.document.appendEdit({{2, rewritten}}, PptEditPlan::after(firstEdit));
     const Bytes& good = streams.document.bytes();
     const Bytes currentUser = pptCurrentUserStream(secondEdit);
     ASSERT_EQ(firstText(currentUser, good), "second save");
@@ -150,7 +150,7 @@ TEST(PptHostile, RecoversTheNewestIntactEditWhenTheLastSaveIsBroken) {
     // An encrypted edit met while recovering keeps the deck password protected.
     PptDeckStreams locked = twoSlideDeck();
     const std::uint32_t session = locked.document.append(pptContainer(0x2F14, {}));
-    PptEditSpec encrypted = PptEditSpec::after(locked.newestEdit);
+    PptEditPlan encrypted = PptEditPlan::after(locked.newestEdit);
     encrypted.encryptionSessionPersistId = 7;
     const std::uint32_t lockedEdit = locked.document.appendEdit({{7, session}}, encrypted);
     expectFailure(readStreams(pptCurrentUserStream(lockedEdit + 1), locked.document.bytes()),
@@ -175,11 +175,11 @@ TEST(PptHostile, RejectsMissingOrWrongPersistObjects) {
     {
         // A slide list entry naming a persist id that no edit stored.
         PptDeckStreams extra = twoSlideDeck();
-        const PptSlideSpec spec;
+        const PptSlidePlan plan;
         const std::uint32_t document =
-            extra.document.append(pptDocumentContainer({{2, &spec}, {40, &spec}}));
+            extra.document.append(pptDocumentContainer({{2, &plan}, {40, &plan}}));
         const std::uint32_t edit =
-            extra.document.appendEdit({{1, document}}, PptEditSpec::after(extra.newestEdit));
+            extra.document.appendEdit({{1, document}}, PptEditPlan::after(extra.newestEdit));
         expectFailure(readStreams(pptCurrentUserStream(edit), extra.document.bytes()),
                       ReadFailure::Corrupt, "slide record is missing");
     }
@@ -203,7 +203,7 @@ TEST(PptHostile, RejectsAPersistDirectoryCutShort) {
     // An entry announcing three offsets but holding one.
     const std::uint32_t directory =
         stream.append(pptAtom(0x1772, pptConcat({pptU32(1 | (3u << 20)), pptU32(document)})));
-    const std::uint32_t edit = stream.appendEdit({{1, document}}, PptEditSpec{});
+    const std::uint32_t edit = stream.appendEdit({{1, document}}, PptEditPlan{});
     Bytes bytes = stream.bytes();
     putU32(bytes, edit + kEditDirectoryOffset, directory);
     expectFailure(readStreams(pptCurrentUserStream(edit), bytes), ReadFailure::Corrupt,
@@ -218,9 +218,9 @@ TEST(PptHostile, RefusesDecksBeyondTheLimits) {
     expectFailure(readStreams(currentUser, streams.document.bytes(), fewSlides),
                   ReadFailure::TooLarge, "slides");
 
-    PptSlideSpec crowded;
-    crowded.shapes.assign(5, PptShapeSpec::textBox(u"x"));
-    const PptDeckStreams crowdedDeck = buildPptDeck(PptDeckSpec::of({crowded}));
+    PptSlidePlan crowded;
+    crowded.shapes.assign(5, PptShapePlan::textBox(u"x"));
+    const PptDeckStreams crowdedDeck = buildPptDeck(PptDeckPlan::of({crowded}));
     ReadLimits fewShapes;
     fewShapes.maxShapesPerSlide = 4;
     expectFailure(readStreams(pptCurrentUserStream(crowdedDeck.newestEdit),
@@ -232,12 +232,12 @@ TEST(PptHostile, BoundsTheWorkOfManySlidesSharingOneHugeSlideRecord) {
     // One slide record with a long text, listed 20,000 times: real work would be 20,000
     // times its size. The budget stops it instead.
     PptDeckStreams streams =
-        buildPptDeck(PptDeckSpec::of({slideWithText(std::u16string(100'000, u'a'))}));
-    const PptSlideSpec spec;
-    std::vector<std::pair<std::uint32_t, const PptSlideSpec*>> list(20'000, {2, &spec});
+        buildPptDeck(PptDeckPlan::of({slideWithText(std::u16string(100'000, u'a'))}));
+    const PptSlidePlan plan;
+    std::vector<std::pair<std::uint32_t, const PptSlidePlan*>> list(20'000, {2, &plan});
     const std::uint32_t document = streams.document.append(pptDocumentContainer(list));
     const std::uint32_t edit =
-        streams.document.appendEdit({{1, document}}, PptEditSpec::after(streams.newestEdit));
+        streams.document.appendEdit({{1, document}}, PptEditPlan::after(streams.newestEdit));
     ReadLimits limits;
     limits.maxTotalBytes = 8ull << 20;
     const auto start = std::chrono::steady_clock::now();
@@ -248,15 +248,15 @@ TEST(PptHostile, BoundsTheWorkOfManySlidesSharingOneHugeSlideRecord) {
 
 TEST(PptHostile, BoundsTheWorkOfAHugeFooterGivenToManySlides) {
     // Every slide gets the document's footer text, whether it shows it or not.
-    PptDeckStreams streams = buildPptDeck(PptDeckSpec::of({slideWithText(u"shared")}));
-    const PptSlideSpec spec;
-    std::vector<std::pair<std::uint32_t, const PptSlideSpec*>> list(2'000, {2, &spec});
+    PptDeckStreams streams = buildPptDeck(PptDeckPlan::of({slideWithText(u"shared")}));
+    const PptSlidePlan plan;
+    std::vector<std::pair<std::uint32_t, const PptSlidePlan*>> list(2'000, {2, &plan});
     PptDocumentSettings settings;
-    settings.slideHeadersFooters = PptHeadersFootersSpec{};
+    settings.slideHeadersFooters = PptHeadersFootersPlan{};
     settings.slideHeadersFooters->footer = std::u16string(100'000, u'f');
     const std::uint32_t document = streams.document.append(pptDocumentContainer(list, settings));
     const std::uint32_t edit =
-        streams.document.appendEdit({{1, document}}, PptEditSpec::after(streams.newestEdit));
+        streams.document.appendEdit({{1, document}}, PptEditPlan::after(streams.newestEdit));
     ReadLimits limits;
     limits.maxTotalBytes = 8ull << 20;
     expectFailure(readStreams(pptCurrentUserStream(edit), streams.document.bytes(), limits),
@@ -286,7 +286,7 @@ TEST(PptHostile, ReadsOnlyTheTopLevelOfDeeplyNestedGroups) {
     const Bytes slideRecord =
         pptContainer(0x03EE, {pptContainer(0x040C, {pptContainer(0xF002, {tree})})});
     PptStreamBuilder stream;
-    const PptSlideSpec listed;
+    const PptSlidePlan listed;
     const std::uint32_t document = stream.append(pptDocumentContainer({{2, &listed}}));
     const std::uint32_t slideOffset = stream.append(slideRecord);
     const std::uint32_t edit = stream.appendEdit({{1, document}, {2, slideOffset}}, {});
@@ -298,13 +298,13 @@ TEST(PptHostile, ReadsOnlyTheTopLevelOfDeeplyNestedGroups) {
 }
 
 TEST(PptHostile, SurvivesEverySingleByteDamageToAValidDocument) {
-    PptSlideSpec slide;
+    PptSlidePlan slide;
     slide.outlineTexts = {u"Title"};
-    PptShapeSpec bytesBox = PptShapeSpec::byteTextBox("bytes \x93text\x94");
-    slide.shapes = {PptShapeSpec::placeholder(0), PptShapeSpec::textBox(u"chars"), bytesBox,
-                    PptShapeSpec::of(PptShapeSpec::Kind::Table),
-                    PptShapeSpec::of(PptShapeSpec::Kind::Picture)};
-    const PptDeckStreams streams = buildPptDeck(PptDeckSpec::of({slide, slideWithText(u"2")}));
+    PptShapePlan bytesBox = PptShapePlan::byteTextBox("bytes \x93text\x94");
+    slide.shapes = {PptShapePlan::placeholder(0), PptShapePlan::textBox(u"chars"), bytesBox,
+                    PptShapePlan::of(PptShapePlan::Kind::Table),
+                    PptShapePlan::of(PptShapePlan::Kind::Picture)};
+    const PptDeckStreams streams = buildPptDeck(PptDeckPlan::of({slide, slideWithText(u"2")}));
     const Bytes currentUser = pptCurrentUserStream(streams.newestEdit);
     const Bytes& good = streams.document.bytes();
     int failures = 0;

@@ -6,10 +6,10 @@
 
 #include <string>
 
+#include "host/model/read_error.h"
 #include "host/ppt/compound_presentation.h"
 #include "host/ppt/ppt_date_format.h"
 #include "host/ppt/ppt_document.h"
-#include "host/model/read_error.h"
 #include "tests/support/ppt_writer.h"
 
 namespace quorvane::testing {
@@ -19,7 +19,7 @@ using host::Presentation;
 using host::ReadError;
 using host::ReadFailure;
 using host::ShapeKind;
-using Kind = PptShapeSpec::Kind;
+using Kind = PptShapePlan::Kind;
 
 Presentation readFile(const Bytes& file) {
     return host::readCompoundFilePresentation({file.data(), file.size()}, {});
@@ -44,31 +44,31 @@ std::string u8(std::u8string_view text) {
     return {text.begin(), text.end()};
 }
 
-PptSlideSpec slideWithText(std::u16string text) {
-    PptSlideSpec slide;
-    slide.shapes.push_back(PptShapeSpec::textBox(std::move(text)));
+PptSlidePlan slideWithText(std::u16string text) {
+    PptSlidePlan slide;
+    slide.shapes.push_back(PptShapePlan::textBox(std::move(text)));
     return slide;
 }
 
 TEST(PptReader, ReadsEveryKindOfTopLevelShapeInZOrder) {
-    PptSlideSpec slide;
+    PptSlidePlan slide;
     slide.outlineTexts = {u"Slide title", u"First point\rSecond point"};
-    PptShapeSpec autoShape = PptShapeSpec::of(Kind::AutoShape);
+    PptShapePlan autoShape = PptShapePlan::of(Kind::AutoShape);
     autoShape.text = u"In a rectangle";
-    PptShapeSpec emptyAutoShape = PptShapeSpec::of(Kind::AutoShape);
+    PptShapePlan emptyAutoShape = PptShapePlan::of(Kind::AutoShape);
     emptyAutoShape.hasTextbox = false;
-    slide.shapes = {PptShapeSpec::placeholder(0),
-                    PptShapeSpec::placeholder(1),
-                    PptShapeSpec::textBox(u"Write to alice@example.com"),
+    slide.shapes = {PptShapePlan::placeholder(0),
+                    PptShapePlan::placeholder(1),
+                    PptShapePlan::textBox(u"Write to alice@example.com"),
                     autoShape,
                     emptyAutoShape,
-                    PptShapeSpec::of(Kind::Picture),
-                    PptShapeSpec::of(Kind::Line),
-                    PptShapeSpec::of(Kind::Connector),
-                    PptShapeSpec::of(Kind::OleObject),
-                    PptShapeSpec::of(Kind::Group),
-                    PptShapeSpec::of(Kind::Table)};
-    const Presentation deck = readFile(writePptFile(PptDeckSpec::of({slide})));
+                    PptShapePlan::of(Kind::Picture),
+                    PptShapePlan::of(Kind::Line),
+                    PptShapePlan::of(Kind::Connector),
+                    PptShapePlan::of(Kind::OleObject),
+                    PptShapePlan::of(Kind::Group),
+                    PptShapePlan::of(Kind::Table)};
+    const Presentation deck = readFile(writePptFile(PptDeckPlan::of({slide})));
 
     EXPECT_EQ(deck.format, "PowerPoint 97-2003");
     ASSERT_EQ(deck.slides.size(), 1u);
@@ -100,11 +100,11 @@ TEST(PptReader, ReadsEveryKindOfTopLevelShapeInZOrder) {
 }
 
 TEST(PptReader, KeepsParagraphsLineBreaksAndTrailingEmptyParagraphs) {
-    PptSlideSpec slide;
-    slide.shapes = {PptShapeSpec::textBox(u"First\rSecond\vsame paragraph\r"),
-                    PptShapeSpec::textBox(u"Ends with an empty paragraph\r\r"),
-                    PptShapeSpec::textBox(u"Gr\u00FC\u00DFe \u2013 \U0001F600")};
-    const Presentation deck = readFile(writePptFile(PptDeckSpec::of({slide})));
+    PptSlidePlan slide;
+    slide.shapes = {PptShapePlan::textBox(u"First\rSecond\vsame paragraph\r"),
+                    PptShapePlan::textBox(u"Ends with an empty paragraph\r\r"),
+                    PptShapePlan::textBox(u"Gr\u00FC\u00DFe \u2013 \U0001F600")};
+    const Presentation deck = readFile(writePptFile(PptDeckPlan::of({slide})));
     const auto& shapes = deck.slides.at(0).shapes;
     ASSERT_EQ(shapes.size(), 3u);
     EXPECT_EQ(shapes[0].text, "First\rSecond\vsame paragraph\r");
@@ -113,16 +113,16 @@ TEST(PptReader, KeepsParagraphsLineBreaksAndTrailingEmptyParagraphs) {
 }
 
 TEST(PptReader, ReadsEightBitTextAsWindows1252) {
-    PptSlideSpec slide;
-    slide.shapes = {PptShapeSpec::byteTextBox("\x80 \x93quoted\x94 caf\xE9 \x85 \x81\x9F")};
-    const Presentation deck = readFile(writePptFile(PptDeckSpec::of({slide})));
+    PptSlidePlan slide;
+    slide.shapes = {PptShapePlan::byteTextBox("\x80 \x93quoted\x94 caf\xE9 \x85 \x81\x9F")};
+    const Presentation deck = readFile(writePptFile(PptDeckPlan::of({slide})));
     EXPECT_EQ(deck.slides.at(0).shapes.at(0).text,
               u8(u8"\u20AC \u201Cquoted\u201D caf\u00E9 \u2026 \u0081\u0178"));
 }
 
 TEST(PptReader, ListsSlidesInSlideListOrderNotPersistOrder) {
-    const PptDeckSpec deck =
-        PptDeckSpec::of({slideWithText(u"A"), slideWithText(u"B"), slideWithText(u"C")}, {4, 2, 3});
+    const PptDeckPlan deck =
+        PptDeckPlan::of({slideWithText(u"A"), slideWithText(u"B"), slideWithText(u"C")}, {4, 2, 3});
     const Presentation read = readFile(writePptFile(deck));
     ASSERT_EQ(read.slides.size(), 3u);
     EXPECT_EQ(read.slides[0].shapes.at(0).text, "A");
@@ -131,10 +131,10 @@ TEST(PptReader, ListsSlidesInSlideListOrderNotPersistOrder) {
 }
 
 TEST(PptReader, CountsHiddenSlides) {
-    PptSlideSpec hidden = slideWithText(u"hidden");
+    PptSlidePlan hidden = slideWithText(u"hidden");
     hidden.hidden = true;
     const Presentation read = readFile(
-        writePptFile(PptDeckSpec::of({slideWithText(u"shown"), hidden, slideWithText(u"last")})));
+        writePptFile(PptDeckPlan::of({slideWithText(u"shown"), hidden, slideWithText(u"last")})));
     ASSERT_EQ(read.slides.size(), 3u);
     EXPECT_EQ(read.slides[1].shapes.at(0).text, "hidden");
 }
@@ -142,23 +142,23 @@ TEST(PptReader, CountsHiddenSlides) {
 // A slide-number field is a "*" with a record naming its position; the object model shows the
 // slide's number, counted in slide-list order with hidden slides, wherever the text is kept.
 TEST(PptReader, ShowsTheSlidesNumberInSlideNumberFields) {
-    PptShapeSpec ownText = PptShapeSpec::textBox(u"Slide * of 3*\r*\U0001F600 * x");
+    PptShapePlan ownText = PptShapePlan::textBox(u"Slide * of 3*\r*\U0001F600 * x");
     // Positions count UTF-16 units (the emoji takes two); the "*" at 12 has no field. A position
     // on another character, past the end, negative or repeated changes nothing.
     ownText.slideNumberFields = {18, 6, 14, 0, 21, 0xFFFFFFFF, 6};
-    PptShapeSpec byteText = PptShapeSpec::byteTextBox("p.*");
+    PptShapePlan byteText = PptShapePlan::byteTextBox("p.*");
     byteText.slideNumberFields = {2};
-    PptSlideSpec slide;
-    slide.shapes = {ownText, byteText, PptShapeSpec::placeholder(0), PptShapeSpec::placeholder(1)};
+    PptSlidePlan slide;
+    slide.shapes = {ownText, byteText, PptShapePlan::placeholder(0), PptShapePlan::placeholder(1)};
     // The slide list's first text has a field; the field does not carry over to the second.
     slide.outlineTexts = {u"Page *", u"*"};
     slide.outlineSlideNumberFields = {{5}};
-    PptSlideSpec hidden = slide;
+    PptSlidePlan hidden = slide;
     hidden.hidden = true;
 
     // Slide records stored in another order than the slide list's.
     const Presentation read =
-        readFile(writePptFile(PptDeckSpec::of({slide, hidden, slide}, {4, 2, 3})));
+        readFile(writePptFile(PptDeckPlan::of({slide, hidden, slide}, {4, 2, 3})));
     ASSERT_EQ(read.slides.size(), 3u);
     for (std::size_t i = 0; i < read.slides.size(); ++i) {
         SCOPED_TRACE(i);
@@ -174,17 +174,17 @@ TEST(PptReader, ShowsTheSlidesNumberInSlideNumberFields) {
 }
 
 TEST(PptReader, ReadsEmptyDecksAndSlides) {
-    EXPECT_TRUE(readFile(writePptFile(PptDeckSpec{})).slides.empty());
-    const Presentation read = readFile(writePptFile(PptDeckSpec::of({PptSlideSpec{}})));
+    EXPECT_TRUE(readFile(writePptFile(PptDeckPlan{})).slides.empty());
+    const Presentation read = readFile(writePptFile(PptDeckPlan::of({PptSlidePlan{}})));
     ASSERT_EQ(read.slides.size(), 1u);
     EXPECT_TRUE(read.slides[0].shapes.empty());
 }
 
 TEST(PptReader, GivesAPlaceholderWithoutItsSlideListTextAnEmptyText) {
-    PptSlideSpec slide;
+    PptSlidePlan slide;
     slide.outlineTexts = {u"only one"};
-    slide.shapes = {PptShapeSpec::placeholder(1), PptShapeSpec::placeholder(0xFFFFFFFF)};
-    const Presentation read = readFile(writePptFile(PptDeckSpec::of({slide})));
+    slide.shapes = {PptShapePlan::placeholder(1), PptShapePlan::placeholder(0xFFFFFFFF)};
+    const Presentation read = readFile(writePptFile(PptDeckPlan::of({slide})));
     for (const auto& shape : read.slides.at(0).shapes) {
         EXPECT_TRUE(shape.hasTextFrame);
         EXPECT_EQ(shape.text, "");
@@ -193,23 +193,23 @@ TEST(PptReader, GivesAPlaceholderWithoutItsSlideListTextAnEmptyText) {
 
 TEST(PptReader, TakesTheNewestEditOfAnIncrementallySavedDeck) {
     PptDeckStreams streams =
-        buildPptDeck(PptDeckSpec::of({slideWithText(u"old first"), slideWithText(u"kept")}));
+        buildPptDeck(PptDeckPlan::of({slideWithText(u"old first"), slideWithText(u"kept")}));
     const std::uint32_t firstEdit = streams.newestEdit;
 
     // Second save: slide 2 (persist id 2) rewritten; the stale record stays in the stream.
     const std::uint32_t rewritten =
         streams.document.append(pptSlideContainer(slideWithText(u"new first")));
     const std::uint32_t secondEdit =
-        streams.document.appendEdit({{2, rewritten}}, PptEditSpec::after(firstEdit));
+        streams.document.appendEdit({{2, rewritten}}, PptEditPlan::after(firstEdit));
 
     // Third save: a new document record listing a third slide, added as persist id 4.
-    const PptSlideSpec added = slideWithText(u"added");
-    const PptSlideSpec placeholderSpec;
+    const PptSlidePlan added = slideWithText(u"added");
+    const PptSlidePlan placeholderPlan;
     const std::uint32_t addedOffset = streams.document.append(pptSlideContainer(added));
     const std::uint32_t newDocument = streams.document.append(
-        pptDocumentContainer({{2, &placeholderSpec}, {3, &placeholderSpec}, {4, &added}}));
+        pptDocumentContainer({{2, &placeholderPlan}, {3, &placeholderPlan}, {4, &added}}));
     const std::uint32_t thirdEdit = streams.document.appendEdit(
-        {{1, newDocument}, {4, addedOffset}}, PptEditSpec::after(secondEdit));
+        {{1, newDocument}, {4, addedOffset}}, PptEditPlan::after(secondEdit));
 
     const Presentation read =
         readStreams(pptCurrentUserStream(thirdEdit), streams.document.bytes());
@@ -226,28 +226,28 @@ TEST(PptReader, TakesTheNewestEditOfAnIncrementallySavedDeck) {
 }
 
 TEST(PptReader, ReadsSlidesThatShareOneSlideRecord) {
-    PptDeckStreams streams = buildPptDeck(PptDeckSpec::of({slideWithText(u"shared")}));
-    const PptSlideSpec spec;
-    std::vector<std::pair<std::uint32_t, const PptSlideSpec*>> list(50, {2, &spec});
+    PptDeckStreams streams = buildPptDeck(PptDeckPlan::of({slideWithText(u"shared")}));
+    const PptSlidePlan plan;
+    std::vector<std::pair<std::uint32_t, const PptSlidePlan*>> list(50, {2, &plan});
     const std::uint32_t document = streams.document.append(pptDocumentContainer(list));
     const std::uint32_t edit =
-        streams.document.appendEdit({{1, document}}, PptEditSpec::after(streams.newestEdit));
+        streams.document.appendEdit({{1, document}}, PptEditPlan::after(streams.newestEdit));
     const Presentation read = readStreams(pptCurrentUserStream(edit), streams.document.bytes());
     ASSERT_EQ(read.slides.size(), 50u);
     EXPECT_EQ(read.slides[49].shapes.at(0).text, "shared");
 }
 
 TEST(PptReader, RefusesEncryptedDecks) {
-    const PptDeckStreams plain = buildPptDeck(PptDeckSpec::of({slideWithText(u"secret")}));
+    const PptDeckStreams plain = buildPptDeck(PptDeckPlan::of({slideWithText(u"secret")}));
     EXPECT_EQ(
         failureOf(packPptFile(pptCurrentUserStream(plain.newestEdit, kPptEncryptedHeaderToken),
                               plain.document.bytes())),
         ReadFailure::PasswordProtected);
 
     // An encrypted document names its encryption session in the newest edit.
-    PptDeckStreams streams = buildPptDeck(PptDeckSpec::of({slideWithText(u"secret")}));
+    PptDeckStreams streams = buildPptDeck(PptDeckPlan::of({slideWithText(u"secret")}));
     const std::uint32_t session = streams.document.append(pptContainer(0x2F14, {}));
-    PptEditSpec encrypted = PptEditSpec::after(streams.newestEdit);
+    PptEditPlan encrypted = PptEditPlan::after(streams.newestEdit);
     encrypted.encryptionSessionPersistId = 7;
     const std::uint32_t edit = streams.document.appendEdit({{7, session}}, encrypted);
     EXPECT_EQ(failureOf(packPptFile(pptCurrentUserStream(edit), streams.document.bytes())),
@@ -278,11 +278,11 @@ TEST(PptReader, RefusesCompoundFilesThatAreNoPresentation) {
 }
 
 TEST(PptReader, CountsSlideNumbersFromTheDecksFirstSlideNumber) {
-    PptShapeSpec numbered = PptShapeSpec::textBox(u"Page *");
+    PptShapePlan numbered = PptShapePlan::textBox(u"Page *");
     numbered.slideNumberFields = {5};
-    PptSlideSpec slide;
+    PptSlidePlan slide;
     slide.shapes = {numbered};
-    PptDeckSpec deck = PptDeckSpec::of({slide, slide});
+    PptDeckPlan deck = PptDeckPlan::of({slide, slide});
     deck.settings.firstSlideNumber = 10;
     const Presentation read = readFile(writePptFile(deck));
     ASSERT_EQ(read.slides.size(), 2u);
@@ -296,28 +296,28 @@ TEST(PptReader, CountsSlideNumbersFromTheDecksFirstSlideNumber) {
 // own when it has them, else the document's for slides; the header comes from the notes and
 // handouts settings. Dates are the fixed text, or now in the field's or the settings' format.
 TEST(PptReader, ShowsHeaderFooterAndDateFieldsAsTheSlideShowsThem) {
-    using Field = PptFieldSpec::Kind;
-    PptShapeSpec footer = PptShapeSpec::textBox(u"* | * | * | *");
+    using Field = PptFieldPlan::Kind;
+    PptShapePlan footer = PptShapePlan::textBox(u"* | * | * | *");
     footer.fields = {
         {Field::Footer, 0}, {Field::HeaderFooterDate, 4}, {Field::Header, 8}, {Field::Date, 12, 1}};
-    PptShapeSpec times = PptShapeSpec::byteTextBox("*;*;*;*");
+    PptShapePlan times = PptShapePlan::byteTextBox("*;*;*;*");
     times.fields = {
         {Field::Date, 0, 8}, {Field::Date, 2, 200}, {Field::RtfDate, 4}, {Field::Date, 6, 4}};
-    PptSlideSpec inherits;
+    PptSlidePlan inherits;
     inherits.shapes = {footer, times};
     // The slide list's texts have fields too.
     inherits.outlineTexts = {u"Contact: *"};
     inherits.outlineFields = {{{Field::Footer, 9}}};
-    inherits.shapes.push_back(PptShapeSpec::placeholder(0));
-    PptSlideSpec own = inherits;
+    inherits.shapes.push_back(PptShapePlan::placeholder(0));
+    PptSlidePlan own = inherits;
     own.headersFooters =
-        PptHeadersFootersSpec{0, 0x04, u"Summer 2001", std::nullopt, u"own@example.org"};
+        PptHeadersFootersPlan{0, 0x04, u"Summer 2001", std::nullopt, u"own@example.org"};
 
-    PptDeckSpec deck = PptDeckSpec::of({inherits, own});
+    PptDeckPlan deck = PptDeckPlan::of({inherits, own});
     deck.settings.slideHeadersFooters =
-        PptHeadersFootersSpec{3, 0x02, u"never shown", std::nullopt, u"sales@example.com"};
+        PptHeadersFootersPlan{3, 0x02, u"never shown", std::nullopt, u"sales@example.com"};
     deck.settings.notesHeadersFooters =
-        PptHeadersFootersSpec{0, 0, std::nullopt, u"Handout header", std::nullopt};
+        PptHeadersFootersPlan{0, 0, std::nullopt, u"Handout header", std::nullopt};
     const PptDeckStreams streams = buildPptDeck(deck);
     const host::PptDateTime now{2026, 7, 4, 6, 13, 5, 9};
     const Presentation read =
@@ -335,7 +335,7 @@ TEST(PptReader, ShowsHeaderFooterAndDateFieldsAsTheSlideShowsThem) {
     EXPECT_EQ(second.at(2).text, "Contact: own@example.org");
 
     // Without any settings the fields show nothing, and the date fields today's date.
-    const PptDeckStreams bare = buildPptDeck(PptDeckSpec::of({inherits}));
+    const PptDeckStreams bare = buildPptDeck(PptDeckPlan::of({inherits}));
     const Presentation plain = host::readPowerPointDocument(
         pptCurrentUserStream(bare.newestEdit), bare.document.bytes(), {}, [&] { return now; });
     EXPECT_EQ(plain.slides.at(0).shapes.at(0).text, " | 7/4/2026 |  | Saturday, July 4, 2026");
@@ -371,7 +371,7 @@ Bytes oldCurrentUserStream() {
 
 TEST(PptReader, ReadsThePowerPoint97CopyOfADeckSavedForBothVersions) {
     const PptDeckStreams streams =
-        buildPptDeck(PptDeckSpec::of({slideWithText(u"one"), slideWithText(u"two")}));
+        buildPptDeck(PptDeckPlan::of({slideWithText(u"one"), slideWithText(u"two")}));
     // The root holds the PowerPoint 95 streams, which this reader cannot read.
     const Bytes file =
         writeCompoundFile(

@@ -30,8 +30,8 @@ std::string repeated(const std::string& piece, std::size_t count) {
 }
 
 void write(const std::string& path, const std::string& slideXml, std::size_t slides = 1) {
-    DeckSpec deck;
-    SlideSpec slide;
+    DeckPlan deck;
+    SlidePlan slide;
     slide.rawXml = slideXml;
     deck.slides.assign(slides, slide);
     writeBinaryFile(path, writeDeck(deck));

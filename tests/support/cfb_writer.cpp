@@ -123,12 +123,12 @@ void CfbImage::putU64(std::size_t offset, std::uint64_t value) {
     put32(bytes, offset + 4, static_cast<std::uint32_t>(value >> 32));
 }
 
-CfbImage writeCompoundFile(const std::vector<CfbStreamSpec>& unsortedStreams,
+CfbImage writeCompoundFile(const std::vector<CfbStreamPlan>& unsortedStreams,
                            const CfbWriterOptions& options) {
     if (options.majorVersion != 3 && options.majorVersion != 4) {
         throw std::invalid_argument("compound file version must be 3 or 4");
     }
-    std::vector<CfbStreamSpec> streams = unsortedStreams;
+    std::vector<CfbStreamPlan> streams = unsortedStreams;
     std::sort(streams.begin(), streams.end(),
               [](const auto& a, const auto& b) { return siblingOrder(a.name, b.name); });
 

@@ -17,7 +17,7 @@ using Bytes = std::vector<std::byte>;
 // wrong place shows.
 Bytes patternBytes(std::size_t size, unsigned seed);
 
-struct CfbStreamSpec {
+struct CfbStreamPlan {
     std::string name;  // ASCII; "Storage/Stream" puts the stream into that root storage
     Bytes data;
 };
@@ -52,7 +52,7 @@ struct CfbImage {
     void putU64(std::size_t offset, std::uint64_t value);
 };
 
-CfbImage writeCompoundFile(const std::vector<CfbStreamSpec>& streams,
+CfbImage writeCompoundFile(const std::vector<CfbStreamPlan>& streams,
                            const CfbWriterOptions& options = {});
 
 // Header field offsets tests patch.

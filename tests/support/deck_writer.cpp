@@ -42,7 +42,7 @@ constexpr const char* kMarkupCompatibility =
 // the media its pictures need.
 class SlideXml {
   public:
-    SlideXml(const DeckSpec& deck, const Namespaces& names)
+    SlideXml(const DeckPlan& deck, const Namespaces& names)
         : deck_(deck),
           names_(names),
           p_(deck.presentationPrefix.empty() ? "" : deck.presentationPrefix + ":"),
@@ -63,7 +63,7 @@ class SlideXml {
     std::string a(std::string_view local) const { return a_ + std::string(local); }
     std::string r(std::string_view local) const { return r_ + std::string(local); }
 
-    std::string shapeTree(const std::vector<ShapeSpec>& shapes) {
+    std::string shapeTree(const std::vector<ShapePlan>& shapes) {
         std::string xml = "<" + p("spTree") + ">" + groupProperties(1, "");
         for (const auto& shape : shapes) {
             xml += this->shape(shape);
@@ -71,33 +71,33 @@ class SlideXml {
         return xml + "</" + p("spTree") + ">";
     }
 
-    std::string shape(const ShapeSpec& shape) {
+    std::string shape(const ShapePlan& shape) {
         switch (shape.kind) {
-            case ShapeSpec::Kind::TextBox:
+            case ShapePlan::Kind::TextBox:
                 return textShape(shape.paragraphs, "");
-            case ShapeSpec::Kind::EmptyPlaceholder:
+            case ShapePlan::Kind::EmptyPlaceholder:
                 return textShape({Paragraph{}}, "<" + p("ph") + " type=\"title\"/>");
-            case ShapeSpec::Kind::ShapeWithoutText:
+            case ShapePlan::Kind::ShapeWithoutText:
                 return "<" + p("sp") + ">" + nonVisual("nvSpPr", "cNvSpPr", "Rectangle", "") +
                        shapeProperties("rect") + "</" + p("sp") + ">";
-            case ShapeSpec::Kind::Group: {
+            case ShapePlan::Kind::Group: {
                 std::string xml = "<" + p("grpSp") + ">" + groupProperties(nextId(), "Group");
                 for (const auto& member : shape.children) {
                     xml += this->shape(member);
                 }
                 return xml + "</" + p("grpSp") + ">";
             }
-            case ShapeSpec::Kind::Table:
+            case ShapePlan::Kind::Table:
                 return tableFrame(shape.cells);
-            case ShapeSpec::Kind::Picture:
+            case ShapePlan::Kind::Picture:
                 return pictureShape(shape.imageBytes, shape.xml);
-            case ShapeSpec::Kind::Connector:
+            case ShapePlan::Kind::Connector:
                 return "<" + p("cxnSp") + ">" +
                        nonVisual("nvCxnSpPr", "cNvCxnSpPr", "Straight Connector", "") +
                        shapeProperties("line") + "</" + p("cxnSp") + ">";
-            case ShapeSpec::Kind::AlternateContent:
+            case ShapePlan::Kind::AlternateContent:
                 return alternateContent(shape);
-            case ShapeSpec::Kind::Raw:
+            case ShapePlan::Kind::Raw:
                 return shape.xml;
         }
         return {};
@@ -244,23 +244,23 @@ class SlideXml {
                p("blipFill") + ">" + shapeProperties("rect") + "</" + p("pic") + ">";
     }
 
-    std::string alternateContent(const ShapeSpec& spec) {
+    std::string alternateContent(const ShapePlan& plan) {
         std::string xml = "<mc:AlternateContent xmlns:mc=\"" + std::string(kMarkupCompatibility) +
                           "\"><mc:Choice xmlns:p14=\"http://schemas.microsoft.com/office/"
                           "powerpoint/2010/main\" xmlns:a14=\"http://schemas.microsoft.com/"
                           "office/drawing/2010/main\" Requires=\"" +
-                          spec.choiceRequires + "\">";
-        if (!spec.children.empty()) {
-            xml += shape(spec.children[0]);
+                          plan.choiceRequires + "\">";
+        if (!plan.children.empty()) {
+            xml += shape(plan.children[0]);
         }
         xml += "</mc:Choice>";
-        if (spec.hasFallback && spec.children.size() > 1) {
-            xml += "<mc:Fallback>" + shape(spec.children[1]) + "</mc:Fallback>";
+        if (plan.hasFallback && plan.children.size() > 1) {
+            xml += "<mc:Fallback>" + shape(plan.children[1]) + "</mc:Fallback>";
         }
         return xml + "</mc:AlternateContent>";
     }
 
-    const DeckSpec& deck_;
+    const DeckPlan& deck_;
     const Namespaces& names_;
     std::string p_;
     std::string a_;
@@ -341,9 +341,9 @@ constexpr const char* kColorMap =
 
 // The master and its layout carry the prompt text of the title placeholder, which is never a
 // slide's own text.
-std::string masterOrLayoutXml(const DeckSpec& deck, const Namespaces& names, bool master) {
+std::string masterOrLayoutXml(const DeckPlan& deck, const Namespaces& names, bool master) {
     SlideXml xml(deck, names);
-    ShapeSpec title = rawShape("");
+    ShapePlan title = rawShape("");
     title.xml = "<" + xml.p("sp") + "><" + xml.p("nvSpPr") + "><" + xml.p("cNvPr") +
                 " id=\"2\" name=\"Title Placeholder 1\"/><" + xml.p("cNvSpPr") + "/><" +
                 xml.p("nvPr") + "><" + xml.p("ph") + " type=\"title\"/></" + xml.p("nvPr") + "></" +
@@ -367,7 +367,7 @@ std::string masterOrLayoutXml(const DeckSpec& deck, const Namespaces& names, boo
 
 class DeckPackage {
   public:
-    explicit DeckPackage(const DeckSpec& deck) : deck_(deck), names_(namespacesFor(deck.strict)) {}
+    explicit DeckPackage(const DeckPlan& deck) : deck_(deck), names_(namespacesFor(deck.strict)) {}
 
     std::string write() {
         std::string presentationDir =
@@ -384,7 +384,7 @@ class DeckPackage {
             presentationRels.add("rId2", "theme", "theme/theme1.xml");
         }
         for (std::size_t i = 0; i < deck_.slides.size(); ++i) {
-            const SlideSpec& slide = deck_.slides[i];
+            const SlidePlan& slide = deck_.slides[i];
             const int number = slide.partNumber > 0 ? slide.partNumber : static_cast<int>(i) + 1;
             const std::string id = "rId" + std::to_string(100 + number);
             slideList += "<" + p("sldId") + " id=\"" + std::to_string(256 + i) + "\" " + r("id") +
@@ -510,7 +510,7 @@ class DeckPackage {
         overrides_ += override(directory + "theme/theme1.xml", base + "theme+xml");
     }
 
-    void writeSlide(const SlideSpec& slide, const std::string& directory, int number) {
+    void writeSlide(const SlidePlan& slide, const std::string& directory, int number) {
         const std::string part = directory + "slides/slide" + std::to_string(number) + ".xml";
         SlideXml xml(deck_, names_);
         std::string content;
@@ -540,7 +540,7 @@ class DeckPackage {
         add(relsOf(part), rels.str());
     }
 
-    const DeckSpec& deck_;
+    const DeckPlan& deck_;
     Namespaces names_;
     std::vector<std::string> order_;
     std::map<std::string, std::pair<std::string, bool>> entries_;
@@ -588,59 +588,59 @@ std::vector<Paragraph> paragraphsOf(std::string_view text) {
     return paragraphs;
 }
 
-ShapeSpec textBox(std::string_view text) {
+ShapePlan textBox(std::string_view text) {
     return textBox(paragraphsOf(text));
 }
 
-ShapeSpec textBox(std::vector<Paragraph> paragraphs) {
-    ShapeSpec shape;
-    shape.kind = ShapeSpec::Kind::TextBox;
+ShapePlan textBox(std::vector<Paragraph> paragraphs) {
+    ShapePlan shape;
+    shape.kind = ShapePlan::Kind::TextBox;
     shape.paragraphs = std::move(paragraphs);
     return shape;
 }
 
-ShapeSpec emptyPlaceholder() {
-    ShapeSpec shape;
-    shape.kind = ShapeSpec::Kind::EmptyPlaceholder;
+ShapePlan emptyPlaceholder() {
+    ShapePlan shape;
+    shape.kind = ShapePlan::Kind::EmptyPlaceholder;
     return shape;
 }
 
-ShapeSpec shapeWithoutText() {
-    ShapeSpec shape;
-    shape.kind = ShapeSpec::Kind::ShapeWithoutText;
+ShapePlan shapeWithoutText() {
+    ShapePlan shape;
+    shape.kind = ShapePlan::Kind::ShapeWithoutText;
     return shape;
 }
 
-ShapeSpec group(std::vector<ShapeSpec> members) {
-    ShapeSpec shape;
-    shape.kind = ShapeSpec::Kind::Group;
+ShapePlan group(std::vector<ShapePlan> members) {
+    ShapePlan shape;
+    shape.kind = ShapePlan::Kind::Group;
     shape.children = std::move(members);
     return shape;
 }
 
-ShapeSpec table(std::vector<std::vector<std::string>> rows) {
-    ShapeSpec shape;
-    shape.kind = ShapeSpec::Kind::Table;
+ShapePlan table(std::vector<std::vector<std::string>> rows) {
+    ShapePlan shape;
+    shape.kind = ShapePlan::Kind::Table;
     shape.cells = std::move(rows);
     return shape;
 }
 
-ShapeSpec picture(std::size_t imageBytes) {
-    ShapeSpec shape;
-    shape.kind = ShapeSpec::Kind::Picture;
+ShapePlan picture(std::size_t imageBytes) {
+    ShapePlan shape;
+    shape.kind = ShapePlan::Kind::Picture;
     shape.imageBytes = imageBytes;
     return shape;
 }
 
-ShapeSpec connector() {
-    ShapeSpec shape;
-    shape.kind = ShapeSpec::Kind::Connector;
+ShapePlan connector() {
+    ShapePlan shape;
+    shape.kind = ShapePlan::Kind::Connector;
     return shape;
 }
 
-ShapeSpec alternateContent(ShapeSpec choice, std::optional<ShapeSpec> fallback) {
-    ShapeSpec shape;
-    shape.kind = ShapeSpec::Kind::AlternateContent;
+ShapePlan alternateContent(ShapePlan choice, std::optional<ShapePlan> fallback) {
+    ShapePlan shape;
+    shape.kind = ShapePlan::Kind::AlternateContent;
     shape.children.push_back(std::move(choice));
     if (fallback) {
         shape.children.push_back(std::move(*fallback));
@@ -649,28 +649,28 @@ ShapeSpec alternateContent(ShapeSpec choice, std::optional<ShapeSpec> fallback) 
     return shape;
 }
 
-ShapeSpec alternateContent(std::string requiredPrefixes, ShapeSpec choice,
-                           std::optional<ShapeSpec> fallback) {
-    ShapeSpec shape = alternateContent(std::move(choice), std::move(fallback));
+ShapePlan alternateContent(std::string requiredPrefixes, ShapePlan choice,
+                           std::optional<ShapePlan> fallback) {
+    ShapePlan shape = alternateContent(std::move(choice), std::move(fallback));
     shape.choiceRequires = std::move(requiredPrefixes);
     return shape;
 }
 
-ShapeSpec rawShape(std::string xml) {
-    ShapeSpec shape;
-    shape.kind = ShapeSpec::Kind::Raw;
+ShapePlan rawShape(std::string xml) {
+    ShapePlan shape;
+    shape.kind = ShapePlan::Kind::Raw;
     shape.xml = std::move(xml);
     return shape;
 }
 
-std::string writeDeck(const DeckSpec& deck) {
+std::string writeDeck(const DeckPlan& deck) {
     return DeckPackage(deck).write();
 }
 
 std::string simplePptx(const std::vector<std::vector<std::string>>& slides) {
-    DeckSpec deck;
+    DeckPlan deck;
     for (const auto& texts : slides) {
-        SlideSpec& slide = deck.slides.emplace_back();
+        SlidePlan& slide = deck.slides.emplace_back();
         for (const auto& text : texts) {
             slide.shapes.push_back(textBox(text));
         }

@@ -32,7 +32,7 @@ using Paragraph = std::vector<TextPiece>;
 // "\r" separates paragraphs and "\v" becomes a line break; the rest is one run per stretch.
 std::vector<Paragraph> paragraphsOf(std::string_view text);
 
-struct ShapeSpec {
+struct ShapePlan {
     enum class Kind {
         TextBox,
         EmptyPlaceholder,  // a title placeholder with no text of its own
@@ -46,7 +46,7 @@ struct ShapeSpec {
     };
     Kind kind = Kind::TextBox;
     std::vector<Paragraph> paragraphs;            // TextBox
-    std::vector<ShapeSpec> children;              // Group members; AlternateContent branches
+    std::vector<ShapePlan> children;              // Group members; AlternateContent branches
     bool hasFallback = false;                     // AlternateContent: children[1] is the Fallback
     std::string choiceRequires = "p14";           // AlternateContent: prefixes the Choice needs
     std::vector<std::vector<std::string>> cells;  // Table rows
@@ -56,25 +56,25 @@ struct ShapeSpec {
     std::string xml;
 };
 
-ShapeSpec textBox(std::string_view text);
-ShapeSpec textBox(std::vector<Paragraph> paragraphs);
-ShapeSpec emptyPlaceholder();
-ShapeSpec shapeWithoutText();
-ShapeSpec group(std::vector<ShapeSpec> members);
-ShapeSpec table(std::vector<std::vector<std::string>> rows);
-ShapeSpec picture(std::size_t imageBytes);
-ShapeSpec connector();
+ShapePlan textBox(std::string_view text);
+ShapePlan textBox(std::vector<Paragraph> paragraphs);
+ShapePlan emptyPlaceholder();
+ShapePlan shapeWithoutText();
+ShapePlan group(std::vector<ShapePlan> members);
+ShapePlan table(std::vector<std::vector<std::string>> rows);
+ShapePlan picture(std::size_t imageBytes);
+ShapePlan connector();
 // The Choice requires a namespace only newer readers know; a reader of the base schema takes
 // the Fallback.
-ShapeSpec alternateContent(ShapeSpec choice, std::optional<ShapeSpec> fallback);
+ShapePlan alternateContent(ShapePlan choice, std::optional<ShapePlan> fallback);
 // The same with a Choice that requires other prefixes (p14 and a14 are declared on it).
-ShapeSpec alternateContent(std::string requiredPrefixes, ShapeSpec choice,
-                           std::optional<ShapeSpec> fallback);
+ShapePlan alternateContent(std::string requiredPrefixes, ShapePlan choice,
+                           std::optional<ShapePlan> fallback);
 // Shape markup written as given inside the shape tree; it may use the deck's prefixes.
-ShapeSpec rawShape(std::string xml);
+ShapePlan rawShape(std::string xml);
 
-struct SlideSpec {
-    std::vector<ShapeSpec> shapes{};
+struct SlidePlan {
+    std::vector<ShapePlan> shapes{};
     bool hidden = false;
     // Written as the slide part instead of the generated one.
     std::optional<std::string> rawXml{};
@@ -85,8 +85,8 @@ struct SlideSpec {
     std::string trailingXml{};
 };
 
-struct DeckSpec {
-    std::vector<SlideSpec> slides{};
+struct DeckPlan {
+    std::vector<SlidePlan> slides{};
     // Strict conformance: purl.oclc.org namespaces and relationship types.
     bool strict = false;
     // Prefixes for the presentation, drawing and relationship namespaces; an empty
@@ -109,7 +109,7 @@ struct DeckSpec {
 };
 
 // The bytes of the .pptx package.
-std::string writeDeck(const DeckSpec& deck);
+std::string writeDeck(const DeckPlan& deck);
 
 // A deck where slide i holds one text box per string; each string is the shape's text, "\r"
 // between paragraphs and "\v" for line breaks.

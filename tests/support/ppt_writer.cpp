@@ -78,9 +78,9 @@ void appendSlideNumberFields(std::vector<Bytes>& records,
     }
 }
 
-void appendFields(std::vector<Bytes>& records, const std::vector<PptFieldSpec>& fields) {
-    using Kind = PptFieldSpec::Kind;
-    for (const PptFieldSpec& field : fields) {
+void appendFields(std::vector<Bytes>& records, const std::vector<PptFieldPlan>& fields) {
+    using Kind = PptFieldPlan::Kind;
+    for (const PptFieldPlan& field : fields) {
         const Bytes position = pptU32(field.position);
         switch (field.kind) {
             case Kind::Header:
@@ -111,29 +111,29 @@ Bytes cString(std::uint16_t instance, std::u16string_view text) {
     return pptAtom(kCString, Bytes(chars.begin() + 8, chars.end()), instance);
 }
 
-Bytes headersFootersContainer(const PptHeadersFootersSpec& spec, std::uint16_t instance) {
+Bytes headersFootersContainer(const PptHeadersFootersPlan& plan, std::uint16_t instance) {
     std::vector<Bytes> children{pptAtom(
         kHeadersFootersAtom,
-        pptConcat({pptU16(static_cast<std::uint16_t>(spec.dateFormat)), pptU16(spec.flags)}))};
-    if (spec.userDate) {
-        children.push_back(cString(0, *spec.userDate));
+        pptConcat({pptU16(static_cast<std::uint16_t>(plan.dateFormat)), pptU16(plan.flags)}))};
+    if (plan.userDate) {
+        children.push_back(cString(0, *plan.userDate));
     }
-    if (spec.header) {
-        children.push_back(cString(1, *spec.header));
+    if (plan.header) {
+        children.push_back(cString(1, *plan.header));
     }
-    if (spec.footer) {
-        children.push_back(cString(2, *spec.footer));
+    if (plan.footer) {
+        children.push_back(cString(2, *plan.footer));
     }
     return pptContainer(kHeadersFooters, children, instance);
 }
 
-Bytes textbox(const PptShapeSpec& spec) {
+Bytes textbox(const PptShapePlan& plan) {
     const Bytes header = pptAtom(kTextHeaderAtom, pptU32(kTextTypeOther));
     const Bytes text =
-        spec.byteText ? pptTextBytesAtom(*spec.byteText) : pptTextCharsAtom(spec.text);
+        plan.byteText ? pptTextBytesAtom(*plan.byteText) : pptTextCharsAtom(plan.text);
     std::vector<Bytes> records{header, text};
-    appendSlideNumberFields(records, spec.slideNumberFields);
-    appendFields(records, spec.fields);
+    appendSlideNumberFields(records, plan.slideNumberFields);
+    appendFields(records, plan.fields);
     return pptContainer(kClientTextbox, records);
 }
 
@@ -164,23 +164,23 @@ Bytes tableProperties() {
     return pptAtom(kTertiaryFopt, body, 1, 3);
 }
 
-Bytes shapeRecord(const PptShapeSpec& spec) {
-    using Kind = PptShapeSpec::Kind;
-    switch (spec.kind) {
+Bytes shapeRecord(const PptShapePlan& plan) {
+    using Kind = PptShapePlan::Kind;
+    switch (plan.kind) {
         case Kind::TextBox:
             return pptContainer(kSpContainer,
                                 {fsp(kTypeTextBox, kFlagHaveAnchor | kFlagHaveSpt),
-                                 pptAtom(kFopt, {}, 0, 3), clientAnchor(), textbox(spec)});
+                                 pptAtom(kFopt, {}, 0, 3), clientAnchor(), textbox(plan)});
         case Kind::AutoShape: {
             std::vector<Bytes> children{fsp(kTypeRectangle, kFlagHaveAnchor | kFlagHaveSpt),
                                         clientAnchor()};
-            if (spec.hasTextbox) {
-                children.push_back(textbox(spec));
+            if (plan.hasTextbox) {
+                children.push_back(textbox(plan));
             }
             return pptContainer(kSpContainer, children);
         }
         case Kind::Placeholder: {
-            const Bytes reference = pptAtom(kOutlineTextRefAtom, pptU32(spec.outlineIndex));
+            const Bytes reference = pptAtom(kOutlineTextRefAtom, pptU32(plan.outlineIndex));
             return pptContainer(
                 kSpContainer, {fsp(kTypeRectangle, kFlagHaveAnchor | kFlagHaveSpt), clientAnchor(),
                                placeholderData(), pptContainer(kClientTextbox, {reference})});
@@ -195,11 +195,11 @@ Bytes shapeRecord(const PptShapeSpec& spec) {
             return simpleShape(kTypePictureFrame, kFlagOleShape);
         case Kind::Group: {
             // A group holding a text box: nothing inside a group is a shape of the slide.
-            const Bytes inner = shapeRecord(PptShapeSpec::textBox(u"inside a group"));
+            const Bytes inner = shapeRecord(PptShapePlan::textBox(u"inside a group"));
             return pptContainer(kSpgrContainer, {groupShapeRecord(0), inner});
         }
         case Kind::Table: {
-            const Bytes cell = shapeRecord(PptShapeSpec::textBox(u"cell"));
+            const Bytes cell = shapeRecord(PptShapePlan::textBox(u"cell"));
             return pptContainer(kSpgrContainer, {groupShapeRecord(0, {tableProperties()}), cell});
         }
     }
@@ -253,48 +253,48 @@ Bytes pptTextBytesAtom(std::string_view bytes) {
     return pptAtom(kTextBytesAtom, body);
 }
 
-PptShapeSpec PptShapeSpec::textBox(std::u16string text) {
-    PptShapeSpec spec;
-    spec.text = std::move(text);
-    return spec;
+PptShapePlan PptShapePlan::textBox(std::u16string text) {
+    PptShapePlan plan;
+    plan.text = std::move(text);
+    return plan;
 }
 
-PptShapeSpec PptShapeSpec::byteTextBox(std::string bytes) {
-    PptShapeSpec spec;
-    spec.byteText = std::move(bytes);
-    return spec;
+PptShapePlan PptShapePlan::byteTextBox(std::string bytes) {
+    PptShapePlan plan;
+    plan.byteText = std::move(bytes);
+    return plan;
 }
 
-PptShapeSpec PptShapeSpec::placeholder(std::uint32_t outlineIndex) {
-    PptShapeSpec spec;
-    spec.kind = Kind::Placeholder;
-    spec.outlineIndex = outlineIndex;
-    return spec;
+PptShapePlan PptShapePlan::placeholder(std::uint32_t outlineIndex) {
+    PptShapePlan plan;
+    plan.kind = Kind::Placeholder;
+    plan.outlineIndex = outlineIndex;
+    return plan;
 }
 
-PptShapeSpec PptShapeSpec::of(Kind kind) {
-    PptShapeSpec spec;
-    spec.kind = kind;
-    return spec;
+PptShapePlan PptShapePlan::of(Kind kind) {
+    PptShapePlan plan;
+    plan.kind = kind;
+    return plan;
 }
 
-PptDeckSpec PptDeckSpec::of(std::vector<PptSlideSpec> slides,
+PptDeckPlan PptDeckPlan::of(std::vector<PptSlidePlan> slides,
                             std::vector<std::uint32_t> slidePersistIds) {
-    PptDeckSpec deck;
+    PptDeckPlan deck;
     deck.slides = std::move(slides);
     deck.slidePersistIds = std::move(slidePersistIds);
     return deck;
 }
 
-PptEditSpec PptEditSpec::after(std::uint32_t previousEdit) {
-    PptEditSpec edit;
+PptEditPlan PptEditPlan::after(std::uint32_t previousEdit) {
+    PptEditPlan edit;
     edit.previousEdit = previousEdit;
     return edit;
 }
 
-Bytes pptSlideContainer(const PptSlideSpec& slide) {
+Bytes pptSlideContainer(const PptSlidePlan& slide) {
     std::vector<Bytes> groupChildren{groupShapeRecord(kFlagPatriarch)};
-    for (const PptShapeSpec& shape : slide.shapes) {
+    for (const PptShapePlan& shape : slide.shapes) {
         groupChildren.push_back(shapeRecord(shape));
     }
     const Bytes background =
@@ -316,7 +316,7 @@ Bytes pptSlideContainer(const PptSlideSpec& slide) {
     return pptContainer(kSlide, children);
 }
 
-Bytes pptDocumentContainer(const std::vector<std::pair<std::uint32_t, const PptSlideSpec*>>& slides,
+Bytes pptDocumentContainer(const std::vector<std::pair<std::uint32_t, const PptSlidePlan*>>& slides,
                            const PptDocumentSettings& settings) {
     std::vector<Bytes> list;
     std::uint32_t slideId = 256;
@@ -366,7 +366,7 @@ std::uint32_t PptStreamBuilder::append(const Bytes& record) {
 }
 
 std::uint32_t PptStreamBuilder::appendEdit(const std::map<std::uint32_t, std::uint32_t>& offsets,
-                                           const PptEditSpec& edit) {
+                                           const PptEditPlan& edit) {
     // Runs of consecutive ids share one entry.
     Bytes directory;
     auto it = offsets.begin();
@@ -413,12 +413,12 @@ Bytes pptCurrentUserStream(std::uint32_t newestEdit, std::uint32_t headerToken) 
     return pptAtom(kCurrentUserAtom, body);
 }
 
-PptDeckStreams buildPptDeck(const PptDeckSpec& deck) {
+PptDeckStreams buildPptDeck(const PptDeckPlan& deck) {
     std::vector<std::uint32_t> ids = deck.slidePersistIds;
     for (std::size_t i = ids.size(); i < deck.slides.size(); ++i) {
         ids.push_back(static_cast<std::uint32_t>(i + 2));
     }
-    std::vector<std::pair<std::uint32_t, const PptSlideSpec*>> listed;
+    std::vector<std::pair<std::uint32_t, const PptSlidePlan*>> listed;
     for (std::size_t i = 0; i < deck.slides.size(); ++i) {
         listed.emplace_back(ids[i], &deck.slides[i]);
     }
@@ -431,19 +431,19 @@ PptDeckStreams buildPptDeck(const PptDeckSpec& deck) {
     for (const auto& [id, slide] : byId) {
         streams.persistOffsets[id] = streams.document.append(pptSlideContainer(*slide));
     }
-    streams.newestEdit = streams.document.appendEdit(streams.persistOffsets, PptEditSpec{});
+    streams.newestEdit = streams.document.appendEdit(streams.persistOffsets, PptEditPlan{});
     return streams;
 }
 
 Bytes packPptFile(const Bytes& currentUser, const Bytes& document,
-                  const std::vector<CfbStreamSpec>& extraStreams) {
-    std::vector<CfbStreamSpec> streams{{"Current User", currentUser},
+                  const std::vector<CfbStreamPlan>& extraStreams) {
+    std::vector<CfbStreamPlan> streams{{"Current User", currentUser},
                                        {"PowerPoint Document", document}};
     streams.insert(streams.end(), extraStreams.begin(), extraStreams.end());
     return writeCompoundFile(streams).bytes;
 }
 
-Bytes writePptFile(const PptDeckSpec& deck) {
+Bytes writePptFile(const PptDeckPlan& deck) {
     const PptDeckStreams streams = buildPptDeck(deck);
     return packPptFile(pptCurrentUserStream(streams.newestEdit), streams.document.bytes());
 }

@@ -1,5 +1,5 @@
 #pragma once
-// A minimal binary PowerPoint writer for tests. Records are built as bytes; a deck spec
+// A minimal binary PowerPoint writer for tests. Records are built as bytes; a deck plan
 // becomes a "PowerPoint Document" stream (document, slides, persist directory, user edit)
 // and a "Current User" stream, packed into a compound file. The pieces stay available so
 // tests can add later edits or break the structure on purpose.
@@ -30,7 +30,7 @@ Bytes pptTextBytesAtom(std::string_view bytes);
 
 // A field other than a slide number: a "*" at `position` of the text showing the header or
 // footer text, the date of the header and footer settings, or the current date.
-struct PptFieldSpec {
+struct PptFieldPlan {
     enum class Kind { Header, Footer, HeaderFooterDate, Date, RtfDate };
     Kind kind = Kind::Footer;
     std::uint32_t position = 0;
@@ -38,7 +38,7 @@ struct PptFieldSpec {
 };
 
 // Header and footer settings: of the document's slides, of notes and handouts, or of a slide.
-struct PptHeadersFootersSpec {
+struct PptHeadersFootersPlan {
     std::int16_t dateFormat = 0;
     std::uint16_t flags = 0;  // 0x02: today's date; 0x04: the user's date text
     std::optional<std::u16string> userDate;
@@ -46,7 +46,7 @@ struct PptHeadersFootersSpec {
     std::optional<std::u16string> footer;
 };
 
-struct PptShapeSpec {
+struct PptShapePlan {
     enum class Kind {
         TextBox,      // text in its own client text box
         AutoShape,    // a rectangle; text optional
@@ -65,54 +65,54 @@ struct PptShapeSpec {
     std::uint32_t outlineIndex = 0;       // Placeholder: index of the slide list text
     // Positions (in code units of the text) named by slide-number field records after the text.
     std::vector<std::uint32_t> slideNumberFields;
-    std::vector<PptFieldSpec> fields;  // written after the slide-number fields
+    std::vector<PptFieldPlan> fields;  // written after the slide-number fields
 
-    static PptShapeSpec textBox(std::u16string text);
-    static PptShapeSpec byteTextBox(std::string bytes);
-    static PptShapeSpec placeholder(std::uint32_t outlineIndex);
-    static PptShapeSpec of(Kind kind);
+    static PptShapePlan textBox(std::u16string text);
+    static PptShapePlan byteTextBox(std::string bytes);
+    static PptShapePlan placeholder(std::uint32_t outlineIndex);
+    static PptShapePlan of(Kind kind);
 };
 
-struct PptSlideSpec {
-    std::vector<PptShapeSpec> shapes;
+struct PptSlidePlan {
+    std::vector<PptShapePlan> shapes;
     std::vector<std::u16string> outlineTexts;  // the slide's texts in the slide list
     // Slide-number field positions of the outline texts, by index; texts beyond it have none.
     std::vector<std::vector<std::uint32_t>> outlineSlideNumberFields;
-    std::vector<std::vector<PptFieldSpec>> outlineFields;  // likewise, other fields
+    std::vector<std::vector<PptFieldPlan>> outlineFields;  // likewise, other fields
     bool hidden = false;
-    std::optional<PptHeadersFootersSpec> headersFooters;  // the slide's own settings
+    std::optional<PptHeadersFootersPlan> headersFooters;  // the slide's own settings
 };
 
 // What the document record holds besides the slide list.
 struct PptDocumentSettings {
     std::int16_t firstSlideNumber = 1;
-    std::optional<PptHeadersFootersSpec> slideHeadersFooters;
-    std::optional<PptHeadersFootersSpec> notesHeadersFooters;
+    std::optional<PptHeadersFootersPlan> slideHeadersFooters;
+    std::optional<PptHeadersFootersPlan> notesHeadersFooters;
 };
 
-struct PptDeckSpec {
-    std::vector<PptSlideSpec> slides;
+struct PptDeckPlan {
+    std::vector<PptSlidePlan> slides;
     // Persist ids of the slides in presentation order; by default 2, 3, 4 ... The slide
     // records are stored in increasing persist id order whatever this order is.
     std::vector<std::uint32_t> slidePersistIds;
     PptDocumentSettings settings;
 
-    static PptDeckSpec of(std::vector<PptSlideSpec> slides,
+    static PptDeckPlan of(std::vector<PptSlidePlan> slides,
                           std::vector<std::uint32_t> slidePersistIds = {});
 };
 
-Bytes pptSlideContainer(const PptSlideSpec& slide);
-// A document container whose slide list names `slides` (persist id, spec) in this order.
-Bytes pptDocumentContainer(const std::vector<std::pair<std::uint32_t, const PptSlideSpec*>>& slides,
+Bytes pptSlideContainer(const PptSlidePlan& slide);
+// A document container whose slide list names `slides` (persist id, plan) in this order.
+Bytes pptDocumentContainer(const std::vector<std::pair<std::uint32_t, const PptSlidePlan*>>& slides,
                            const PptDocumentSettings& settings = {});
 
-struct PptEditSpec {
+struct PptEditPlan {
     std::uint32_t previousEdit = 0;
     std::uint32_t documentPersistId = 1;
     std::optional<std::uint32_t> encryptionSessionPersistId;
 
     // An edit saved after the one at `previousEdit`.
-    static PptEditSpec after(std::uint32_t previousEdit);
+    static PptEditPlan after(std::uint32_t previousEdit);
 };
 
 // The "PowerPoint Document" stream, grown record by record.
@@ -123,7 +123,7 @@ class PptStreamBuilder {
     // Appends a persist directory for `offsets` (persist id -> offset) and a user edit
     // pointing at it; returns the user edit's offset.
     std::uint32_t appendEdit(const std::map<std::uint32_t, std::uint32_t>& offsets,
-                             const PptEditSpec& edit);
+                             const PptEditPlan& edit);
     Bytes& bytes() { return bytes_; }
     const Bytes& bytes() const { return bytes_; }
 
@@ -144,13 +144,13 @@ struct PptDeckStreams {
 };
 
 // The document stream of a deck saved once: document (persist id 1), slides, one edit.
-PptDeckStreams buildPptDeck(const PptDeckSpec& deck);
+PptDeckStreams buildPptDeck(const PptDeckPlan& deck);
 
 // Packs the two streams (and any extra ones) into a compound file.
 Bytes packPptFile(const Bytes& currentUser, const Bytes& document,
-                  const std::vector<CfbStreamSpec>& extraStreams = {});
+                  const std::vector<CfbStreamPlan>& extraStreams = {});
 
 // The whole file for a deck saved once.
-Bytes writePptFile(const PptDeckSpec& deck);
+Bytes writePptFile(const PptDeckPlan& deck);
 
 }  // namespace quorvane::testing
