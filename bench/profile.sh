@@ -72,10 +72,9 @@ callgrind_annotate --inclusive=yes --threshold=100 "$work/callgrind.out" 2> /dev
         take("open", "quorvane::host::ZipPackage::openDescriptor(")
         take("readPart", "quorvane::host::ZipPackage::readPart(")
         take("discard", ":zip_discard [")
-        take("xmlPart", "quorvane::host::XmlPart::XmlPart(")
-        take("xmlFree", "pugi::xml_document::~xml_document()")
-        take("pugi", "pugi::xml_document::load_buffer_inplace(")
-        take("ooxml", "quorvane::host::readOoxmlPresentation(")
+        take("tokens", "quorvane::host::XmlPullReader::next(")
+        take("xmlOpen", "quorvane::host::XmlStreamWalker::XmlStreamWalker(")
+        take("ooxml", "quorvane::host::readOoxmlPresentation<quorvane::host::XmlStreamWalker>(")
         take("ppt", "quorvane::host::readCompoundFilePresentation(")
         take("file", "quorvane::host::readPresentationFile(")
         take("scan", "quorvane::extract::ScanTextForEmails")
@@ -92,16 +91,15 @@ callgrind_annotate --inclusive=yes --threshold=100 "$work/callgrind.out" 2> /dev
         crc = (c["crc32"] > c["crc32_z"] ? c["crc32"] : c["crc32_z"]) + c["ldCrc"]
         zlib = c["inflate"] + crc + c["inflateInit"] + c["inflateEnd"] + c["ldInflate"]
         zip = c["open"] + c["readPart"] + c["discard"] - zlib
-        xml = c["xmlPart"] + c["xmlFree"]
-        walk = c["ooxml"] > 0 ? c["ooxml"] - c["readPart"] - c["xmlPart"] - c["xmlFree"] : 0
+        xml = c["tokens"] + c["xmlOpen"]
+        walk = c["ooxml"] > 0 ? c["ooxml"] - c["readPart"] - xml : 0
         fileRead = c["file"] - c["open"] - c["ooxml"] - c["ppt"] - c["discard"]
         rest = total - zlib - zip - xml - walk - c["ppt"] - fileRead - c["scan"]
         printf "  %-58s %13s  %6s  %9s\n", "share", "instructions", "", "per deck"
         row("inflating slide parts (zlib or libdeflate inflate)", zlib - crc)
         row("CRC-32 of the inflated parts (zlib or libdeflate)", crc)
         row("zip container (libzip directory and entries, part buffers)", zip)
-        row("XML parsing (pugixml, with our element-count pre-pass)", xml)
-        printf "    %-56s %13.0f\n", "of which pugixml parse", c["pugi"]
+        row("XML tokenizing (our pull reader, its encoding check)", xml)
         row("our walk and text building (.pptx reader)", walk)
         row("our .ppt reader (compound file, records, text)", c["ppt"])
         row("opening files and sniffing (.ppt streams: in the .ppt reader)", fileRead)
