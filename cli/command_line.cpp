@@ -108,7 +108,15 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments, unsigned
     parser.addOptions({help, version, csv, json, showText, jobs, filesFrom, null});
 
     QStringList qtArguments{QStringLiteral("quorvane-extract")};
+    bool optionsEnded = false;
     for (const auto& argument : arguments) {
+        optionsEnded = optionsEnded || argument == "--";
+        // QCommandLineParser takes "--j" for "-j" (and "--h", "--0"): one letter behind two
+        // dashes names no option of ours, so it stays a mistake, as it always was here.
+        if (!optionsEnded && argument.starts_with("--") && argument.size() >= 3 &&
+            (argument.size() == 3 || argument[3] == '=')) {
+            throw UsageError("unknown option '" + argument.substr(0, 3) + "'");
+        }
         qtArguments << fromBytes(argument);
     }
     if (!parser.parse(qtArguments)) {

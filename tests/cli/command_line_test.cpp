@@ -48,6 +48,7 @@ TEST(CommandLine, AgreesWithTheHandWrittenLoopItReplaced) {
         {"a", "--version"},
         {"a", "--jobs", "2", "--jobs", "3"},
         {"a", "--jobs", "x", "--jobs", "3"},  // every value is checked, not only the last
+        {"\xa7", "--j=200"},                  // one letter behind two dashes is no option
     };
     for (const auto& arguments : cases) {
         EXPECT_EQ(quorvane::testing::differenceFromHandParser(arguments), "")
@@ -67,6 +68,9 @@ TEST(CommandLine, PathsComeBackAsTheBytesTheyWere) {
 TEST(CommandLine, UsageErrorsNameTheOptionAsWritten) {
     EXPECT_EQ(usageErrorOf({"a", "--frobnicate"}), "unknown option '--frobnicate'");
     EXPECT_EQ(usageErrorOf({"-x", "a"}), "unknown option '-x'");
+    EXPECT_EQ(usageErrorOf({"a", "--j=200"}), "unknown option '--j'");
+    EXPECT_EQ(usageErrorOf({"--h"}), "unknown option '--h'");
+    EXPECT_EQ(parseCommandLine({"--", "--j"}, 1).paths, (std::vector<std::string>{"--j"}));
     EXPECT_EQ(usageErrorOf({"a", "--show-text"}), "--show-text needs a FILE");
     EXPECT_EQ(usageErrorOf({"a", "-j"}), "-j needs a number of threads from 1 to 9999");
     EXPECT_EQ(usageErrorOf({"-j=0", "a"}), "--jobs needs a number of threads from 1 to 9999");
