@@ -109,14 +109,18 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments, unsigned
 
     QStringList qtArguments{QStringLiteral("quorvane-extract")};
     bool optionsEnded = false;
+    bool isValue = false;  // follows an option that takes the next argument as its value
     for (const auto& argument : arguments) {
-        optionsEnded = optionsEnded || argument == "--";
+        optionsEnded = optionsEnded || (argument == "--" && !isValue);
         // QCommandLineParser takes "--j" for "-j" (and "--h", "--0"): one letter behind two
         // dashes names no option of ours, so it stays a mistake, as it always was here.
-        if (!optionsEnded && argument.starts_with("--") && argument.size() >= 3 &&
+        if (!optionsEnded && !isValue && argument.starts_with("--") && argument.size() >= 3 &&
             (argument.size() == 3 || argument[3] == '=')) {
             throw UsageError("unknown option '" + argument.substr(0, 3) + "'");
         }
+        isValue = !optionsEnded && !isValue &&
+                  (argument == "--show-text" || argument == "--files-from" || argument == "-j" ||
+                   argument == "--jobs");
         qtArguments << fromBytes(argument);
     }
     if (!parser.parse(qtArguments)) {
