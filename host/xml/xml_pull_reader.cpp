@@ -344,14 +344,7 @@ XmlToken XmlPullReader::startElement(bool decodeAttributes) {
     if (after == '>') {
         ++at_;
     } else if (after == '/') {
-        ++at_;
-        if (!endsWith(*at_, '>')) {
-            malformed("Error parsing start element tag", at_);
-        }
-        selfClosing = true;
-        if (*at_ == '>') {
-            ++at_;
-        }
+        selfClosing = endEmptyElementTag();
     } else if (after == '\0') {
         // The input ends inside the tag: finish() reports the element left open.
         if (last_ != '>') {
@@ -424,14 +417,7 @@ XmlToken XmlPullReader::startElement(bool decodeAttributes) {
                     *write++ = '\0';
                 }
             } else if (c == '/') {
-                ++at_;
-                if (!endsWith(*at_, '>')) {
-                    malformed("Error parsing start element tag", at_);
-                }
-                selfClosing = true;
-                if (*at_ == '>') {
-                    ++at_;
-                }
+                selfClosing = endEmptyElementTag();
                 break;
             } else if (c == '>') {
                 ++at_;
@@ -518,6 +504,18 @@ XmlToken XmlPullReader::endElement() {
         ++at_;
     }
     return XmlToken::EndElement;
+}
+
+// At the "/" of "/>": steps past it, or refuses a "/" that no ">" follows.
+bool XmlPullReader::endEmptyElementTag() {
+    ++at_;
+    if (!endsWith(*at_, '>')) {
+        malformed("Error parsing start element tag", at_);
+    }
+    if (*at_ == '>') {
+        ++at_;
+    }
+    return true;
 }
 
 void XmlPullReader::processingInstruction() {

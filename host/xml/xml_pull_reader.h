@@ -83,6 +83,7 @@ class XmlPullReader {
     };
 
     XmlToken startElement(bool decodeAttributes);
+    bool endEmptyElementTag();
     XmlToken endElement();
     bool exclamation();  // true for a CDATA section inside an element
     void processingInstruction();
