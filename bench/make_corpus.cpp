@@ -11,6 +11,7 @@
 
 #include "bench/corpus_deck.h"
 #include "bench/corpus_realistic.h"
+#include "bench/decimal_argument.h"
 #include "extract/address_scanner.h"
 
 namespace {
@@ -34,12 +35,7 @@ struct Options {
 };
 
 bool parseNumber(const std::string& text, std::uint64_t& value) {
-    if (text.empty() || text.size() > 19 ||
-        text.find_first_not_of("0123456789") != std::string::npos) {
-        return false;
-    }
-    value = std::stoull(text);
-    return true;
+    return bench::parseDecimalArgument(text, 19, value);
 }
 
 bool parseOptions(int argc, char** argv, Options& options) {

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/decimal_argument.h"
 #include "tests/support/deck_writer.h"
 
 namespace {
@@ -25,12 +26,7 @@ struct Options {
 };
 
 bool parseNumber(const std::string& text, std::uint64_t& value) {
-    if (text.empty() || text.size() > 10 ||
-        text.find_first_not_of("0123456789") != std::string::npos) {
-        return false;
-    }
-    value = std::stoull(text);
-    return true;
+    return quorvane::bench::parseDecimalArgument(text, 10, value);
 }
 
 bool parseOptions(int argc, char** argv, Options& options) {
