@@ -24,6 +24,43 @@ void ExtractionRun::PushButton8_Click() {
     inProgress_ = false;
 }
 
+namespace {
+
+// The run's file source, when it has one; ends it however the run leaves.
+struct FilesInHand {
+    explicit FilesInHand(RunFiles* files) : source(files) {}
+    RunFiles* source;
+    void take(std::size_t index) const {
+        if (source) {
+            source->take(index);
+        }
+    }
+    void release() const {
+        if (source) {
+            source->release();
+        }
+    }
+    void end() const {
+        if (source) {
+            source->end();
+        }
+    }
+    FilesInHand(const FilesInHand&) = delete;
+    FilesInHand& operator=(const FilesInHand&) = delete;
+    ~FilesInHand() { end(); }
+};
+
+}  // namespace
+
+std::vector<std::string> ExtractionRun::pathsOf(const std::vector<InputRows::RowId>& rows) const {
+    std::vector<std::string> paths;
+    paths.reserve(rows.size());
+    for (InputRows::RowId row : rows) {
+        paths.push_back(deps_.inputs.rowText(row).value_or(std::string()));
+    }
+    return paths;
+}
+
 void ExtractionRun::run() {
     using namespace run_step;
     GuardedHandler guard(location::kStartExtracting, deps_.reporter);
@@ -57,15 +94,25 @@ void ExtractionRun::run() {
         });
         // The rows are fixed once: rows added during the run wait for the next one.
         std::vector<InputRows::RowId> rows;
-        guard.step(kTakeRows, [&] { rows = deps_.inputs.rowIds(); });
-        for (InputRows::RowId row : rows) {
-            std::optional<std::string> path;
-            guard.step(kReadRow, [&] { path = deps_.inputs.rowText(row); });
-            if (!path) {
-                continue;  // removed while the run was in progress: never read
+        guard.step(kTakeRows, [&] {
+            rows = deps_.inputs.rowIds();
+            if (deps_.files) {
+                deps_.files->begin(pathsOf(rows));
             }
-            guard.step(kReadFile, [&] { DoItByFile(*path, reader); });
+        });
+        const FilesInHand files{deps_.files};
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            // The file is taken before its row is read: while the run waits for it the row may
+            // be removed, and a removed row is never read.
+            files.take(i);
+            std::optional<std::string> path;
+            guard.step(kReadRow, [&] { path = deps_.inputs.rowText(rows[i]); });
+            if (path) {
+                guard.step(kReadFile, [&] { DoItByFile(*path, reader); });
+            }
+            files.release();
         }
+        files.end();
         guard.step(kReleaseDictionary, [&] { deps_.seen.clear(); });
         guard.step(kShowDone, [&] { deps_.ui.messageBox(kDoneMessage, MessageStyle::Ok); });
     } else if (outcome == Outcome::HostOpen) {

@@ -33,6 +33,23 @@ class InputRows {
     virtual std::optional<std::string> rowText(RowId row) const = 0;
 };
 
+// Where a run's files come from before the reader host opens them. The window reads them ahead on
+// worker threads and hands each over as its row comes up; without a source, the reader host
+// reads each file when the reader opens it.
+class RunFiles {
+  public:
+    virtual ~RunFiles() = default;
+    // The run's rows are fixed: the paths of all of them, in list order.
+    virtual void begin(std::vector<std::string> paths) = 0;
+    // Row `index` comes up: returns once its file is ready for the reader host (a window keeps
+    // handling events meanwhile). Every row is taken, in order, also one that was removed.
+    virtual void take(std::size_t index) = 0;
+    // The reader is done with the file taken last.
+    virtual void release() = 0;
+    // The run is over or abandoned: nothing more is read. Called again when the run leaves.
+    virtual void end() = 0;
+};
+
 struct ExtractionDependencies {
     InputRows& inputs;
     ResultsList& results;
@@ -41,6 +58,7 @@ struct ExtractionDependencies {
     host::Automation& automation;
     SeenAddressesSlot& seen;
     EventPump pumpEvents;
+    RunFiles* files = nullptr;
 };
 
 class ExtractionRun {
@@ -54,6 +72,7 @@ class ExtractionRun {
 
   private:
     void run();
+    std::vector<std::string> pathsOf(const std::vector<InputRows::RowId>& rows) const;
 
     ExtractionDependencies deps_;
     bool inProgress_ = false;

@@ -11,6 +11,10 @@
 
 namespace quorvane::extract {
 
+// Thrown when the program is closing in the middle of a handler: it passes every guard
+// unreported, so the handler's remaining steps never run and the program can end at once.
+struct HandlerAbandoned {};
+
 class GuardedHandler {
   public:
     GuardedHandler(std::string_view location, ErrorReporter& reporter)
@@ -24,6 +28,8 @@ class GuardedHandler {
         try {
             std::forward<Step>(body)();
             return true;
+        } catch (const HandlerAbandoned&) {
+            throw;
         } catch (const std::exception& failure) {
             reporter_.showApplicationError(location_, number, failure.what());
         } catch (...) {

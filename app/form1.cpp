@@ -1,0 +1,203 @@
+#include "app/form1.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QEvent>
+#include <QHeaderView>
+#include <QIcon>
+
+#include "app/window_run.h"
+#include "extract/guarded_handler.h"
+
+namespace quorvane::app {
+namespace {
+
+using extract::PointerMode;
+
+constexpr char kInputListTip[] =
+    "Drag and drop files here. Double-click item to remove it. Move bar to right and out of "
+    "window to reveal full names.";
+constexpr char kResultsListTip[] = "Move bar to right and out of window to reveal full names.";
+constexpr char kHelpMessage[] =
+    "This program works with PowerPoint Presentations like .ppt and .pptx but not PowerPoint "
+    "Shows like .pps";
+constexpr int kColumnWidthTwips = 7000;
+
+QFont arialBold(qreal points) {
+    QFont font(QStringLiteral("Arial"));
+    font.setPointSizeF(points);
+    font.setBold(true);
+    return font;
+}
+
+}  // namespace
+
+Form1::Form1(services::Desktop& desktop, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                          Qt::WindowCloseButtonHint),
+      desktop_(desktop) {
+    setFixedSize(twipsToPixels(8040), twipsToPixels(7245));
+    setFont(arialBold(9));
+    QPalette background = palette();
+    background.setColor(QPalette::Window, Qt::white);
+    setPalette(background);
+    setAutoFillBackground(true);
+    setMouseTracking(true);
+    installEventFilter(this);
+
+    // In creation order, so that the window reads from top to bottom as the user expects.
+    PushButton7 = makeButton("Help", 120, 90, 7800);
+    ListView1 = makeList(inputs_, kInputListTip, 600);
+    ListView2 = makeList(results_, kResultsListTip, 4170);
+    PushButton3 = makeButton("Add PowerPoint File(s)", 120, 2640, 3840);
+    PushButton6 = makeButton("Add All PowerPnt File(s) In Folder", 4080, 2640, 3840);
+    PushButton5 = makeButton("Clear List", 120, 3150, 3840);
+    PushButton8 = makeButton("Start Extracting", 120, 3660, 7800);
+    PushButton1 = makeButton("Save Results As Text File", 120, 6210, 3840);
+    PushButton2 = makeButton("Save As Comma Delimited Text File", 4080, 6210, 3840);
+    PushButton9 = makeButton("Clear List", 4080, 6720, 3840);
+    PushButton4 = makeButton("Copy Results To Clipboard", 120, 6720, 3840);
+    PushButton10 = makeButton("Load Sample/Example Files", 4080, 3150, 3840);
+    setTabOrderOfControls();
+
+    connect(PushButton7, &QPushButton::clicked, this, [this] { PushButton7_Click(); });
+    connect(PushButton8, &QPushButton::clicked, this, [this] { PushButton8_Click(); });
+
+    run_ = std::make_unique<WindowRun>(WindowRunParts{
+        inputs_, results_, *this, *this, seen_,
+        extract::EventLoopHooks{[this] { pumpEvents(); },
+                                [this] {
+                                    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+                                    if (closing_) {
+                                        throw extract::HandlerAbandoned{};
+                                    }
+                                },
+                                [] {
+                                    QMetaObject::invokeMethod(
+                                        QCoreApplication::instance(), [] {}, Qt::QueuedConnection);
+                                }}});
+}
+
+Form1::~Form1() = default;
+
+QPushButton* Form1::makeButton(const char* caption, int left, int top, int width) {
+    auto* button = new QPushButton(QString::fromLatin1(caption), this);
+    button->setGeometry(twipsToPixels(left), twipsToPixels(top), twipsToPixels(width),
+                        twipsToPixels(405));
+    button->setFont(arialBold(11.25));
+    button->setMouseTracking(true);
+    button->installEventFilter(this);
+    return button;
+}
+
+QTreeView* Form1::makeList(RowListModel& model, const char* tooltip, int top) {
+    auto* list = new QTreeView(this);
+    list->setGeometry(twipsToPixels(120), twipsToPixels(top), twipsToPixels(7800),
+                      twipsToPixels(1935));
+    list->setModel(&model);
+    list->setFont(arialBold(9));
+    list->setToolTip(QString::fromLatin1(tooltip));
+    // A report view of plain rows: no tree lines, one height for every row (which keeps a
+    // million rows fast), and a column the user widens past the view, then scrolls.
+    list->setRootIsDecorated(false);
+    list->setUniformRowHeights(true);
+    list->setItemsExpandable(false);
+    list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    list->setSelectionMode(QAbstractItemView::SingleSelection);
+    list->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    list->header()->setStretchLastSection(false);
+    list->header()->setSectionsMovable(false);
+    list->setMouseTracking(true);
+    list->viewport()->setMouseTracking(true);
+    list->viewport()->installEventFilter(this);
+    list->header()->installEventFilter(this);
+    return list;
+}
+
+void Form1::setTabOrderOfControls() {
+    const std::array<QWidget*, 12> order = {ListView1,   ListView2,   PushButton3, PushButton6,
+                                            PushButton5, PushButton8, PushButton1, PushButton2,
+                                            PushButton9, PushButton7, PushButton4, PushButton10};
+    for (QWidget* control : order) {
+        control->setFocusPolicy(Qt::StrongFocus);
+    }
+    for (std::size_t i = 0; i + 1 < order.size(); ++i) {
+        setTabOrder(order[i], order[i + 1]);
+    }
+}
+
+void Form1::SetUpMainWindow() {
+    setWindowTitle(QString::fromLatin1(extract::kApplicationTitle.data(),
+                                       static_cast<qsizetype>(extract::kApplicationTitle.size())));
+    setWindowIcon(QIcon(QStringLiteral(":/quorvane/quorvane.png")));
+    inputs_.setHeader(QStringLiteral("PowerPoint File(s)"));
+    ListView1->setColumnWidth(0, twipsToPixels(kColumnWidthTwips));
+    results_.setHeader(QStringLiteral("Results"));
+    ListView2->setColumnWidth(0, twipsToPixels(kColumnWidthTwips));
+}
+
+void Form1::setPointer(PointerMode mode) {
+    if (mode == pointerMode_) {
+        return;
+    }
+    pointerMode_ = mode;
+    desktop_.setPointer(mode);
+}
+
+bool Form1::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::MouseMove || event->type() == QEvent::Enter) {
+        // The hourglass stays over everything until the handler that set it is done.
+        if (pointerMode_ != PointerMode::Hourglass) {
+            const bool overButton = qobject_cast<QPushButton*>(watched) != nullptr;
+            setPointer(overButton ? PointerMode::Custom : PointerMode::Default);
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void Form1::closeEvent(QCloseEvent* event) {
+    // A handler at work ends at its next pass through the event loop; the program ends when it
+    // has (the window being the last one open).
+    if (runInProgress()) {
+        closing_ = true;
+    }
+    event->accept();
+}
+
+void Form1::pumpEvents() {
+    QCoreApplication::processEvents();
+    if (closing_) {
+        throw extract::HandlerAbandoned{};
+    }
+}
+
+bool Form1::runInProgress() const {
+    return run_->inProgress();
+}
+
+extract::Answer Form1::messageBox(std::string_view text, extract::MessageStyle style) {
+    return desktop_.messageBox(text, style);
+}
+
+void Form1::showApplicationError(std::string_view location, int step,
+                                 std::string_view description) {
+    desktop_.titledMessageBox(extract::applicationErrorText(location, step, description),
+                              extract::MessageStyle::OkExclamation,
+                              extract::kApplicationErrorTitle);
+}
+
+void Form1::PushButton7_Click() {
+    extract::GuardedHandler guard(extract::location::kHelp, *this);
+    guard.step(100, [&] { desktop_.messageBox(kHelpMessage, extract::MessageStyle::Ok); });
+}
+
+void Form1::PushButton8_Click() {
+    try {
+        run_->PushButton8_Click();
+    } catch (const extract::HandlerAbandoned&) {
+        // The window was closed during the run: nothing more is shown or read.
+    }
+}
+
+}  // namespace quorvane::app

@@ -1,0 +1,90 @@
+#pragma once
+// The main window: the Input list and the Results list, the ten command buttons in their fixed
+// places, the window's one pointer mode with its rules, and the command handlers. Everything it
+// asks of the desktop (message boxes, the pointer, settings) goes through the Desktop it is given.
+
+#include <QPushButton>
+#include <QTreeView>
+#include <QWidget>
+#include <array>
+#include <memory>
+
+#include "app/row_list_model.h"
+#include "extract/application_error.h"
+#include "extract/seen_addresses.h"
+#include "extract/user_interface.h"
+#include "services/desktop.h"
+
+namespace quorvane::app {
+
+class WindowRun;
+using extract::PointerMode;
+
+// The window's client size and control places are given in twips, 15 to a pixel at 96 dpi.
+constexpr int twipsToPixels(int twips) {
+    return (twips + 7) / 15;
+}
+
+class Form1 : public QWidget, private extract::UserInterface, private extract::ErrorReporter {
+  public:
+    explicit Form1(services::Desktop& desktop, QWidget* parent = nullptr);
+    ~Form1() override;
+
+    // SetUpMainWindow: caption, icon, and the one column of each list.
+    void SetUpMainWindow();
+
+    // The window's pointer mode, shown over the whole window.
+    PointerMode pointerMode() const { return pointerMode_; }
+    void setPointer(PointerMode mode) override;
+
+    // The command handlers.
+    void PushButton7_Click();  // Help
+    void PushButton8_Click();  // Start Extracting
+
+    bool runInProgress() const;
+    // Whether the window was closed while a handler was working: the handler ends at its next
+    // pass through the event loop.
+    bool closing() const { return closing_; }
+
+    RowListModel& inputRows() { return inputs_; }
+    RowListModel& resultRows() { return results_; }
+    QTreeView* ListView1 = nullptr;  // Input list
+    QTreeView* ListView2 = nullptr;  // Results list
+    QPushButton* PushButton1 = nullptr;
+    QPushButton* PushButton2 = nullptr;
+    QPushButton* PushButton3 = nullptr;
+    QPushButton* PushButton4 = nullptr;
+    QPushButton* PushButton5 = nullptr;
+    QPushButton* PushButton6 = nullptr;
+    QPushButton* PushButton7 = nullptr;
+    QPushButton* PushButton8 = nullptr;
+    QPushButton* PushButton9 = nullptr;
+    QPushButton* PushButton10 = nullptr;
+
+    // Lets pending events be handled once; throws extract::HandlerAbandoned once the window is
+    // closing, so the handler in progress ends instead of working for a closed window.
+    void pumpEvents();
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+  private:
+    QPushButton* makeButton(const char* caption, int left, int top, int width);
+    QTreeView* makeList(RowListModel& model, const char* tooltip, int top);
+    void setTabOrderOfControls();
+
+    extract::Answer messageBox(std::string_view text, extract::MessageStyle style) override;
+    void showApplicationError(std::string_view location, int step,
+                              std::string_view description) override;
+
+    services::Desktop& desktop_;
+    RowListModel inputs_;
+    RowListModel results_;
+    PointerMode pointerMode_ = PointerMode::Default;
+    extract::SeenAddressesSlot seen_;
+    std::unique_ptr<WindowRun> run_;
+    bool closing_ = false;
+};
+
+}  // namespace quorvane::app

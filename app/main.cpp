@@ -1,0 +1,31 @@
+// quorvane: the window that collects the e-mail addresses of many presentation files.
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <cstdlib>
+
+#include "app/form1.h"
+#include "app/startup.h"
+#include "host/automation/reader_automation.h"
+#include "services/program_folder.h"
+#include "services/qt_desktop.h"
+#include "services/splash.h"
+
+int main(int argc, char* argv[]) {
+    // glibc's mktime() stats /etc/localtime on every call while TZ is unset: about a hundred
+    // system calls per deck. Set before any thread starts; a TZ the user chose is left alone.
+    setenv("TZ", ":/etc/localtime", 0);
+
+    QApplication application(argc, argv);
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.quorvane.Quorvane"));
+
+    using namespace quorvane;
+    services::QtDesktop desktop;
+    app::Form1 window(desktop);
+    desktop.setMainWindow(&window);
+    services::Splash splash(desktop, services::programFolder());
+    host::ReaderAutomation automation;
+    app::Form1_Load({window, desktop, automation, splash, services::programFolder()});
+    window.show();
+    return QApplication::exec();
+}

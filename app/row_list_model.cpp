@@ -1,0 +1,87 @@
+#include "app/row_list_model.h"
+
+#include <algorithm>
+#include <limits>
+#include <stdexcept>
+
+namespace quorvane::app {
+
+void RowListModel::setHeader(const QString& text) {
+    header_ = text;
+    emit headerDataChanged(Qt::Horizontal, 0, 0);
+}
+
+void RowListModel::appendRows(std::vector<std::string> texts) {
+    if (texts.empty()) {
+        return;
+    }
+    // A view counts rows in int.
+    const std::size_t limit = static_cast<std::size_t>(std::numeric_limits<int>::max());
+    if (texts.size() > limit - texts_.size()) {
+        throw std::length_error("The list cannot hold more rows.");
+    }
+    const int first = static_cast<int>(texts_.size());
+    beginInsertRows(QModelIndex(), first, first + static_cast<int>(texts.size()) - 1);
+    texts_.reserve(texts_.size() + texts.size());
+    ids_.reserve(ids_.size() + texts.size());
+    for (auto& text : texts) {
+        texts_.push_back(std::move(text));
+        ids_.push_back(nextId_++);
+    }
+    endInsertRows();
+}
+
+void RowListModel::append(const std::string& text) {
+    std::vector<std::string> one;
+    one.push_back(text);
+    appendRows(std::move(one));
+}
+
+void RowListModel::removeRowAt(int row) {
+    if (row < 0 || static_cast<std::size_t>(row) >= texts_.size()) {
+        return;
+    }
+    beginRemoveRows(QModelIndex(), row, row);
+    texts_.erase(texts_.begin() + row);
+    ids_.erase(ids_.begin() + row);
+    endRemoveRows();
+}
+
+void RowListModel::clear() {
+    beginResetModel();
+    // Swapping frees the memory; clear() would keep a million rows' capacity.
+    std::vector<std::string>().swap(texts_);
+    std::vector<RowId>().swap(ids_);
+    endResetModel();
+}
+
+std::optional<std::string> RowListModel::rowText(RowId row) const {
+    const auto found = std::lower_bound(ids_.begin(), ids_.end(), row);
+    if (found == ids_.end() || *found != row) {
+        return std::nullopt;
+    }
+    return texts_[static_cast<std::size_t>(found - ids_.begin())];
+}
+
+int RowListModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : static_cast<int>(texts_.size());
+}
+
+QVariant RowListModel::data(const QModelIndex& index, int role) const {
+    if (role != Qt::DisplayRole || !index.isValid() || index.column() != 0 ||
+        static_cast<std::size_t>(index.row()) >= texts_.size()) {
+        return {};
+    }
+    const std::string& text = texts_[static_cast<std::size_t>(index.row())];
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+QVariant RowListModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (section == 0 && orientation == Qt::Horizontal && role == Qt::DisplayRole &&
+        !header_.isEmpty()) {
+        return header_;
+    }
+    return {};
+}
+
+}  // namespace quorvane::app

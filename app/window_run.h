@@ -1,0 +1,39 @@
+#pragma once
+// "Start Extracting" in the window: the extraction run on the window's thread, over our reader
+// host, with the files read ahead on worker threads while the window keeps handling events.
+
+#include <memory>
+
+#include "extract/extraction_run.h"
+#include "extract/read_ahead_files.h"
+#include "host/automation/reader_automation.h"
+
+namespace quorvane::app {
+
+struct WindowRunParts {
+    extract::InputRows& inputs;
+    extract::ResultsList& results;
+    extract::UserInterface& ui;
+    extract::ErrorReporter& reporter;
+    extract::SeenAddressesSlot& seen;
+    extract::EventLoopHooks hooks;
+};
+
+class WindowRun {
+  public:
+    explicit WindowRun(WindowRunParts parts);
+
+    void PushButton8_Click() { run_.PushButton8_Click(); }
+    bool inProgress() const { return run_.inProgress(); }
+
+    // How many files are read at once: every core, and at least one worker besides the window's
+    // thread, which must never read a file itself.
+    static unsigned readingThreads();
+
+  private:
+    extract::ReadAheadFiles files_;
+    host::ReaderAutomation automation_;
+    extract::ExtractionRun run_;
+};
+
+}  // namespace quorvane::app

@@ -1,0 +1,42 @@
+#pragma once
+// The real desktop: Qt's message boxes, the pointer over the main window, QSettings, and the
+// desktop's browser through QDesktopServices.
+
+#include <QCursor>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+#include <optional>
+
+#include "services/desktop.h"
+
+namespace quorvane::services {
+
+// A message's text as a message box shows it: every line end (CR LF, a bare CR, a bare LF) is
+// drawn as a line break; Qt would draw a bare CR as a space.
+QString displayedMessageText(std::string_view text);
+
+// The pointer picture in a Windows cursor file, with its hot spot; nothing when the file cannot
+// be read as one.
+std::optional<QCursor> readCursorFile(const QString& path);
+
+class QtDesktop : public Desktop {
+  public:
+    // Message boxes are centred over the parent; the pointer is shown over it.
+    void setMainWindow(QWidget* window) { window_ = window; }
+
+    Answer titledMessageBox(std::string_view text, MessageStyle style,
+                            std::string_view title) override;
+    void setPointer(PointerMode mode) override;
+    bool loadCustomPointer(const std::string& path) override;
+    std::optional<std::string> setting(std::string_view key) override;
+    void setSetting(std::string_view key, std::string_view value) override;
+    void openUrl(std::string_view address) override;
+
+  private:
+    QPointer<QWidget> window_;
+    std::optional<QCursor> custom_;
+    PointerMode shown_ = PointerMode::Default;
+};
+
+}  // namespace quorvane::services
