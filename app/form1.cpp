@@ -146,9 +146,17 @@ void Form1::setPointer(PointerMode mode) {
 }
 
 bool Form1::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::MouseMove || event->type() == QEvent::Enter) {
-        // The hourglass stays over everything until the handler that set it is done.
-        if (pointerMode_ != PointerMode::Hourglass) {
+    const bool moved = event->type() == QEvent::MouseMove || event->type() == QEvent::Enter;
+    // The hourglass stays over everything until the handler that set it is done.
+    if (moved && pointerMode_ != PointerMode::Hourglass) {
+        if (watched == this) {
+            // A move that a control left unhandled reaches the window too: the background's
+            // rule is for moves over the background only.
+            const auto* pointer = static_cast<QSinglePointEvent*>(event);
+            if (childAt(pointer->position().toPoint()) == nullptr) {
+                setPointer(PointerMode::Default);
+            }
+        } else {
             const bool overButton = qobject_cast<QPushButton*>(watched) != nullptr;
             setPointer(overButton ? PointerMode::Custom : PointerMode::Default);
         }

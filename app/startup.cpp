@@ -12,7 +12,7 @@ void Form1_Load(const StartUp& startUp) {
     if (services::FileExists(handPointer)) {
         startUp.desktop.loadCustomPointer(handPointer.toStdString());
     }
-    services::MaybeOpenHomePage(startUp.desktop, startUp.homePageDraw);
+    services::MaybeOpenHomePage(startUp.desktop, startUp.homePageDraw, startUp.homePage);
     startUp.splash.SplashShow(startUp.splashSeconds);
     startUp.window.SetUpMainWindow();
     services::CheckHostInstalled(startUp.automation, startUp.desktop);

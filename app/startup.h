@@ -19,6 +19,7 @@ struct StartUp {
     services::Splash& splash;
     QString programFolder;
     services::HomePageDraw homePageDraw = services::drawOneToHundred;
+    std::string_view homePage = extract::kHomePageAddress;
     double splashSeconds = -1;  // < 0: as the build decides (4 s, 0.4 s in a development run)
 };
 

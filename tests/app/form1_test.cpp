@@ -1,0 +1,323 @@
+// The main window driven for real under the offscreen platform: its layout, tab order and
+// pointer rules, the Help message, runs from the window, and the real error dialog.
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QFile>
+#include <QHeaderView>
+#include <QImageWriter>
+#include <QMessageBox>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+#include <filesystem>
+
+#include "app/form1.h"
+#include "extract/application_error.h"
+#include "extract/extraction_run.h"
+#include "services/qt_desktop.h"
+#include "tests/app/scripted_desktop.h"
+
+using namespace quorvane;
+using quorvane::testing::ScriptedDesktop;
+
+namespace {
+
+std::vector<std::string> sampleFiles() {
+    std::vector<std::string> files;
+    for (const auto& entry : std::filesystem::directory_iterator(QUORVANE_BIN_DIR "/Samples")) {
+        files.push_back(entry.path().string());
+    }
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+std::vector<std::string> batchAddresses(const std::vector<std::string>& files) {
+    QStringList arguments;
+    for (const auto& file : files) {
+        arguments << QString::fromStdString(file);
+    }
+    QProcess batch;
+    batch.start(QStringLiteral(QUORVANE_BIN_DIR "/quorvane-extract"), arguments);
+    batch.waitForFinished(60000);
+    std::vector<std::string> lines;
+    for (const QByteArray& line : batch.readAllStandardOutput().split('\n')) {
+        if (!line.isEmpty()) {
+            lines.push_back(line.toStdString());
+        }
+    }
+    return lines;
+}
+
+QRect twipRect(int left, int top, int width, int height) {
+    return {app::twipsToPixels(left), app::twipsToPixels(top), app::twipsToPixels(width),
+            app::twipsToPixels(height)};
+}
+
+}  // namespace
+
+class Form1Test : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void initTestCase() {
+        // Settings go to a folder of the test's own, never the user's.
+        QVERIFY(config_.isValid());
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(config_.path()));
+    }
+
+    void layoutIsTheFixedWindowOfTwelveControls() {
+        ScriptedDesktop desktop;
+        app::Form1 window(desktop);
+        window.SetUpMainWindow();
+        QCOMPARE(window.size(), QSize(536, 483));
+        QCOMPARE(window.minimumSize(), window.maximumSize());
+        QVERIFY(window.windowFlags() & Qt::WindowMinimizeButtonHint);
+        QVERIFY(!(window.windowFlags() & Qt::WindowMaximizeButtonHint));
+        QCOMPARE(window.windowTitle(), QStringLiteral("Quorvane"));
+        QCOMPARE(window.palette().color(QPalette::Window), QColor(Qt::white));
+
+        const std::vector<std::tuple<QWidget*, QRect, QString>> controls = {
+            {window.PushButton7, twipRect(120, 90, 7800, 405), "Help"},
+            {window.ListView1, twipRect(120, 600, 7800, 1935), ""},
+            {window.ListView2, twipRect(120, 4170, 7800, 1935), ""},
+            {window.PushButton3, twipRect(120, 2640, 3840, 405), "Add PowerPoint File(s)"},
+            {window.PushButton6, twipRect(4080, 2640, 3840, 405),
+             "Add All PowerPnt File(s) In Folder"},
+            {window.PushButton5, twipRect(120, 3150, 3840, 405), "Clear List"},
+            {window.PushButton8, twipRect(120, 3660, 7800, 405), "Start Extracting"},
+            {window.PushButton1, twipRect(120, 6210, 3840, 405), "Save Results As Text File"},
+            {window.PushButton2, twipRect(4080, 6210, 3840, 405),
+             "Save As Comma Delimited Text File"},
+            {window.PushButton9, twipRect(4080, 6720, 3840, 405), "Clear List"},
+            {window.PushButton4, twipRect(120, 6720, 3840, 405), "Copy Results To Clipboard"},
+            {window.PushButton10, twipRect(4080, 3150, 3840, 405), "Load Sample/Example Files"},
+        };
+        for (const auto& [control, place, caption] : controls) {
+            QCOMPARE(control->geometry(), place);
+            if (auto* button = qobject_cast<QPushButton*>(control)) {
+                QCOMPARE(button->text(), caption);
+                QCOMPARE(button->font().pointSizeF(), 11.25);
+                QVERIFY(button->font().bold());
+            }
+        }
+        QCOMPARE(window.ListView1->font().pointSizeF(), 9.0);
+
+        // One column each, 7000 twips wide, under its header.
+        for (auto [list, header] : {std::pair{window.ListView1, "PowerPoint File(s)"},
+                                    std::pair{window.ListView2, "Results"}}) {
+            QCOMPARE(list->model()->columnCount(), 1);
+            QCOMPARE(list->model()->headerData(0, Qt::Horizontal).toString(),
+                     QString::fromLatin1(header));
+            QCOMPARE(list->columnWidth(0), 467);
+            QVERIFY(!list->header()->stretchLastSection());
+        }
+        QCOMPARE(window.ListView1->toolTip(),
+                 QStringLiteral("Drag and drop files here. Double-click item to remove it. Move "
+                                "bar to right and out of window to reveal full names."));
+        QCOMPARE(window.ListView2->toolTip(),
+                 QStringLiteral("Move bar to right and out of window to reveal full names."));
+    }
+
+    void tabMovesThroughTheControlsInTheirOrder() {
+        ScriptedDesktop desktop;
+        app::Form1 window(desktop);
+        window.show();
+        QApplication::setActiveWindow(&window);
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        window.ListView1->setFocus();
+        const std::vector<QWidget*> expected = {
+            window.ListView2,   window.PushButton3, window.PushButton6,  window.PushButton5,
+            window.PushButton8, window.PushButton1, window.PushButton2,  window.PushButton9,
+            window.PushButton7, window.PushButton4, window.PushButton10, window.ListView1};
+        for (QWidget* next : expected) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QCOMPARE(QApplication::focusWidget(), next);
+        }
+    }
+
+    void pointerFollowsButtonsAndListsButNeverReplacesTheHourglass() {
+        ScriptedDesktop desktop;
+        app::Form1 window(desktop);
+        window.show();
+        auto move = [](QWidget* over) {
+            QMouseEvent event(QEvent::MouseMove, QPointF(3, 3), over->mapToGlobal(QPointF(3, 3)),
+                              Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+            QApplication::sendEvent(over, &event);
+        };
+        move(window.PushButton8);
+        QCOMPARE(window.pointerMode(), app::PointerMode::Custom);
+        move(window.ListView2->viewport());
+        QCOMPARE(window.pointerMode(), app::PointerMode::Default);
+        move(window.PushButton1);
+        move(&window);
+        QCOMPARE(window.pointerMode(), app::PointerMode::Default);
+
+        window.setPointer(app::PointerMode::Hourglass);
+        for (QWidget* over : {static_cast<QWidget*>(window.PushButton3),
+                              window.ListView1->viewport(), static_cast<QWidget*>(&window)}) {
+            move(over);
+            QCOMPARE(window.pointerMode(), app::PointerMode::Hourglass);
+        }
+        QCOMPARE(desktop.pointers,
+                 (std::vector<app::PointerMode>{app::PointerMode::Custom, app::PointerMode::Default,
+                                                app::PointerMode::Custom, app::PointerMode::Default,
+                                                app::PointerMode::Hourglass}));
+    }
+
+    void helpNamesTheKindsOfFile() {
+        ScriptedDesktop desktop;
+        app::Form1 window(desktop);
+        window.PushButton7->click();
+        QCOMPARE(desktop.messages.size(), std::size_t{1});
+        QCOMPARE(desktop.messages[0].text,
+                 std::string("This program works with PowerPoint Presentations like .ppt and "
+                             ".pptx but not PowerPoint Shows like .pps"));
+        QCOMPARE(desktop.messages[0].title, std::string("Quorvane"));
+        QVERIFY(desktop.messages[0].style == services::MessageStyle::Ok);
+    }
+
+    void aRunFromTheWindowFindsWhatTheBatchCommandFinds() {
+        ScriptedDesktop desktop;
+        app::Form1 window(desktop);
+        const std::vector<std::string> files = sampleFiles();
+        QVERIFY(files.size() >= 3);
+        window.inputRows().appendRows(files);
+        window.PushButton8->click();
+        QCOMPARE(window.resultRows().texts(), batchAddresses(files));
+        QCOMPARE(window.resultRows().size(), std::size_t{15});
+        QCOMPARE(desktop.messageTexts(), std::vector<std::string>{"Done."});
+        QCOMPARE(desktop.pointers.front(), app::PointerMode::Hourglass);
+        QCOMPARE(desktop.pointers.back(), app::PointerMode::Default);
+    }
+
+    void aFileThatCannotBeReadIsReportedInTheErrorDialogAndTheRunGoesOn() {
+        QTemporaryDir folder;
+        const QString notADeck = folder.filePath(QStringLiteral("notes.pptx"));
+        QFile file(notADeck);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("just some text\n");
+        file.close();
+
+        ScriptedDesktop desktop;
+        app::Form1 window(desktop);
+        window.inputRows().appendRows({notADeck.toStdString(), sampleFiles().front()});
+        window.PushButton8->click();
+        QCOMPARE(desktop.messages.size(), std::size_t{2});
+        const auto& report = desktop.messages[0];
+        QCOMPARE(report.title, std::string("Application Error"));
+        QVERIFY(report.style == services::MessageStyle::OkExclamation);
+        const std::string tail =
+            "\r\nin Tallisk11/7/2013.Powerpoint.DoItByFile at line 106\r\r"
+            "Please email screenshot of this message to support@quorvane.example";
+        QVERIFY2(report.text.size() > tail.size() &&
+                     report.text.compare(report.text.size() - tail.size(), tail.size(), tail) == 0,
+                 report.text.c_str());
+        QCOMPARE(desktop.messages[1].text, std::string("Done."));
+        QVERIFY(window.resultRows().size() > 0);
+    }
+
+    void aSecondStartDuringARunIsRefusedAndTheRunCompletes() {
+        ScriptedDesktop desktop;
+        app::Form1 window(desktop);
+        const std::vector<std::string> files = sampleFiles();
+        window.inputRows().appendRows(files);
+        bool clicked = false;
+        QObject::connect(&window.resultRows(), &QAbstractItemModel::rowsInserted, &window, [&] {
+            if (!clicked) {
+                clicked = true;
+                window.PushButton8->click();
+            }
+        });
+        window.PushButton8->click();
+        QCOMPARE(desktop.messageTexts(),
+                 (std::vector<std::string>{std::string(extract::kAlreadyRunningMessage), "Done."}));
+        QCOMPARE(window.resultRows().texts(), batchAddresses(files));
+    }
+
+    void closingTheWindowDuringARunEndsItAtOnce() {
+        ScriptedDesktop desktop;
+        app::Form1 window(desktop);
+        window.show();
+        std::vector<std::string> files;
+        for (int i = 0; i < 40; ++i) {
+            const auto samples = sampleFiles();
+            files.insert(files.end(), samples.begin(), samples.end());
+        }
+        window.inputRows().appendRows(files);
+        QObject::connect(&window.resultRows(), &QAbstractItemModel::rowsInserted, &window,
+                         [&] { window.close(); });
+        window.PushButton8->click();
+        QVERIFY(window.closing());
+        QVERIFY(!window.runInProgress());
+        QVERIFY(window.resultRows().size() < 15);
+        QVERIFY(desktop.messages.empty());  // no "Done." for a closed window
+    }
+
+    void theErrorDialogShowsEveryLineEndAsABreak() {
+        services::QtDesktop desktop;
+        QString shownText;
+        QString shownTitle;
+        QMessageBox::Icon shownIcon = QMessageBox::NoIcon;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            QVERIFY(box);
+            shownText = box->text();
+            shownTitle = box->windowTitle();
+            shownIcon = box->icon();
+            box->accept();
+        });
+        const std::string report =
+            extract::applicationErrorText(extract::location::kClearResults, 100, "Object required");
+        desktop.titledMessageBox(report, services::MessageStyle::OkExclamation,
+                                 extract::kApplicationErrorTitle);
+        QCOMPARE(shownTitle, QStringLiteral("Application Error"));
+        QCOMPARE(shownIcon, QMessageBox::Warning);
+        QCOMPARE(shownText, QStringLiteral("Object required\nin Tallisk11/7/2013.Form1."
+                                           "PushButton9_Click at line 100\n\nPlease email "
+                                           "screenshot of this message to "
+                                           "support@quorvane.example"));
+    }
+
+    void settingsAndPointerFilesOfTheRealDesktop() {
+        services::QtDesktop desktop;
+        QVERIFY(!desktop.setting("ShowAgain").has_value());
+        desktop.setSetting("ShowAgain", "1");
+        QCOMPARE(desktop.setting("ShowAgain"), std::optional<std::string>("1"));
+        QVERIFY(QFile::exists(config_.filePath(QStringLiteral("Brenhaven/Quorvane.conf"))));
+
+        // A cursor file is an icon file of type 2 that keeps its hot spot in the directory.
+        QTemporaryDir folder;
+        const QString cursorPath = folder.filePath(QStringLiteral("HAND-M.CUR"));
+        QImage hand(32, 32, QImage::Format_ARGB32);
+        hand.fill(Qt::black);
+        QVERIFY(QImageWriter(cursorPath, "ico").write(hand));
+        QFile cursorFile(cursorPath);
+        QVERIFY(cursorFile.open(QIODevice::ReadWrite));
+        QByteArray bytes = cursorFile.readAll();
+        bytes[2] = 2;    // type: cursor
+        bytes[10] = 11;  // hot spot x
+        bytes[12] = 3;   // hot spot y
+        cursorFile.seek(0);
+        cursorFile.write(bytes);
+        cursorFile.close();
+        const auto cursor = services::readCursorFile(cursorPath);
+        QVERIFY(cursor.has_value());
+        QCOMPARE(cursor->hotSpot(), QPoint(11, 3));
+
+        QFile garbage(folder.filePath(QStringLiteral("garbage.cur")));
+        QVERIFY(garbage.open(QIODevice::WriteOnly));
+        garbage.write(QByteArray(100, '\x01'));
+        garbage.close();
+        QVERIFY(!services::readCursorFile(garbage.fileName()).has_value());
+        QVERIFY(!desktop.loadCustomPointer(
+            folder.filePath(QStringLiteral("absent.cur")).toStdString()));
+    }
+
+  private:
+    QTemporaryDir config_;
+};
+
+QTEST_MAIN(Form1Test)
+#include "form1_test.moc"
