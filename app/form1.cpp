@@ -6,6 +6,7 @@
 #include <QHeaderView>
 #include <QIcon>
 
+#include "app/command_steps.h"
 #include "app/window_run.h"
 #include "extract/guarded_handler.h"
 
@@ -32,11 +33,13 @@ QFont arialBold(qreal points) {
 
 }  // namespace
 
-Form1::Form1(services::Desktop& desktop, QWidget* parent)
+Form1::Form1(services::Desktop& desktop, QString programFolder, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                           Qt::WindowCloseButtonHint),
-      desktop_(desktop) {
+      desktop_(desktop),
+      programFolder_(std::move(programFolder)) {
+    sincePass_.start();
     setFixedSize(twipsToPixels(8040), twipsToPixels(7245));
     setFont(arialBold(9));
     QPalette background = palette();
@@ -61,8 +64,13 @@ Form1::Form1(services::Desktop& desktop, QWidget* parent)
     PushButton10 = makeButton("Load Sample/Example Files", 4080, 3150, 3840);
     setTabOrderOfControls();
 
-    connect(PushButton7, &QPushButton::clicked, this, [this] { PushButton7_Click(); });
-    connect(PushButton8, &QPushButton::clicked, this, [this] { PushButton8_Click(); });
+    connectCommands();
+    // Only the Input list takes dropped files.
+    ListView1->setAcceptDrops(true);
+    ListView1->viewport()->setAcceptDrops(true);
+    ListView2->setAcceptDrops(false);
+    ListView1->installEventFilter(this);
+    ListView2->installEventFilter(this);
 
     run_ = std::make_unique<WindowRun>(WindowRunParts{
         inputs_, results_, *this, *this, seen_,
@@ -145,7 +153,39 @@ void Form1::setPointer(PointerMode mode) {
     desktop_.setPointer(mode);
 }
 
+void Form1::connectCommands() {
+    const std::array<std::pair<QPushButton*, void (Form1::*)()>, 10> commands = {{
+        {PushButton1, &Form1::PushButton1_Click},
+        {PushButton2, &Form1::PushButton2_Click},
+        {PushButton3, &Form1::PushButton3_Click},
+        {PushButton4, &Form1::PushButton4_Click},
+        {PushButton5, &Form1::PushButton5_Click},
+        {PushButton6, &Form1::PushButton6_Click},
+        {PushButton7, &Form1::PushButton7_Click},
+        {PushButton8, &Form1::PushButton8_Click},
+        {PushButton9, &Form1::PushButton9_Click},
+        {PushButton10, &Form1::PushButton10_Click},
+    }};
+    for (const auto& [button, handler] : commands) {
+        connect(button, &QPushButton::clicked, this, [this, handler = handler] {
+            try {
+                (this->*handler)();
+            } catch (const extract::HandlerAbandoned&) {
+                // The window was closed while the command worked: nothing more is done.
+            }
+        });
+    }
+}
+
 bool Form1::eventFilter(QObject* watched, QEvent* event) {
+    // Events reach the filter while the controls are still being made.
+    if (ListView1 && (watched == ListView1 || watched == ListView1->viewport())) {
+        if (listEvent(ListView1, event)) {
+            return true;
+        }
+    } else if (ListView2 && watched == ListView2 && listEvent(ListView2, event)) {
+        return true;
+    }
     const bool moved = event->type() == QEvent::MouseMove || event->type() == QEvent::Enter;
     // The hourglass stays over everything until the handler that set it is done.
     if (moved && pointerMode_ != PointerMode::Hourglass) {
@@ -165,18 +205,23 @@ bool Form1::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void Form1::closeEvent(QCloseEvent* event) {
-    // A handler at work ends at its next pass through the event loop; the program ends when it
-    // has (the window being the last one open).
-    if (runInProgress()) {
-        closing_ = true;
-    }
+    // A handler at work ends at its next pass through the event loop (a save then leaves the file
+    // it would replace untouched); the program ends when it has, the window being the last one.
+    closing_ = true;
     event->accept();
 }
 
 void Form1::pumpEvents() {
     QCoreApplication::processEvents();
+    sincePass_.restart();
     if (closing_) {
         throw extract::HandlerAbandoned{};
+    }
+}
+
+void Form1::paceEvents() {
+    if (sincePass_.elapsed() >= 10) {
+        pumpEvents();
     }
 }
 
@@ -197,15 +242,11 @@ void Form1::showApplicationError(std::string_view location, int step,
 
 void Form1::PushButton7_Click() {
     extract::GuardedHandler guard(extract::location::kHelp, *this);
-    guard.step(100, [&] { desktop_.messageBox(kHelpMessage, extract::MessageStyle::Ok); });
+    guard.step(kOnlyStep, [&] { desktop_.messageBox(kHelpMessage, extract::MessageStyle::Ok); });
 }
 
 void Form1::PushButton8_Click() {
-    try {
-        run_->PushButton8_Click();
-    } catch (const extract::HandlerAbandoned&) {
-        // The window was closed during the run: nothing more is shown or read.
-    }
+    run_->PushButton8_Click();
 }
 
 }  // namespace quorvane::app

@@ -3,6 +3,7 @@
 // places, the window's one pointer mode with its rules, and the command handlers. Everything it
 // asks of the desktop (message boxes, the pointer, settings) goes through the Desktop it is given.
 
+#include <QElapsedTimer>
 #include <QPushButton>
 #include <QTreeView>
 #include <QWidget>
@@ -11,6 +12,7 @@
 
 #include "app/row_list_model.h"
 #include "extract/application_error.h"
+#include "extract/guarded_handler.h"
 #include "extract/seen_addresses.h"
 #include "extract/user_interface.h"
 #include "services/desktop.h"
@@ -18,6 +20,8 @@
 namespace quorvane::app {
 
 class WindowRun;
+using extract::Answer;
+using extract::MessageStyle;
 using extract::PointerMode;
 
 // The window's client size and control places are given in twips, 15 to a pixel at 96 dpi.
@@ -27,7 +31,9 @@ constexpr int twipsToPixels(int twips) {
 
 class Form1 : public QWidget, private extract::UserInterface, private extract::ErrorReporter {
   public:
-    explicit Form1(services::Desktop& desktop, QWidget* parent = nullptr);
+    // The program folder holds the optional files, among them the sample decks.
+    explicit Form1(services::Desktop& desktop, QString programFolder = QString(),
+                   QWidget* parent = nullptr);
     ~Form1() override;
 
     // SetUpMainWindow: caption, icon, and the one column of each list.
@@ -38,8 +44,23 @@ class Form1 : public QWidget, private extract::UserInterface, private extract::E
     void setPointer(PointerMode mode) override;
 
     // The command handlers.
-    void PushButton7_Click();  // Help
-    void PushButton8_Click();  // Start Extracting
+    void PushButton1_Click();   // Save Results As Text File
+    void PushButton2_Click();   // Save As Comma Delimited Text File
+    void PushButton3_Click();   // Add PowerPoint File(s)
+    void PushButton4_Click();   // Copy Results To Clipboard
+    void PushButton5_Click();   // Clear List (input)
+    void PushButton6_Click();   // Add All PowerPnt File(s) In Folder
+    void PushButton7_Click();   // Help
+    void PushButton8_Click();   // Start Extracting
+    void PushButton9_Click();   // Clear List (results)
+    void PushButton10_Click();  // Load Sample/Example Files
+    // Files and folders dropped on the Input list, in the order delivered.
+    void ListView1_OLEDragDrop(const std::vector<std::string>& paths);
+
+    // The one way rows enter the Input list: each path as given, at the end. Several paths are
+    // appended as one change, which the list draws at once.
+    void AddInputFile(const std::string& path);
+    void AddInputFiles(std::vector<std::string> paths);
 
     bool runInProgress() const;
     // Whether the window was closed while a handler was working: the handler ends at its next
@@ -64,6 +85,9 @@ class Form1 : public QWidget, private extract::UserInterface, private extract::E
     // Lets pending events be handled once; throws extract::HandlerAbandoned once the window is
     // closing, so the handler in progress ends instead of working for a closed window.
     void pumpEvents();
+    // The same, at most every few milliseconds: for loops over many rows or folders, where a pass
+    // per item would cost more than the work.
+    void paceEvents();
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -73,12 +97,23 @@ class Form1 : public QWidget, private extract::UserInterface, private extract::E
     QPushButton* makeButton(const char* caption, int left, int top, int width);
     QTreeView* makeList(RowListModel& model, const char* tooltip, int top);
     void setTabOrderOfControls();
+    void connectCommands();
+    bool listEvent(QTreeView* list, QEvent* event);
+    void removeSelectedRow(QTreeView* list, RowListModel& rows);
+    enum class SaveForm { LinePerAddress, CommaDelimited };
+    void saveResults(SaveForm form);
+    // Files of a folder's tree matching a pattern, appended as they are found in batches; the
+    // folders that could not be read are reported once in all, at the given step.
+    void addFolderTree(extract::GuardedHandler& guard, const std::string& folder,
+                       const std::string& pattern, int walkStep);
 
     extract::Answer messageBox(std::string_view text, extract::MessageStyle style) override;
     void showApplicationError(std::string_view location, int step,
                               std::string_view description) override;
 
     services::Desktop& desktop_;
+    QString programFolder_;
+    QElapsedTimer sincePass_;
     RowListModel inputs_;
     RowListModel results_;
     PointerMode pointerMode_ = PointerMode::Default;

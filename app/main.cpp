@@ -21,7 +21,7 @@ int main(int argc, char* argv[]) {
 
     using namespace quorvane;
     services::QtDesktop desktop;
-    app::Form1 window(desktop);
+    app::Form1 window(desktop, services::programFolder());
     desktop.setMainWindow(&window);
     services::Splash splash(desktop, services::programFolder());
     host::ReaderAutomation automation;

@@ -15,36 +15,53 @@ std::string withoutTrailingSeparators(std::string path) {
     return path;
 }
 
-void addFolderTree(const std::string& folder, std::vector<InputFile>& files,
-                   const ListingErrorHandler& onFailure, const EventPump& pump) {
-    std::vector<std::string> folders{withoutTrailingSeparators(folder) + "/"};
+}  // namespace
+
+std::string joinFolderAndName(const std::string& folder, const std::string& name) {
+    // The root folder "/" already ends in the separator; no row carries a doubled one.
+    if (!folder.empty() && folder.back() == '/') {
+        return folder + name;
+    }
+    return folder + "/" + name;
+}
+
+std::vector<std::string> folderTreeFiles(const std::string& folder, const std::string& pattern,
+                                         const ListingErrorHandler& onFailure,
+                                         const EventPump& pump) {
+    std::vector<std::string> files;
+    const std::string top = withoutTrailingSeparators(folder);
+    std::vector<std::string> folders{top == "/" ? top : top + "/"};
     // A folder whose subfolders could not be listed cannot list its files either: told once.
     std::set<std::string> failed;
     CollectSubfolders(folders, true, pump, [&](const std::string& path, const std::string& why) {
         failed.insert(path);
         onFailure(withoutTrailingSeparators(path), why);
     });
-    for (std::string entry : folders) {
+    for (const std::string& entry : folders) {
         if (failed.contains(entry)) {
             continue;
         }
-        entry.pop_back();  // the trailing separator
+        const std::string listed = withoutTrailingSeparators(entry);
         std::vector<std::string> names;
         try {
-            names = ListFolderFiles(entry, "*");
+            names = ListFolderFiles(listed, pattern);
         } catch (const fs::filesystem_error& failure) {
-            onFailure(entry, failure.code().message());
+            // No rows for it: never another folder's names under its path.
+            onFailure(listed, failure.code().message());
             continue;
         }
+        if (pump) {
+            pump();
+        }
         for (const auto& name : names) {
+            // "~" starts the lock files an office application leaves beside an open document.
             if (!name.empty() && name.front() != '~') {
-                files.push_back({entry + "/" + name, true});
+                files.push_back(joinFolderAndName(listed, name));
             }
         }
     }
+    return files;
 }
-
-}  // namespace
 
 std::vector<InputFile> expandInputs(const std::vector<std::string>& paths,
                                     const ListingErrorHandler& onFailure, const EventPump& pump) {
@@ -52,7 +69,9 @@ std::vector<InputFile> expandInputs(const std::vector<std::string>& paths,
     for (const auto& path : paths) {
         std::error_code error;
         if (fs::is_directory(path, error)) {
-            addFolderTree(path, files, onFailure, pump);
+            for (auto& file : folderTreeFiles(path, "*", onFailure, pump)) {
+                files.push_back({std::move(file), true});
+            }
         } else {
             files.push_back({path, false});
         }

@@ -19,6 +19,16 @@ struct InputFile {
     bool fromFolder = false;
 };
 
+// A folder and a name in it joined into a path with one separator between them.
+std::string joinFolderAndName(const std::string& folder, const std::string& name);
+
+// The files of a folder's whole tree whose names match the pattern (see matchesWildcard),
+// breadth-first, names starting with "~" left out. Folders that cannot be listed are told to
+// onFailure, once each, and left out; pump is called as folders are listed.
+std::vector<std::string> folderTreeFiles(const std::string& folder, const std::string& pattern,
+                                         const ListingErrorHandler& onFailure,
+                                         const EventPump& pump = {});
+
 // Folders that cannot be listed are told to onFailure and left out; the rest of the walk goes on.
 // pump, when given, is called while folders are listed, so a window stays responsive.
 std::vector<InputFile> expandInputs(const std::vector<std::string>& paths,

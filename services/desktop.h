@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "extract/user_interface.h"
 
@@ -15,6 +16,13 @@ namespace quorvane::services {
 using extract::Answer;
 using extract::MessageStyle;
 using extract::PointerMode;
+
+// One choice of a file dialog's filter: "Text Files (*.txt)" with the pattern "*.txt". "*.*"
+// stands for every name, with a dot or without, and patterns match without regard to case.
+struct FileFilter {
+    std::string description;
+    std::string pattern;
+};
 
 class Desktop : public extract::UserInterface {
   public:
@@ -36,6 +44,22 @@ class Desktop : public extract::UserInterface {
 
     // Opens a web address in the desktop's browser; what comes of it is not examined.
     virtual void openUrl(std::string_view address) = 0;
+    // Opens a folder in the desktop's file manager; what comes of it is not examined.
+    virtual void openFolder(const std::string& path) = 0;
+
+    // An input box with the application title: the text entered, or empty text on Cancel.
+    virtual std::string inputBox(std::string_view prompt, std::string_view defaultText) = 0;
+    // The open dialog, several files at once: the full paths picked, none on Cancel.
+    virtual std::vector<std::string> openFileNames(std::string_view title,
+                                                   const std::vector<FileFilter>& filters) = 0;
+    // The folder browser: the folder picked, or empty text on Cancel.
+    virtual std::string pickFolder(std::string_view title) = 0;
+    // The save dialog, which asks nothing about an existing file (the command asks): the full
+    // path chosen, or empty text on Cancel.
+    virtual std::string saveFileName(std::string_view title,
+                                     const std::vector<FileFilter>& filters) = 0;
+    // Empties the clipboard, then gives it the plain text; false when it could not be set.
+    virtual bool setClipboardText(const std::string& text) = 0;
 };
 
 }  // namespace quorvane::services

@@ -1,8 +1,12 @@
 #include "services/qt_desktop.h"
 
+#include <QClipboard>
 #include <QDesktopServices>
 #include <QFile>
+#include <QFileDialog>
+#include <QGuiApplication>
 #include <QImageReader>
+#include <QInputDialog>
 #include <QMessageBox>
 #include <QPixmap>
 #include <QSettings>
@@ -130,6 +134,110 @@ void QtDesktop::setSetting(std::string_view key, std::string_view value) {
 
 void QtDesktop::openUrl(std::string_view address) {
     QDesktopServices::openUrl(QUrl(fromUtf8(address)));
+}
+
+void QtDesktop::openFolder(const std::string& path) {
+    QDesktopServices::openUrl(QUrl::fromLocalFile(QFile::decodeName(path.c_str())));
+}
+
+QString qtNameFilter(const FileFilter& filter) {
+    // Qt matches the patterns in the last parentheses and, with the details hidden, shows what
+    // comes before them: the description as the user should read it.
+    const QString pattern = QString::fromStdString(filter.pattern);
+    const QString matched = pattern == QStringLiteral("*.*")
+                                ? QStringLiteral("*")
+                                : (pattern.toLower() == pattern.toUpper()
+                                       ? pattern
+                                       : pattern.toLower() + QLatin1Char(' ') + pattern.toUpper());
+    return fromUtf8(filter.description) + QStringLiteral(" (") + matched + QLatin1Char(')');
+}
+
+namespace {
+
+QStringList qtNameFilters(const std::vector<FileFilter>& filters) {
+    QStringList names;
+    for (const auto& filter : filters) {
+        names << qtNameFilter(filter);
+    }
+    return names;
+}
+
+// Qt's own dialog, not the desktop's: the desktop's can pick files from several folders at
+// once (its recent and search views), and ours must show our descriptions and filters exactly.
+void prepareFileDialog(QFileDialog& dialog, std::string_view title,
+                       const std::vector<FileFilter>& filters) {
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setOption(QFileDialog::HideNameFilterDetails);
+    dialog.setWindowTitle(fromUtf8(title));
+    dialog.setNameFilters(qtNameFilters(filters));
+}
+
+std::string localPath(const QString& path) {
+    return QFile::encodeName(path).toStdString();
+}
+
+}  // namespace
+
+std::string QtDesktop::inputBox(std::string_view prompt, std::string_view defaultText) {
+    QInputDialog box(window_);
+    box.setWindowTitle(fromUtf8(extract::kApplicationTitle));
+    box.setLabelText(displayedMessageText(prompt));
+    box.setTextValue(fromUtf8(defaultText));
+    if (box.exec() != QDialog::Accepted) {
+        return {};
+    }
+    return box.textValue().toStdString();
+}
+
+std::vector<std::string> QtDesktop::openFileNames(std::string_view title,
+                                                  const std::vector<FileFilter>& filters) {
+    QFileDialog dialog(window_);
+    prepareFileDialog(dialog, title, filters);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFiles);
+    std::vector<std::string> picks;
+    if (dialog.exec() == QDialog::Accepted) {
+        for (const QString& file : dialog.selectedFiles()) {
+            picks.push_back(localPath(file));
+        }
+    }
+    return picks;
+}
+
+std::string QtDesktop::pickFolder(std::string_view title) {
+    QFileDialog dialog(window_);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setOption(QFileDialog::ShowDirsOnly);
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setWindowTitle(fromUtf8(title));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+        return {};
+    }
+    return localPath(dialog.selectedFiles().first());
+}
+
+std::string QtDesktop::saveFileName(std::string_view title,
+                                    const std::vector<FileFilter>& filters) {
+    QFileDialog dialog(window_);
+    prepareFileDialog(dialog, title, filters);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    // The command asks its own question before it replaces a file.
+    dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+        return {};
+    }
+    return localPath(dialog.selectedFiles().first());
+}
+
+bool QtDesktop::setClipboardText(const std::string& text) {
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    if (!clipboard) {
+        return false;
+    }
+    clipboard->clear();
+    clipboard->setText(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+    return true;
 }
 
 }  // namespace quorvane::services

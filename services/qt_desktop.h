@@ -20,6 +20,10 @@ QString displayedMessageText(std::string_view text);
 // be read as one.
 std::optional<QCursor> readCursorFile(const QString& path);
 
+// A dialog filter as Qt's own file dialog takes it: the description shown as it is, the pattern
+// matched ("*.*" as "*", so names without a dot show too), in both letter cases.
+QString qtNameFilter(const FileFilter& filter);
+
 class QtDesktop : public Desktop {
   public:
     // Message boxes are centred over the parent; the pointer is shown over it.
@@ -32,6 +36,14 @@ class QtDesktop : public Desktop {
     std::optional<std::string> setting(std::string_view key) override;
     void setSetting(std::string_view key, std::string_view value) override;
     void openUrl(std::string_view address) override;
+    void openFolder(const std::string& path) override;
+    std::string inputBox(std::string_view prompt, std::string_view defaultText) override;
+    std::vector<std::string> openFileNames(std::string_view title,
+                                           const std::vector<FileFilter>& filters) override;
+    std::string pickFolder(std::string_view title) override;
+    std::string saveFileName(std::string_view title,
+                             const std::vector<FileFilter>& filters) override;
+    bool setClipboardText(const std::string& text) override;
 
   private:
     QPointer<QWidget> window_;

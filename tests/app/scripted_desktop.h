@@ -55,6 +55,32 @@ class ScriptedDesktop : public services::Desktop {
     void openUrl(std::string_view address) override {
         calls.push_back("open " + std::string(address));
     }
+    void openFolder(const std::string& path) override { calls.push_back("open folder " + path); }
+    std::string inputBox(std::string_view prompt, std::string_view defaultText) override {
+        calls.push_back("input " + std::string(prompt) + " [" + std::string(defaultText) + "]");
+        return inputAnswer;
+    }
+    std::vector<std::string> openFileNames(std::string_view title,
+                                           const std::vector<services::FileFilter>&) override {
+        calls.push_back("open dialog " + std::string(title));
+        return picks;
+    }
+    std::string pickFolder(std::string_view title) override {
+        calls.push_back("folder dialog " + std::string(title));
+        return folderAnswer;
+    }
+    std::string saveFileName(std::string_view title,
+                             const std::vector<services::FileFilter>&) override {
+        calls.push_back("save dialog " + std::string(title));
+        return saveAnswer;
+    }
+    bool setClipboardText(const std::string& text) override {
+        calls.push_back("clipboard");
+        if (clipboardWorks) {
+            clipboard = text;
+        }
+        return clipboardWorks;
+    }
 
     std::vector<std::string> messageTexts() const {
         std::vector<std::string> texts;
@@ -65,6 +91,12 @@ class ScriptedDesktop : public services::Desktop {
     }
 
     bool answerYes = true;
+    std::string inputAnswer;
+    std::vector<std::string> picks;
+    std::string folderAnswer;
+    std::string saveAnswer;
+    bool clipboardWorks = true;
+    std::optional<std::string> clipboard;
     std::function<void(const ShownMessage&)> onMessage;
     std::map<std::string, std::string> settings;
     std::vector<ShownMessage> messages;
