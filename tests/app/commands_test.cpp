@@ -31,7 +31,9 @@ QByteArray readFile(const QString& path) {
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
 }
 
-std::string str(const QString& text) { return text.toStdString(); }
+std::string str(const QString& text) {
+    return text.toStdString();
+}
 
 void dragOver(QWidget* list, QMimeData& data, bool expectAccepted) {
     QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
@@ -59,8 +61,8 @@ class CommandsTest : public QObject {
         desktop.picks = {};  // cancelled
         window.PushButton3->click();
         QCOMPARE(window.inputRows().texts(),
-                 (Rows{"/d/one.pptx", "/d/a.pptx", "/d/b.ppt", "/d/one.pptx", "/r.pptx",
-                       "/s.pptx", "/x/a/1.pptx", "/x/b/2.pptx"}));
+                 (Rows{"/d/one.pptx", "/d/a.pptx", "/d/b.ppt", "/d/one.pptx", "/r.pptx", "/s.pptx",
+                       "/x/a/1.pptx", "/x/b/2.pptx"}));
         QCOMPARE(desktop.calls.front(),
                  std::string("open dialog Add File(s) - Use Ctrl & Shift to select multiple "
                              "files"));
@@ -79,9 +81,8 @@ class CommandsTest : public QObject {
         desktop.inputAnswer = "*";
         desktop.folderAnswer = top;
         window.PushButton6->click();
-        QCOMPARE(window.inputRows().texts(),
-                 (Rows{top + "/a1", top + "/B/b1", top + "/C/c1.PPT", top + "/C/notes.txt",
-                       top + "/B/D/d1"}));
+        QCOMPARE(window.inputRows().texts(), (Rows{top + "/a1", top + "/B/b1", top + "/C/c1.PPT",
+                                                   top + "/C/notes.txt", top + "/B/D/d1"}));
         QCOMPARE(desktop.calls[0],
                  std::string("input Enter file extension to load:\r\r(* for all files, txt for "
                              "all txt files, doc for all doc files, etc.) [*]"));

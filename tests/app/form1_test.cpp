@@ -3,9 +3,12 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFile>
+#include <QFileDialog>
 #include <QHeaderView>
 #include <QImageWriter>
+#include <QListView>
 #include <QMessageBox>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -313,6 +316,34 @@ class Form1Test : public QObject {
         QVERIFY(!services::readCursorFile(garbage.fileName()).has_value());
         QVERIFY(!desktop.loadCustomPointer(
             folder.filePath(QStringLiteral("absent.cur")).toStdString()));
+    }
+
+    void theOpenDialogShowsOurFiltersAndMatchesEveryNameUnderAllFiles() {
+        services::QtDesktop desktop;
+        QStringList shown;
+        QStringList matched;
+        QString title;
+        QTimer::singleShot(0, [&] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            QVERIFY(dialog);
+            title = dialog->windowTitle();
+            auto* combo = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+            QVERIFY(combo);
+            for (int i = 0; i < combo->count(); ++i) {
+                shown << combo->itemText(i);
+            }
+            matched = dialog->nameFilters();
+            QMetaObject::invokeMethod(dialog, "reject");
+        });
+        const auto picks = desktop.openFileNames(
+            "Add File(s)", {{"PowerPoint Files (*.p*)", "*.p*"}, {"All Files (*.*)", "*.*"}});
+        QVERIFY(picks.empty());
+        QCOMPARE(title, QStringLiteral("Add File(s)"));
+        QCOMPARE(shown, (QStringList{QStringLiteral("PowerPoint Files (*.p*)"),
+                                     QStringLiteral("All Files (*.*)")}));
+        // Matched as "*": names without a dot show under "All Files (*.*)" too.
+        QCOMPARE(matched, (QStringList{QStringLiteral("PowerPoint Files (*.p*) (*.p* *.P*)"),
+                                       QStringLiteral("All Files (*.*) (*)")}));
     }
 
   private:
