@@ -22,8 +22,13 @@ void RowListModel::appendRows(std::vector<std::string> texts) {
     }
     const int first = static_cast<int>(texts_.size());
     beginInsertRows(QModelIndex(), first, first + static_cast<int>(texts.size()) - 1);
-    texts_.reserve(texts_.size() + texts.size());
-    ids_.reserve(ids_.size() + texts.size());
+    // Room grows by doubling: reserving just the new size would move every row on each single
+    // append, which at a million rows costs milliseconds a row.
+    const std::size_t needed = texts_.size() + texts.size();
+    if (needed > texts_.capacity()) {
+        texts_.reserve(std::max(needed, 2 * texts_.capacity()));
+        ids_.reserve(texts_.capacity());
+    }
     for (auto& text : texts) {
         texts_.push_back(std::move(text));
         ids_.push_back(nextId_++);
