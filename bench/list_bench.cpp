@@ -174,6 +174,14 @@ class Steps {
         view_.viewport()->repaint();
     }
 
+    // Single rows reach the views in batches: the step ends when the view shows every row.
+    void showAll(const app::RowListModel& model) {
+        while (static_cast<std::size_t>(model.rowCount()) != model.size()) {
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        }
+        settle();
+    }
+
     template <class Work>
     double time(const char* what, Work&& work) {
         QElapsedTimer clock;
@@ -267,6 +275,9 @@ int main(int argc, char* argv[]) {
 
     // Results arrive one row at a time; the run lets the window pass its event loop now and then.
     const std::size_t singles = options.singles;
+    long long insertions = 0;
+    QObject::connect(&model, &QAbstractItemModel::rowsInserted,
+                     [&insertions](const QModelIndex&, int, int) { ++insertions; });
     char label[96];
     std::snprintf(label, sizeof label, "%zu single appends at %zu rows, pass / 1,000", singles,
                   model.size());
@@ -277,8 +288,9 @@ int main(int argc, char* argv[]) {
                 QCoreApplication::processEvents();
             }
         }
-        steps.settle();
+        steps.showAll(model);
     });
+    std::printf("%-52s %10lld\n", "  insertions the view was told of", insertions);
     memoryLine("after single appends");
 
     steps.time("clear + pass, repaint", [&] {
@@ -288,6 +300,7 @@ int main(int argc, char* argv[]) {
     memoryLine("after clear");
 
     std::snprintf(label, sizeof label, "%zu single appends from empty, pass / 1,000", singles);
+    insertions = 0;
     steps.time(label, [&] {
         for (std::size_t i = 0; i < singles; ++i) {
             model.append(pathAt(i));
@@ -295,8 +308,9 @@ int main(int argc, char* argv[]) {
                 QCoreApplication::processEvents();
             }
         }
-        steps.settle();
+        steps.showAll(model);
     });
+    std::printf("%-52s %10lld\n", "  insertions the view was told of", insertions);
     steps.time("clear + pass, repaint", [&] {
         model.clear();
         steps.settle();
