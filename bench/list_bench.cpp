@@ -265,6 +265,10 @@ int main(int argc, char* argv[]) {
         model.removeRowAt(static_cast<int>(model.size() - 1));
         steps.settle();
     });
+    steps.time("append one row, shown at once + pass, repaint", [&] {
+        model.appendRows({pathAt(n)});
+        steps.settle();
+    });
     steps.time("100 removals at the top, pass after each", [&] {
         for (int i = 0; i < 100; ++i) {
             model.removeRowAt(0);
