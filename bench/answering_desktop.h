@@ -1,0 +1,32 @@
+#pragma once
+// A desktop for benchmark runs of the window: every message box is answered at once (Yes to a
+// question, Ok otherwise) and its text is kept, so a whole run proceeds without a modal window
+// and the tool can still say what the run told the user.
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "services/desktop.h"
+
+namespace quorvane::bench {
+
+class AnsweringDesktop : public services::Desktop {
+  public:
+    services::Answer titledMessageBox(std::string_view text, services::MessageStyle style,
+                                      std::string_view) override {
+        messages.emplace_back(text);
+        return style == services::MessageStyle::YesNo ? services::Answer::Yes
+                                                      : services::Answer::Ok;
+    }
+    void setPointer(services::PointerMode) override {}
+    bool loadCustomPointer(const std::string&) override { return false; }
+    std::optional<std::string> setting(std::string_view) override { return std::nullopt; }
+    void setSetting(std::string_view, std::string_view) override {}
+    void openUrl(std::string_view) override {}
+
+    std::vector<std::string> messages;
+};
+
+}  // namespace quorvane::bench
