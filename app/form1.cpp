@@ -3,6 +3,7 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QIcon>
 
@@ -99,27 +100,34 @@ QPushButton* Form1::makeButton(const char* caption, int left, int top, int width
     return button;
 }
 
-QTreeView* Form1::makeList(RowListModel& model, const char* tooltip, int top) {
-    auto* list = new QTreeView(this);
+QTableView* Form1::makeList(RowListModel& model, const char* tooltip, int top) {
+    auto* list = new QTableView(this);
     list->setGeometry(twipsToPixels(120), twipsToPixels(top), twipsToPixels(7800),
                       twipsToPixels(1935));
     list->setModel(&model);
     list->setFont(arialBold(9));
     list->setToolTip(QString::fromLatin1(tooltip));
-    // A report view of plain rows: no tree lines, one height for every row (which keeps a
-    // million rows fast), and a column the user widens past the view, then scrolls.
-    list->setRootIsDecorated(false);
-    list->setUniformRowHeights(true);
-    list->setItemsExpandable(false);
+    // A report view of plain rows under one column header. Every row has the same height and
+    // the rows carry no header of their own, which keeps a million rows quick to add, remove
+    // and scroll; the column is widened past the view by its header's divider, then scrolled.
+    list->verticalHeader()->hide();
+    list->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    list->verticalHeader()->setDefaultSectionSize(QFontMetrics(list->font()).height() + 3);
+    list->horizontalHeader()->setStretchLastSection(false);
+    list->horizontalHeader()->setSectionsMovable(false);
+    list->horizontalHeader()->setHighlightSections(false);
+    list->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    list->setShowGrid(false);
+    list->setWordWrap(false);
     list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    list->setSelectionBehavior(QAbstractItemView::SelectRows);
     list->setSelectionMode(QAbstractItemView::SingleSelection);
+    list->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     list->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    list->header()->setStretchLastSection(false);
-    list->header()->setSectionsMovable(false);
     list->setMouseTracking(true);
     list->viewport()->setMouseTracking(true);
     list->viewport()->installEventFilter(this);
-    list->header()->installEventFilter(this);
+    list->horizontalHeader()->installEventFilter(this);
     return list;
 }
 

@@ -5,7 +5,7 @@
 
 #include <QElapsedTimer>
 #include <QPushButton>
-#include <QTreeView>
+#include <QTableView>
 #include <QWidget>
 #include <array>
 #include <memory>
@@ -69,8 +69,8 @@ class Form1 : public QWidget, private extract::UserInterface, private extract::E
 
     RowListModel& inputRows() { return inputs_; }
     RowListModel& resultRows() { return results_; }
-    QTreeView* ListView1 = nullptr;  // Input list
-    QTreeView* ListView2 = nullptr;  // Results list
+    QTableView* ListView1 = nullptr;  // Input list
+    QTableView* ListView2 = nullptr;  // Results list
     QPushButton* PushButton1 = nullptr;
     QPushButton* PushButton2 = nullptr;
     QPushButton* PushButton3 = nullptr;
@@ -95,11 +95,11 @@ class Form1 : public QWidget, private extract::UserInterface, private extract::E
 
   private:
     QPushButton* makeButton(const char* caption, int left, int top, int width);
-    QTreeView* makeList(RowListModel& model, const char* tooltip, int top);
+    QTableView* makeList(RowListModel& model, const char* tooltip, int top);
     void setTabOrderOfControls();
     void connectCommands();
-    bool listEvent(QTreeView* list, QEvent* event);
-    void removeSelectedRow(QTreeView* list, RowListModel& rows);
+    bool listEvent(QTableView* list, QEvent* event);
+    void removeSelectedRow(QTableView* list, RowListModel& rows);
     enum class SaveForm { LinePerAddress, CommaDelimited };
     void saveResults(SaveForm form);
     // Files of a folder's tree matching a pattern, appended as they are found in batches; the

@@ -193,7 +193,7 @@ void Form1::PushButton9_Click() {
     guard.step(kOnlyStep, [&] { results_.clear(); });
 }
 
-void Form1::removeSelectedRow(QTreeView* list, RowListModel& rows) {
+void Form1::removeSelectedRow(QTableView* list, RowListModel& rows) {
     // Nothing selected, nothing removed, nothing said.
     const QModelIndexList selected = list->selectionModel()->selectedRows();
     if (!selected.isEmpty()) {
@@ -201,7 +201,7 @@ void Form1::removeSelectedRow(QTreeView* list, RowListModel& rows) {
     }
 }
 
-bool Form1::listEvent(QTreeView* list, QEvent* event) {
+bool Form1::listEvent(QTableView* list, QEvent* event) {
     RowListModel& rows = list == ListView1 ? inputs_ : results_;
     switch (event->type()) {
         case QEvent::KeyPress:

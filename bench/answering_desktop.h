@@ -25,8 +25,28 @@ class AnsweringDesktop : public services::Desktop {
     std::optional<std::string> setting(std::string_view) override { return std::nullopt; }
     void setSetting(std::string_view, std::string_view) override {}
     void openUrl(std::string_view) override {}
+    void openFolder(const std::string&) override {}
+    // The dialogs answer what the tool set, cancelling by default.
+    std::string inputBox(std::string_view, std::string_view) override { return inputAnswer; }
+    std::vector<std::string> openFileNames(std::string_view,
+                                           const std::vector<services::FileFilter>&) override {
+        return {};
+    }
+    std::string pickFolder(std::string_view) override { return folderAnswer; }
+    std::string saveFileName(std::string_view,
+                             const std::vector<services::FileFilter>&) override {
+        return saveAnswer;
+    }
+    bool setClipboardText(const std::string& text) override {
+        clipboardBytes = text.size();
+        return true;
+    }
 
     std::vector<std::string> messages;
+    std::string inputAnswer;
+    std::string folderAnswer;
+    std::string saveAnswer;
+    std::size_t clipboardBytes = 0;
 };
 
 }  // namespace quorvane::bench

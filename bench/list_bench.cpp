@@ -5,9 +5,9 @@
 // view repainted, removing rows, clearing. Prints one line per step and the process's resident
 // memory at the end of each phase.
 //
-// --view tree is the window's own Input list (Form1's QTreeView with its settings); list and
-// table put the same model under a QListView or QTableView configured for rows of one height,
-// the alternatives should the tree view prove slow.
+// --view window is the window's own Input list (Form1's table view with its settings); list and
+// table put the same model under a bare QListView or QTableView of rows of one height, for
+// comparison.
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -15,7 +15,6 @@
 #include <QListView>
 #include <QScrollBar>
 #include <QTableView>
-#include <QTreeView>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -34,13 +33,13 @@ namespace {
 using namespace quorvane;
 
 constexpr const char* kUsage =
-    "Usage: quorvane-list-bench [--view tree|list|table] [--rows N] [--singles N]\n"
+    "Usage: quorvane-list-bench [--view window|list|table] [--rows N] [--singles N]\n"
     "Times a list of N rows (default 1000000) of file paths under the view: one batch, batches\n"
     "of 10,000, N singles (default 100000) with an event pass every 1,000, scrolling, removing,\n"
     "clearing.\n";
 
 struct Options {
-    std::string view = "tree";
+    std::string view = "window";
     std::size_t rows = 1'000'000;
     std::size_t singles = 100'000;
 };
@@ -51,7 +50,7 @@ bool parseOptions(int argc, char** argv, Options& options) {
         std::uint64_t number = 0;
         if (arg == "--view" && i + 1 < argc) {
             options.view = argv[++i];
-            if (options.view != "tree" && options.view != "list" && options.view != "table") {
+            if (options.view != "window" && options.view != "list" && options.view != "table") {
                 return false;
             }
         } else if (arg == "--rows" && i + 1 < argc &&
@@ -116,7 +115,7 @@ void memoryLine(const char* when) {
     std::fflush(stdout);
 }
 
-// What the window's lists are shown in: the window itself for the tree view (its Input list),
+// What the window's lists are shown in: the window itself (its Input list),
 // or a bare view of the same size over a model of our own.
 struct ListUnderTest {
     std::unique_ptr<bench::AnsweringDesktop> desktop;
@@ -129,7 +128,7 @@ struct ListUnderTest {
 
 ListUnderTest makeList(const std::string& kind) {
     ListUnderTest list;
-    if (kind == "tree") {
+    if (kind == "window") {
         list.desktop = std::make_unique<bench::AnsweringDesktop>();
         list.window = std::make_unique<app::Form1>(*list.desktop);
         list.window->SetUpMainWindow();

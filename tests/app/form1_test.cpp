@@ -114,7 +114,7 @@ class Form1Test : public QObject {
             QCOMPARE(list->model()->headerData(0, Qt::Horizontal).toString(),
                      QString::fromLatin1(header));
             QCOMPARE(list->columnWidth(0), 467);
-            QVERIFY(!list->header()->stretchLastSection());
+            QVERIFY(!list->horizontalHeader()->stretchLastSection());
         }
         QCOMPARE(window.ListView1->toolTip(),
                  QStringLiteral("Drag and drop files here. Double-click item to remove it. Move "
