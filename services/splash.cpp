@@ -64,8 +64,8 @@ Splash::Splash(Desktop& desktop, QString programFolder)
     Check1 = new QCheckBox(QStringLiteral("Hide this at next startup"), this);
     Check1->setGeometry(pixels(120), pixels(1200), pixels(4215), pixels(375));
     Check1->setFont(arialBold9());
-    Check1->setPalette(white);
-    Check1->setAutoFillBackground(true);
+    // Drawn on the splash's own white: a button's background would be the grey of buttons.
+    Check1->setAutoFillBackground(false);
     // The choice is stored at once: the program may never get to store it later.
     QObject::connect(Check1, &QCheckBox::toggled, this,
                      [this](bool ticked) { desktop_.setSetting("ShowAgain", ticked ? "1" : "0"); });
