@@ -10,10 +10,12 @@ set(quorvane_id org.quorvane.Quorvane)
 set(quorvane_packaging ${PROJECT_SOURCE_DIR}/packaging)
 
 # --- The build tree's program folder ----------------------------------------------------------
-# cli/ copies Samples/; the splash pictures and the pointer are copied here.
+# The sample decks, the splash pictures and the pointer, copied again whenever one changes.
+file(GLOB quorvane_samples CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/Samples/*)
 file(GLOB quorvane_splash_pictures CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/Splash/*)
 set(quorvane_beside_executables)
-foreach(source IN LISTS quorvane_splash_pictures ITEMS ${PROJECT_SOURCE_DIR}/HAND-M.CUR)
+foreach(source IN LISTS quorvane_samples quorvane_splash_pictures
+               ITEMS ${PROJECT_SOURCE_DIR}/HAND-M.CUR)
     file(RELATIVE_PATH name ${PROJECT_SOURCE_DIR} ${source})
     add_custom_command(OUTPUT ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/${name}
         COMMAND ${CMAKE_COMMAND} -E copy ${source} ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/${name}

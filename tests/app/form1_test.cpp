@@ -189,7 +189,7 @@ class Form1Test : public QObject {
         window.inputRows().appendRows(files);
         window.PushButton8->click();
         QCOMPARE(window.resultRows().texts(), batchAddresses(files));
-        QCOMPARE(window.resultRows().size(), std::size_t{15});
+        QCOMPARE(window.resultRows().size(), std::size_t{19});
         QCOMPARE(desktop.messageTexts(), std::vector<std::string>{"Done."});
         QCOMPARE(desktop.pointers.front(), app::PointerMode::Hourglass);
         QCOMPARE(desktop.pointers.back(), app::PointerMode::Default);
@@ -254,7 +254,7 @@ class Form1Test : public QObject {
         window.PushButton8->click();
         QVERIFY(window.closing());
         QVERIFY(!window.runInProgress());
-        QVERIFY(window.resultRows().size() < 15);
+        QVERIFY(window.resultRows().size() < 19);
         QVERIFY(desktop.messages.empty());  // no "Done." for a closed window
     }
 

@@ -114,6 +114,6 @@ TEST(Samples, BundledSamplesGiveTheirExpectedAddresses) {
     std::stringstream expected;
     expected << in.rdbuf();
     EXPECT_EQ(result.out, expected.str());
-    EXPECT_NE(result.err.find("3 files read, 0 failed, 0 skipped; 15 addresses"),
+    EXPECT_NE(result.err.find("4 files read, 0 failed, 0 skipped; 19 addresses"),
               std::string::npos);
 }
