@@ -33,8 +33,7 @@ class AnsweringDesktop : public services::Desktop {
         return {};
     }
     std::string pickFolder(std::string_view) override { return folderAnswer; }
-    std::string saveFileName(std::string_view,
-                             const std::vector<services::FileFilter>&) override {
+    std::string saveFileName(std::string_view, const std::vector<services::FileFilter>&) override {
         return saveAnswer;
     }
     bool setClipboardText(const std::string& text) override {

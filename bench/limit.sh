@@ -43,21 +43,7 @@ limit=$build/bin/quorvane-inflate-limit
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/quorvane-limit.XXXXXX")
 trap 'rm -rf "$work"' EXIT
-corpus=${CORPUS:-$work/corpus}
-if [ -z "${CORPUS:-}" ] && [ "${KEEP:-0}" = 1 ]; then
-    corpus=$(mktemp -d "${TMPDIR:-/tmp}/quorvane-corpus.XXXXXX")
-    echo "corpus kept in $corpus"
-fi
-if [ ! -f "$corpus/expected.txt" ]; then
-    "$build/bin/quorvane-make-corpus" --count "$count" --style "$style" \
-        --expected "$corpus/expected.txt.part" "$corpus/decks"
-    echo "$style" > "$corpus/style"
-    mv "$corpus/expected.txt.part" "$corpus/expected.txt"
-else
-    # A reused corpus is of the style it was made with, whatever STYLE says now.
-    style=$(cat "$corpus/style" 2> /dev/null || echo "unknown-style")
-    echo "reusing the corpus in $corpus"
-fi
+source "$root/bench/corpus_setup.sh"
 decks=$(find "$corpus/decks" -type f -name '*.pptx' | wc -l)
 bytes=$(find "$corpus/decks" -type f -name '*.pptx' -printf '%s\n' | awk '{s += $1} END {print s}')
 

@@ -43,20 +43,7 @@ export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/quorvane-window.XXXXXX")
 trap 'rm -rf "$work"' EXIT
-corpus=${CORPUS:-$work/corpus}
-if [ -z "${CORPUS:-}" ] && [ "${KEEP:-0}" = 1 ]; then
-    corpus=$(mktemp -d "${TMPDIR:-/tmp}/quorvane-corpus.XXXXXX")
-    echo "corpus kept in $corpus"
-fi
-if [ ! -f "$corpus/expected.txt" ]; then
-    "$build/bin/quorvane-make-corpus" --count "$count" --style "$style" \
-        --expected "$corpus/expected.txt.part" "$corpus/decks"
-    echo "$style" > "$corpus/style"
-    mv "$corpus/expected.txt.part" "$corpus/expected.txt"
-else
-    style=$(cat "$corpus/style" 2> /dev/null || echo "unknown-style")
-    echo "reusing the corpus in $corpus"
-fi
+source "$root/bench/corpus_setup.sh"
 # The folder's walk order, which the generator's expectation follows.
 find "$corpus/decks" -type f -name '*.pptx' | LC_ALL=C sort > "$work/list.txt"
 decks=$(wc -l < "$work/list.txt")

@@ -29,13 +29,14 @@ TEST(ReadAheadFiles, ARunReadsEveryRowStillListedInOrderAndNoRemovedOne) {
     SeenAddressesSlot seen;
     int passes = 0;
     ReadAheadFiles files(
-        4, {[&] {
-                if (++passes == 3) {
-                    inputs.removeAt(2);  // as the third row comes up, its file probably read already
-                }
-            },
-            [] { std::this_thread::sleep_for(std::chrono::milliseconds(1)); },
-            {}});
+        4,
+        {[&] {
+             if (++passes == 3) {
+                 inputs.removeAt(2);  // as the third row comes up, its file probably read already
+             }
+         },
+         [] { std::this_thread::sleep_for(std::chrono::milliseconds(1)); },
+         {}});
     quorvane::host::ReaderAutomation automation(files.opener());
     ExtractionRun run({inputs, results, ui, reporter, automation, seen, {}, &files});
     run.PushButton8_Click();
