@@ -45,6 +45,7 @@ class BatchResults : public extract::ResultsList {
     const std::string* file = nullptr;
     int slide = 0;
     int shape = 0;
+    const host::IncludedText* included = nullptr;
     std::size_t count = 0;
 
   private:
@@ -123,18 +124,20 @@ BatchSummary runBatch(const std::vector<inputs::InputFile>& files, const BatchOp
     // The reader host opens whatever the read-ahead read for the file in hand.
     const auto inHand = std::make_shared<extract::FileInHand>();
     host::ReaderAutomation automation(extract::openerOf(inHand));
-    extract::ReaderContext reader{automation, reporter, scan, [&](int slide, int shape) {
+    extract::ReaderContext reader{automation, reporter, scan,
+                                  [&](int slide, int shape, const host::IncludedText* included) {
                                       results.slide = slide;
                                       results.shape = shape;
+                                      results.included = included;
                                   }};
 
     // Files read ahead wait for memory that the files before them hold; the file the run waits
     // for never does. Declared before the read-ahead, whose workers draw from it.
     const auto budget = std::make_shared<extract::MemoryBudget>(extract::kRunMemoryBudget);
     extract::ReadAhead<extract::ListedFileOutcome> readAhead(
-        files.size(), options.jobs, [&files, &budget](std::size_t index) {
+        files.size(), options.jobs, [&files, &budget, &options](std::size_t index) {
             return extract::readListedFileWithin(budget, index, files[index].path,
-                                                 files[index].fromFolder);
+                                                 files[index].fromFolder, options.include);
         });
     // Destroyed before the read-ahead, which waits for the reads in progress.
     const struct StopWaitingOnExit {

@@ -6,6 +6,7 @@
 #include <ostream>
 #include <vector>
 
+#include "host/model/included_text.h"
 #include "inputs/input_files.h"
 
 namespace quorvane::cli {
@@ -15,7 +16,8 @@ enum class OutputFormat { Lines, CommaDelimited, Json };
 struct BatchOptions {
     OutputFormat format = OutputFormat::Lines;
     unsigned jobs = 1;
-    bool progress = false;  // a progress line on the error stream (a terminal)
+    bool progress = false;        // a progress line on the error stream (a terminal)
+    host::IncludedKinds include;  // the wider reading's kinds of text; none by default
 };
 
 struct BatchSummary {

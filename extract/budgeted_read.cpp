@@ -41,18 +41,21 @@ std::size_t keptTextBytes(const host::Presentation& deck) {
         for (const host::Shape& shape : slide.shapes) {
             bytes += shape.text.capacity();
         }
+        for (const host::IncludedText& included : slide.included) {
+            bytes += included.text.capacity();
+        }
     }
     return bytes;
 }
 
 ListedFileOutcome readListedFileWithin(const std::shared_ptr<MemoryBudget>& budget,
-                                       std::size_t index, const std::string& path,
-                                       bool fromFolder) {
+                                       std::size_t index, const std::string& path, bool fromFolder,
+                                       host::IncludedKinds include) {
     FileDraw draw(*budget, index);
     ListedFileOutcome outcome;
     {
         const host::ScopedReadMemoryGauge gauge(draw);
-        outcome = readListedFile(path, fromFolder);
+        outcome = readListedFile(path, fromFolder, include);
     }
     if (!outcome.deck) {
         draw.settleAt(0);

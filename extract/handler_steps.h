@@ -34,6 +34,7 @@ inline constexpr int kSlideCount = 108;
 inline constexpr int kShapeCount = 110;
 inline constexpr int kHasTextFrame = 112;
 inline constexpr int kReadText = 114;
+inline constexpr int kReadIncluded = 116;  // the wider reading's texts of a slide
 inline constexpr int kScan = 120;
 inline constexpr int kQuit = 126;
 }  // namespace reader_step

@@ -2,15 +2,19 @@
 
 #include <new>
 
-#include "host/reader/presentation_reader.h"
 #include "host/model/read_error.h"
+#include "host/reader/presentation_reader.h"
 
 namespace quorvane::extract {
 
-ListedFileOutcome readListedFile(const std::string& path, bool fromFolder) {
+ListedFileOutcome readListedFile(const std::string& path, bool fromFolder,
+                                 host::IncludedKinds include) {
     ListedFileOutcome outcome;
     try {
-        outcome.deck = std::make_shared<const host::Presentation>(host::readPresentationFile(path));
+        host::ReadLimits limits;
+        limits.include = include;
+        outcome.deck =
+            std::make_shared<const host::Presentation>(host::readPresentationFile(path, limits));
     } catch (const host::ReadError& error) {
         // The reader opens without blocking and sniffs the first bytes before anything else, so
         // a file of a folder that is not a presentation costs one short read. A file that cannot

@@ -20,6 +20,8 @@ struct ListedFileOutcome {
 };
 
 // Never throws; a failure (a host::ReadError for anything the reader refuses) is in the outcome.
-ListedFileOutcome readListedFile(const std::string& path, bool fromFolder);
+// `include` asks for the wider reading's kinds of text besides the text frames.
+ListedFileOutcome readListedFile(const std::string& path, bool fromFolder,
+                                 host::IncludedKinds include = {});
 
 }  // namespace quorvane::extract

@@ -1,6 +1,7 @@
 #include "extract/presentation_text_reader.h"
 
 #include <memory>
+#include <span>
 
 #include "extract/guarded_handler.h"
 #include "extract/handler_steps.h"
@@ -32,6 +33,28 @@ void DoItByFile(const std::string& path, ReaderContext& context) {
     guard.step(kShow, [&] { require(created).setVisible(true); });
     // After a file that did not open, or a slide count that cannot be read, there is nothing to
     // walk: going on would read whatever presentation the host happens to hold.
+    // One top-level shape: its text frame's text to the scanner.
+    auto scanShape = [&](int slide, int shape) {
+        // A test that fails goes on into its body: the text is read regardless.
+        bool hasTextFrame = true;
+        guard.step(kHasTextFrame,
+                   [&] { hasTextFrame = require(attached).hasTextFrame(slide, shape); });
+        if (!hasTextFrame) {
+            return;
+        }
+        // A failed read keeps the text of the shape before.
+        guard.step(kReadText,
+                   [&] { currentText = require(attached).sharedShapeText(slide, shape); });
+        if (!currentText || currentText->empty()) {
+            return;
+        }
+        guard.step(kScan, [&] {
+            if (context.beforeScan) {
+                context.beforeScan(slide, shape, nullptr);
+            }
+            ScanTextForEmails(*currentText, context.scan);
+        });
+    };
     int slides = 0;
     if (guard.step(kOpen, [&] { require(attached).openPresentation(path); }) &&
         guard.step(kSlideCount, [&] { slides = require(attached).slideCount(); })) {
@@ -40,27 +63,32 @@ void DoItByFile(const std::string& path, ReaderContext& context) {
             if (!guard.step(kShapeCount, [&] { shapes = require(attached).shapeCount(slide); })) {
                 continue;
             }
-            for (int shape = 1; shape <= shapes; ++shape) {
-                // A test that fails goes on into its body: the text is read regardless.
-                bool hasTextFrame = true;
-                guard.step(kHasTextFrame,
-                           [&] { hasTextFrame = require(attached).hasTextFrame(slide, shape); });
-                if (!hasTextFrame) {
-                    continue;
-                }
-                // A failed read keeps the text of the shape before.
-                guard.step(kReadText,
-                           [&] { currentText = require(attached).sharedShapeText(slide, shape); });
-                if (!currentText || currentText->empty()) {
-                    continue;
-                }
-                guard.step(kScan, [&] {
-                    if (context.beforeScan) {
-                        context.beforeScan(slide, shape);
+            // The wider reading's texts, when asked for: each where its shape stands, the rest
+            // after the slide's shapes.
+            std::span<const host::IncludedText> included;
+            guard.step(kReadIncluded, [&] { included = require(attached).includedTexts(slide); });
+            std::size_t nextIncluded = 0;
+            auto scanIncludedUpTo = [&](int shape) {
+                while (nextIncluded < included.size() &&
+                       (shape == 0 || (included[nextIncluded].shape != 0 &&
+                                       included[nextIncluded].shape <= shape))) {
+                    const host::IncludedText& text = included[nextIncluded++];
+                    if (text.text.empty()) {
+                        continue;
                     }
-                    ScanTextForEmails(*currentText, context.scan);
-                });
+                    guard.step(kScan, [&] {
+                        if (context.beforeScan) {
+                            context.beforeScan(slide, text.shape, &text);
+                        }
+                        ScanTextForEmails(text.text, context.scan);
+                    });
+                }
+            };
+            for (int shape = 1; shape <= shapes; ++shape) {
+                scanShape(slide, shape);
+                scanIncludedUpTo(shape);
             }
+            scanIncludedUpTo(0);
         }
     }
     guard.step(kQuit, [&] { require(attached).quit(); });

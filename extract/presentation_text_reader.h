@@ -16,8 +16,9 @@ struct ReaderContext {
     host::Automation& automation;
     ErrorReporter& reporter;
     ScanContext& scan;
-    // Told which shape's text goes to the scanner next (slide and shape from 1); optional.
-    std::function<void(int slide, int shape)> beforeScan;
+    // Told which text goes to the scanner next: slide and shape from 1, and for a text of the
+    // wider reading, that text (else null); optional.
+    std::function<void(int slide, int shape, const host::IncludedText* included)> beforeScan;
 };
 
 void DoItByFile(const std::string& path, ReaderContext& context);

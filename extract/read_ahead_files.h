@@ -36,6 +36,9 @@ class ReadAheadFiles : public RunFiles {
     // The opener of the reader host that reads this run's files.
     host::PresentationOpener opener() const { return openerOf(inHand_); }
 
+    // The kinds of text read besides the text frames, from the next run on.
+    void setIncluded(host::IncludedKinds include) { include_ = include; }
+
     void begin(std::vector<std::string> paths) override;
     void take(std::size_t index) override;
     void release() override { inHand_->release(); }
@@ -46,6 +49,7 @@ class ReadAheadFiles : public RunFiles {
     EventLoopHooks hooks_;
     std::shared_ptr<FileInHand> inHand_ = std::make_shared<FileInHand>();
     std::vector<std::string> paths_;
+    host::IncludedKinds include_;
     std::shared_ptr<MemoryBudget> budget_;
     std::unique_ptr<ReadAhead<ListedFileOutcome>> readAhead_;
 };

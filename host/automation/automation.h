@@ -4,9 +4,12 @@
 // reader stands behind it (reader_automation.h); tests script their own hosts.
 
 #include <memory>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+
+#include "host/model/included_text.h"
 
 namespace quorvane::host {
 
@@ -43,6 +46,12 @@ class Application {
         return std::make_shared<const std::string>(shapeText(slide, shape));
     }
     virtual void quit() = 0;
+    // The wider reading's texts of a slide (Slide::included), valid while the presentation is
+    // open; none from a host that reads only text frames.
+    virtual std::span<const IncludedText> includedTexts(int slide) {
+        (void)slide;
+        return {};
+    }
 };
 
 using ApplicationRef = std::shared_ptr<Application>;

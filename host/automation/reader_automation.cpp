@@ -63,6 +63,10 @@ class ReaderApplication : public Application,
         return {active_, &textOf(slide, shape)};
     }
 
+    std::span<const IncludedText> includedTexts(int slide) override {
+        return slideAt(slide).included;
+    }
+
     void quit() override {
         requireRunning();
         active_.reset();
@@ -122,9 +126,11 @@ class ReaderApplication : public Application,
 
 }  // namespace
 
-PresentationOpener fileOpener() {
-    return [](const std::string& path) {
-        return std::make_shared<const Presentation>(readPresentationFile(path));
+PresentationOpener fileOpener(IncludedKinds include) {
+    return [include](const std::string& path) {
+        ReadLimits limits;
+        limits.include = include;
+        return std::make_shared<const Presentation>(readPresentationFile(path, limits));
     };
 }
 

@@ -20,8 +20,9 @@ inline constexpr std::string_view kReaderApplicationName = "Quorvane Presentatio
 // an opener owns whatever it uses (captured by value or by shared ownership), never a reference.
 using PresentationOpener = std::function<std::shared_ptr<const Presentation>(const std::string&)>;
 
-// The opener that reads the file from disk with the default limits.
-PresentationOpener fileOpener();
+// The opener that reads the file from disk with the default limits, and the wider reading's
+// kinds of text when asked for.
+PresentationOpener fileOpener(IncludedKinds include = {});
 
 class ReaderAutomation : public Automation {
   public:

@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "host/model/included_text.h"
+
 namespace quorvane::host {
 
 enum class ShapeKind {
@@ -30,6 +32,9 @@ struct Shape {
 
 struct Slide {
     std::vector<Shape> shapes;
+    // The wider reading's texts, when asked for (ReadLimits::include): in the order they are
+    // scanned, those of each top-level shape in shape order, then those after all shapes.
+    std::vector<IncludedText> included;
 };
 
 struct Presentation {

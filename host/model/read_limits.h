@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "host/model/included_text.h"
+
 namespace quorvane::host {
 
 struct ReadLimits {
@@ -33,6 +35,10 @@ struct ReadLimits {
     // carries its embedded objects, is read whole, so this keeps one file's reading (the
     // stream, the text taken from it, the tables) well within 256 MB.
     std::uint64_t maxFileBytes = 96ull << 20;
+    // Not a bound but the reading's scope: the kinds of text read besides the text frames of a
+    // slide's top-level shapes (none: the exact reading). Their text counts towards
+    // maxTextBytes like any other.
+    IncludedKinds include{};
 };
 
 }  // namespace quorvane::host

@@ -119,7 +119,33 @@ TEST(DoItByFile, TellsWhichShapeIsScanned) {
     Reader r;
     r.automation.state->files["/d/a.pptx"] = deckOf({{"", "x@example.com"}, {"y@example.com"}});
     std::vector<std::pair<int, int>> scanned;
-    r.context.beforeScan = [&](int slide, int shape) { scanned.emplace_back(slide, shape); };
+    r.context.beforeScan = [&](int slide, int shape, const quorvane::host::IncludedText*) {
+        scanned.emplace_back(slide, shape);
+    };
     DoItByFile("/d/a.pptx", r.context);
     EXPECT_EQ(scanned, (std::vector<std::pair<int, int>>{{1, 2}, {2, 1}}));
+}
+
+// The wider reading's texts are scanned where their shape stands, the rest after the shapes.
+TEST(DoItByFile, ScansIncludedTextsWhereTheyStand) {
+    Reader r;
+    quorvane::host::Presentation deck = deckOf({{"a@example.com", "", "d@example.com"}});
+    using quorvane::host::IncludedKind;
+    deck.slides[0].included = {{IncludedKind::Table, 2, {}, 1, 1, "b@example.com"},
+                               {IncludedKind::Table, 2, {}, 1, 2, "c@example.com"},
+                               {IncludedKind::Notes, 0, {}, 0, 0, "e@example.com"},
+                               {IncludedKind::Link, 0, {}, 0, 0, "A@example.com"}};
+    r.automation.state->files["/d/a.pptx"] = deck;
+    std::vector<std::string> kinds;
+    r.context.beforeScan = [&](int, int shape, const quorvane::host::IncludedText* included) {
+        kinds.push_back(
+            std::to_string(shape) +
+            (included ? std::string(quorvane::host::includedKindName(included->kind)) : ""));
+    };
+    DoItByFile("/d/a.pptx", r.context);
+    EXPECT_EQ(r.results.rows,
+              (std::vector<std::string>{"a@example.com", "b@example.com", "c@example.com",
+                                        "d@example.com", "e@example.com"}));
+    EXPECT_EQ(kinds,
+              (std::vector<std::string>{"1", "2tables", "2tables", "3", "0notes", "0links"}));
 }

@@ -61,6 +61,10 @@ std::string ScriptedApplication::shapeText(int slide, int shape) {
     return shapeAt(slide, shape).text;
 }
 
+std::span<const host::IncludedText> ScriptedApplication::includedTexts(int slide) {
+    return state_->files.at(state_->active).slides.at(static_cast<std::size_t>(slide - 1)).included;
+}
+
 void ScriptedApplication::quit() {
     call("quit");
     state_->running = false;

@@ -3,6 +3,7 @@
 
 #include <map>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,7 @@ class ScriptedApplication : public host::Application {
     bool hasTextFrame(int slide, int shape) override;
     std::string shapeText(int slide, int shape) override;
     void quit() override;
+    std::span<const host::IncludedText> includedTexts(int slide) override;
 
   private:
     void call(const std::string& operation);
