@@ -118,6 +118,8 @@ QTableView* Form1::makeList(RowListModel& model, const char* tooltip, int top) {
     list->horizontalHeader()->setHighlightSections(false);
     list->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     list->setShowGrid(false);
+    // Tab leaves the list for the next control, as in the window's tab order, whatever it holds.
+    list->setTabKeyNavigation(false);
     list->setWordWrap(false);
     list->setEditTriggers(QAbstractItemView::NoEditTriggers);
     list->setSelectionBehavior(QAbstractItemView::SelectRows);

@@ -126,6 +126,8 @@ class Form1Test : public QObject {
     void tabMovesThroughTheControlsInTheirOrder() {
         ScriptedDesktop desktop;
         app::Form1 window(desktop);
+        window.inputRows().appendRows({"/a.pptx", "/b.pptx"});
+        window.resultRows().appendRows({"a@example.com", "b@example.com"});
         window.show();
         QApplication::setActiveWindow(&window);
         QVERIFY(QTest::qWaitForWindowActive(&window));
