@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Shared by the scripts that drive the Quorvane window as a user would (screenshot.sh,
 # window-session.sh): a private Xvfb display, the program started on it with a throw-away
 # settings folder (splash off, the user's own settings neither read nor changed), clicks at a
@@ -155,12 +156,32 @@ xw_close_program() {
     [ "$status" -eq 0 ] || xw_fail "The program ended with status $status after its window was closed"
 }
 
-# Saves the whole screen, or one window's place on it, as PNG.
+# Saves the whole screen as PNG. Under Xvfb without a window manager, a photograph of the root
+# window shows Qt's message boxes as black rectangles although each box, photographed alone,
+# shows its text and buttons; so every shown top-level window is photographed alone and laid
+# over the root's picture, bottom to top.
 xw_photograph_screen() {
-    xwd -root -silent | convert xwd:- -strip "png:$1"
+    local output=$1 layers=() id geometry index=0
+    local pictures
+    pictures=$(mktemp -d)
+    xwd -root -silent | convert xwd:- "png:$pictures/root.png"
+    # xwininfo lists the root's children topmost first.
+    for id in $(xwininfo -root -children | awk '$1 ~ /^0x/ {print $1}' | tac); do
+        geometry=$(xwininfo -id "$id" | awk '/Map State:/ {state=$3} /-geometry/ {g=$2}
+            END {if (state == "IsViewable") print g}')
+        [ -n "$geometry" ] || continue
+        index=$((index + 1))
+        xwd -id "$id" -silent 2>/dev/null | convert xwd:- "png:$pictures/$index.png" 2>/dev/null ||
+            continue
+        layers+=("$pictures/$index.png" -geometry "+${geometry#*+}" -composite)
+    done
+    convert "$pictures/root.png" "${layers[@]}" -strip "png:$output"
+    rm -rf "$pictures"
 }
+
+# Saves the main window's place on the screen as PNG.
 xw_photograph_window() {
-    local WIDTH HEIGHT X Y SCREEN WINDOW
-    eval "$(xdotool getwindowgeometry --shell "$xw_window")"
+    local WIDTH HEIGHT X Y
+    eval "$(xdotool getwindowgeometry --shell "$xw_window" | grep -E '^(WIDTH|HEIGHT|X|Y)=')"
     xwd -root -silent | convert xwd:- -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage -strip "png:$1"
 }
