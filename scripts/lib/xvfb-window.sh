@@ -76,8 +76,10 @@ xw_start_server() {
         2>"$xw_work/xvfb.log" &
     xw_server_pid=$!
     local number
-    number=$(xw_wait_for 10 "Xvfb did not start: $(cat "$xw_work/xvfb.log")" \
-        grep -o '^[0-9]\+' "$xw_work/display") || exit 1
+    if ! number=$(xw_wait_for 10 "Xvfb did not start" grep -o '^[0-9]\+' "$xw_work/display"); then
+        cat "$xw_work/xvfb.log" >&2
+        exit 1
+    fi
     export DISPLAY=":$number"
 }
 
