@@ -39,13 +39,16 @@ samples="$program_folder/Samples"
 xw_begin
 work=$xw_work
 started=$SECONDS
+step() { echo "[$((SECONDS - started))s] $*"; }
 
 # The expected results: the batch command over the samples in the window's order.
 find "$samples" -mindepth 1 -maxdepth 1 -type f -printf '%f\n' | LC_ALL=C sort |
     sed "s|^|$samples/|" >"$work/sample-files"
 [ -s "$work/sample-files" ] || xw_fail "No sample files in $samples"
-"$batch" --files-from "$work/sample-files" >"$work/expected-addresses" 2>"$work/batch.log" ||
+if ! "$batch" --files-from "$work/sample-files" >"$work/expected-addresses" 2>"$work/batch.log"; then
+    cat "$work/batch.log" >&2
     xw_fail "quorvane-extract failed on the sample files"
+fi
 [ -s "$work/expected-addresses" ] || xw_fail "quorvane-extract found no address in the samples"
 sed 's/$/\r/' "$work/expected-addresses" >"$work/expected.txt"
 {
@@ -55,7 +58,6 @@ sed 's/$/\r/' "$work/expected-addresses" >"$work/expected.txt"
 
 xw_start_server
 xw_start_program "$program"
-step() { echo "[$((SECONDS - started))s] $*"; }
 
 # Button middles in the window's client area (536x483).
 load_samples=(400 223)
