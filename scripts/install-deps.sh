@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs, as root on Debian 12, whatever the build, the tests, the sanitizer and fuzz builds,
-# the benchmarks, the packaging check and the screenshot need and is not there yet. Installs
-# nothing when everything is present.
+# the benchmarks, the packaging check, the window session and the screenshot need and is not
+# there yet. Installs nothing when everything is present.
 set -euo pipefail
 
 packages=(
@@ -13,7 +13,7 @@ packages=(
     qt6-base-dev
     unzip time valgrind
     desktop-file-utils appstream lintian help2man file dpkg-dev
-    xvfb xauth xdotool x11-apps imagemagick fonts-liberation2
+    xvfb xauth xdotool x11-apps x11-utils xclip python3-xlib imagemagick fonts-liberation2
 )
 
 missing=()

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Sets up, builds and runs every test: the unit and end-to-end tests, the packaging check (the
-# installed tree, the .deb under lintian, installed and run), the same tests under
-# AddressSanitizer and UndefinedBehaviorSanitizer, the read-ahead's tests under ThreadSanitizer,
-# and every file reader's fuzz target for a short fixed time. Fails on the first failure.
+# Sets up, builds and runs every test: the unit and end-to-end tests, a whole session in the
+# window under Xvfb (scripts/window-session.sh), the packaging check (the installed tree, the .deb
+# under lintian, installed and run), the same tests under AddressSanitizer and
+# UndefinedBehaviorSanitizer, the read-ahead's tests under ThreadSanitizer, and every file
+# reader's fuzz target for a short fixed time. Fails on the first failure.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -16,6 +17,9 @@ echo "== Build and test"
 cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUORVANE_BENCH=ON >/dev/null
 cmake --build build/test -j"$jobs"
 ctest --test-dir build/test --output-on-failure -j"$jobs"
+
+echo "== A whole session in the window under Xvfb, driven as a user would"
+bash scripts/window-session.sh build/test/bin/quorvane
 
 echo "== Packaging: install, validate, build the .deb, lintian, install it and run it"
 bash scripts/package-check.sh
