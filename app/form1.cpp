@@ -230,6 +230,9 @@ void Form1::pumpEvents() {
 }
 
 void Form1::paceEvents() {
+    if (closing_) {
+        throw extract::HandlerAbandoned{};
+    }
     if (sincePass_.elapsed() >= 10) {
         pumpEvents();
     }

@@ -235,6 +235,23 @@ class CommandsTest : public QObject {
         QCOMPARE(desktop.pointers.back(), app::PointerMode::Default);
     }
 
+    void closingTheWindowDuringASaveLeavesTheOldFileAndNoTemporaryOne() {
+        QTemporaryDir dir;
+        const QString target = dir.filePath(QStringLiteral("results.txt"));
+        writeFile(target, "old\r\n");
+        ScriptedDesktop desktop;
+        app::Form1 window(desktop);
+        window.show();
+        window.resultRows().appendRows({"ann@x.org", "bob@y.org"});
+        desktop.saveAnswer = str(target);
+        desktop.onMessage = [&](const auto&) { window.close(); };  // while asked to overwrite
+        window.PushButton1->click();
+        QVERIFY(window.closing());
+        QCOMPARE(readFile(target), QByteArray("old\r\n"));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+                 QStringList{QStringLiteral("results.txt")});
+    }
+
     void copyPutsEveryRowOnTheClipboardAndConfirmsOnlyWhenItWorked() {
         ScriptedDesktop desktop;
         app::Form1 window(desktop);
