@@ -362,6 +362,14 @@ class Form1Test : public QObject {
         desktop.setSetting("ShowAgain", "1");
         QCOMPARE(desktop.setting("ShowAgain"), std::optional<std::string>("1"));
         QVERIFY(QFile::exists(config_.filePath(QStringLiteral("Brenhaven/Quorvane.conf"))));
+        desktop.setSetting("Include", "tables,notes");
+        QCOMPARE(desktop.setting("Include"), std::optional<std::string>("tables,notes"));
+        // Written by hand without quotes, the commas make a list in Qt's reading of the file.
+        QFile file(config_.filePath(QStringLiteral("Brenhaven/Quorvane.conf")));
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write("[General]\nShowAgain=1\nInclude=groups, links\n");
+        file.close();
+        QCOMPARE(desktop.setting("Include"), std::optional<std::string>("groups,links"));
 
         // A cursor file is an icon file of type 2 that keeps its hot spot in the directory.
         QTemporaryDir folder;
