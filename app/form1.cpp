@@ -86,6 +86,17 @@ Form1::Form1(services::Desktop& desktop, QString programFolder, QWidget* parent)
                                     QMetaObject::invokeMethod(
                                         QCoreApplication::instance(), [] {}, Qt::QueuedConnection);
                                 }}});
+
+    // The wider reading is chosen in the Input list's context menu, which leaves the window's
+    // controls as they are; the caption says when a run will read more than the text frames.
+    includeMenu_ = std::make_unique<IncludeMenu>(desktop_, this, [this](host::IncludedKinds kinds) {
+        run_->setIncluded(kinds);
+        setWindowTitle(captionWithIncluded(kinds));
+    });
+    ListView1->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(ListView1, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+        includeMenu_->menu()->popup(ListView1->viewport()->mapToGlobal(at));
+    });
 }
 
 Form1::~Form1() = default;
@@ -146,8 +157,7 @@ void Form1::setTabOrderOfControls() {
 }
 
 void Form1::SetUpMainWindow() {
-    setWindowTitle(QString::fromLatin1(extract::kApplicationTitle.data(),
-                                       static_cast<qsizetype>(extract::kApplicationTitle.size())));
+    setWindowTitle(captionWithIncluded(includeMenu_->kinds()));
     setWindowIcon(QIcon(QStringLiteral(":/quorvane/quorvane.png")));
     inputs_.setHeader(QStringLiteral("PowerPoint File(s)"));
     ListView1->setColumnWidth(0, twipsToPixels(kColumnWidthTwips));
@@ -240,6 +250,14 @@ void Form1::paceEvents() {
 
 bool Form1::runInProgress() const {
     return run_->inProgress();
+}
+
+void Form1::LoadIncludeChoice() {
+    includeMenu_->load();
+}
+
+host::IncludedKinds Form1::runIncludes() const {
+    return run_->included();
 }
 
 extract::Answer Form1::messageBox(std::string_view text, extract::MessageStyle style) {

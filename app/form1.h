@@ -10,6 +10,7 @@
 #include <array>
 #include <memory>
 
+#include "app/include_menu.h"
 #include "app/row_list_model.h"
 #include "extract/application_error.h"
 #include "extract/guarded_handler.h"
@@ -38,6 +39,9 @@ class Form1 : public QWidget, private extract::UserInterface, private extract::E
 
     // SetUpMainWindow: caption, icon, and the one column of each list.
     void SetUpMainWindow();
+    // The kinds of text read besides the text frames, as last chosen in the Input list's
+    // context menu; read at start-up, after SetUpMainWindow.
+    void LoadIncludeChoice();
 
     // The window's pointer mode, shown over the whole window.
     PointerMode pointerMode() const { return pointerMode_; }
@@ -63,6 +67,9 @@ class Form1 : public QWidget, private extract::UserInterface, private extract::E
     void AddInputFiles(std::vector<std::string> paths);
 
     bool runInProgress() const;
+    // The Input list's context menu, and what the next run reads besides the text frames.
+    IncludeMenu& includeMenu() { return *includeMenu_; }
+    host::IncludedKinds runIncludes() const;
     // Whether the window was closed while a handler was working: the handler ends at its next
     // pass through the event loop.
     bool closing() const { return closing_; }
@@ -119,6 +126,7 @@ class Form1 : public QWidget, private extract::UserInterface, private extract::E
     PointerMode pointerMode_ = PointerMode::Default;
     extract::SeenAddressesSlot seen_;
     std::unique_ptr<WindowRun> run_;
+    std::unique_ptr<IncludeMenu> includeMenu_;
     bool closing_ = false;
 };
 

@@ -16,6 +16,9 @@ void Form1_Load(const StartUp& startUp) {
     startUp.splash.SplashShow(startUp.splashSeconds);
     startUp.window.SetUpMainWindow();
     services::CheckHostInstalled(startUp.automation, startUp.desktop);
+    // Last, so the steps before keep their order; the caption set up above then says what the
+    // runs will read.
+    startUp.window.LoadIncludeChoice();
 }
 
 }  // namespace quorvane::app

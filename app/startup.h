@@ -1,7 +1,8 @@
 #pragma once
 // The main window's load handler: the start-up in its fixed order, before the window is first
 // shown. Skin, centring, the hand pointer, the occasional home page, the splash, the window's
-// set-up, and the check that the presentation host can be created.
+// set-up, the check that the presentation host can be created, and the kinds of text the runs
+// read besides the text frames, as last chosen.
 
 #include <QString>
 

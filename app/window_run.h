@@ -25,6 +25,9 @@ class WindowRun {
 
     void PushButton8_Click() { run_.PushButton8_Click(); }
     bool inProgress() const { return run_.inProgress(); }
+    // The kinds of text read besides the text frames, from the next run on.
+    void setIncluded(host::IncludedKinds include) { files_.setIncluded(include); }
+    host::IncludedKinds included() const { return files_.included(); }
 
     // How many files are read at once: every core, and at least one worker besides the window's
     // thread, which must never read a file itself.

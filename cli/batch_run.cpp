@@ -30,7 +30,7 @@ class BatchResults : public extract::ResultsList {
                 gathered_.push_back(address);
                 break;
             case OutputFormat::Json:
-                out_ << output::jsonAddressRecord(address, *file, slide, shape) << '\n';
+                out_ << output::jsonAddressRecord(address, *file, slide, shape, included) << '\n';
                 break;
         }
     }

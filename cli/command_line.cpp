@@ -3,6 +3,7 @@
 #include <QCommandLineParser>
 #include <QStringList>
 #include <algorithm>
+#include <stdexcept>
 
 namespace quorvane::cli {
 
@@ -17,9 +18,14 @@ const char* const kUsage =
     "Options:\n"
     "  --csv              write one comma-delimited line instead (each address followed by a "
     "comma)\n"
-    "  --json             write one JSON object per address, with the file, slide and shape\n"
-    "                     where it was first found\n"
+    "  --json             write one JSON object per address, with the file, slide, shape\n"
+    "                     and kind of text where it was first found\n"
     "  --show-text FILE   list each slide's shapes with their kind, text frame and text\n"
+    "                     (with --include, also the texts it adds, where they are read)\n"
+    "  --include LIST     also read, besides the text frames of the slides' shapes:\n"
+    "                     tables (every cell), groups (shapes inside groups), diagrams\n"
+    "                     (SmartArt), notes (speaker notes), links (hyperlink targets);\n"
+    "                     kinds separated by commas, or all; repeated, they add up\n"
     "  -j, --jobs N       read files on N threads (default: all cores)\n"
     "  --files-from FILE  read more paths from FILE, one per line ('-': standard input);\n"
     "                     with the paths given here they make one run\n"
@@ -57,10 +63,31 @@ unsigned jobsFrom(const QString& value) {
     return jobs;
 }
 
+// Every --include adds its kinds to those before it.
+host::IncludedKinds includedFrom(const QStringList& lists) {
+    host::IncludedKinds kinds;
+    for (const QString& list : lists) {
+        try {
+            const host::IncludedKinds more = host::IncludedKinds::parse(toBytes(list));
+            for (const host::IncludedKind kind : host::kAllIncludedKinds) {
+                if (more.has(kind)) {
+                    kinds.add(kind);
+                }
+            }
+        } catch (const std::invalid_argument& error) {
+            throw UsageError(std::string("--include: ") + error.what());
+        }
+    }
+    return kinds;
+}
+
 // A value is missing only after the last argument, since the parser takes whatever follows.
 std::string missingValue(const std::string& last) {
     if (last == "--show-text" || last == "--files-from") {
         return last + " needs a FILE";
+    }
+    if (last == "--include") {
+        return last + " needs a LIST of kinds (tables, groups, diagrams, notes, links or all)";
     }
     if (last == "-j" || last == "--jobs") {
         return last + " needs a number of threads from 1 to 9999";
@@ -104,8 +131,9 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments, unsigned
     const QCommandLineOption jobs({"j", "jobs"}, "", "N");
     const QCommandLineOption filesFrom("files-from", "", "FILE");
     const QCommandLineOption null({"0", "null"}, "");
+    const QCommandLineOption include("include", "", "LIST");
     QCommandLineParser parser;
-    parser.addOptions({help, version, csv, json, showText, jobs, filesFrom, null});
+    parser.addOptions({help, version, csv, json, showText, jobs, filesFrom, null, include});
 
     QStringList qtArguments{QStringLiteral("quorvane-extract")};
     bool optionsEnded = false;
@@ -120,7 +148,7 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments, unsigned
         }
         isValue = !optionsEnded && !isValue &&
                   (argument == "--show-text" || argument == "--files-from" || argument == "-j" ||
-                   argument == "--jobs");
+                   argument == "--jobs" || argument == "--include");
         qtArguments << fromBytes(argument);
     }
     if (!parser.parse(qtArguments)) {
@@ -149,6 +177,7 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments, unsigned
     for (const QString& value : parser.values(jobs)) {
         command.options.jobs = jobsFrom(value);
     }
+    command.options.include = includedFrom(parser.values(include));
     for (const QString& path : parser.positionalArguments()) {
         command.paths.push_back(toBytes(path));
     }

@@ -91,7 +91,7 @@ int main(int argc, char** argv) {
             std::cout << kProgram << ' ' << QUORVANE_VERSION << '\n';
             return 0;
         case CommandLine::Action::ShowText:
-            return showText(command.showTextFile, std::cout, std::cerr);
+            return showText(command.showTextFile, command.options.include, std::cout, std::cerr);
         case CommandLine::Action::Extract:
             break;
     }

@@ -38,6 +38,7 @@ class ReadAheadFiles : public RunFiles {
 
     // The kinds of text read besides the text frames, from the next run on.
     void setIncluded(host::IncludedKinds include) { include_ = include; }
+    host::IncludedKinds included() const { return include_; }
 
     void begin(std::vector<std::string> paths) override;
     void take(std::size_t index) override;

@@ -13,10 +13,34 @@
 namespace {
 
 const std::vector<std::string> kTokens = {
-    "--csv",  "--json",    "--show-text", "-j",       "--jobs", "-h",
-    "--help", "--version", "--",          "-",        "",       "a.pptx",
-    "3",      "0",         "10000",       "--jobs=2", "-j4",    "-x",
-    "--frob", "--csv=1",   "-jx",         "--json=",  "-j=3",   "--jobs=",
+    "--csv",
+    "--json",
+    "--show-text",
+    "-j",
+    "--jobs",
+    "-h",
+    "--help",
+    "--version",
+    "--",
+    "-",
+    "",
+    "a.pptx",
+    "3",
+    "0",
+    "10000",
+    "--jobs=2",
+    "-j4",
+    "-x",
+    "--frob",
+    "--csv=1",
+    "-jx",
+    "--json=",
+    "-j=3",
+    "--jobs=",
+    "--include",
+    "tables,notes",
+    "--include=all",
+    "tabels",
 };
 
 }  // namespace

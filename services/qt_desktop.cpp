@@ -123,6 +123,11 @@ std::optional<std::string> QtDesktop::setting(std::string_view key) {
     if (!value.isValid()) {
         return std::nullopt;
     }
+    // A value with commas that a person wrote into the file unquoted (Include=tables,notes) is
+    // read back as a list of strings, which toString() would make empty: it means the same text.
+    if (value.typeId() == QMetaType::QStringList) {
+        return value.toStringList().join(QLatin1Char(',')).toStdString();
+    }
     return value.toString().toStdString();
 }
 

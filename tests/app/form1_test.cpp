@@ -36,8 +36,8 @@ std::vector<std::string> sampleFiles() {
     return files;
 }
 
-std::vector<std::string> batchAddresses(const std::vector<std::string>& files) {
-    QStringList arguments;
+std::vector<std::string> batchAddresses(const std::vector<std::string>& files,
+                                        QStringList arguments = {}) {
     for (const auto& file : files) {
         arguments << QString::fromStdString(file);
     }
@@ -197,6 +197,79 @@ class Form1Test : public QObject {
         QCOMPARE(desktop.pointers.back(), app::PointerMode::Default);
     }
 
+    void theInputListsMenuChoosesWhatRunsReadStoresItAndShowsItInTheCaption() {
+        using host::IncludedKind;
+        ScriptedDesktop desktop;
+        app::Form1 window(desktop);
+        window.SetUpMainWindow();
+        window.LoadIncludeChoice();
+        app::IncludeMenu& menu = window.includeMenu();
+        QCOMPARE(desktop.calls, std::vector<std::string>{"read setting Include"});
+        QCOMPARE(window.windowTitle(), QStringLiteral("Quorvane"));
+        QVERIFY(window.runIncludes().empty());
+        QStringList captions;
+        for (QAction* item : menu.menu()->actions()) {
+            QVERIFY(item->isCheckable() && !item->isChecked());
+            captions << item->text();
+        }
+        QCOMPARE(captions, (QStringList{"Also read tables", "Also read shapes inside groups",
+                                        "Also read diagrams (SmartArt)", "Also read speaker notes",
+                                        "Also read hyperlinks"}));
+
+        // A right click on the Input list brings it up where the pointer is.
+        QCOMPARE(window.ListView1->contextMenuPolicy(), Qt::CustomContextMenu);
+        emit window.ListView1->customContextMenuRequested(QPoint(10, 10));
+        QVERIFY(menu.menu()->isVisible());
+        menu.menu()->hide();
+
+        menu.action(IncludedKind::Notes)->trigger();
+        menu.action(IncludedKind::Table)->trigger();
+        QCOMPARE(desktop.settings["Include"], std::string("tables,notes"));
+        QCOMPARE(window.windowTitle(),
+                 QStringLiteral("Quorvane \u2014 also reading tables, notes"));
+        QCOMPARE(window.runIncludes(), host::IncludedKinds::parse("notes,tables"));
+        menu.action(IncludedKind::Table)->trigger();
+        menu.action(IncludedKind::Notes)->trigger();
+        QCOMPARE(desktop.settings["Include"], std::string());
+        QCOMPARE(window.windowTitle(), QStringLiteral("Quorvane"));
+        QVERIFY(window.runIncludes().empty());
+    }
+
+    void theStoredChoiceIsTakenAtStartAndAnUnreadableOneCountsAsNone() {
+        for (const auto& [stored, kinds, caption] :
+             std::vector<std::tuple<std::string, std::string, QString>>{
+                 {"groups, links", "groups,links", "Quorvane \u2014 also reading groups, links"},
+                 {"all", "all",
+                  "Quorvane \u2014 also reading tables, groups, diagrams, notes, links"},
+                 {"tables,charts", "", "Quorvane"},
+                 {"", "", "Quorvane"}}) {
+            ScriptedDesktop desktop;
+            desktop.settings["Include"] = stored;
+            app::Form1 window(desktop);
+            window.SetUpMainWindow();
+            window.LoadIncludeChoice();
+            const host::IncludedKinds expected =
+                kinds.empty() ? host::IncludedKinds{} : host::IncludedKinds::parse(kinds);
+            QCOMPARE(window.runIncludes(), expected);
+            QCOMPARE(window.includeMenu().kinds(), expected);
+            QCOMPARE(window.windowTitle(), caption);
+            // Reading it stores nothing: an unreadable value stays for the user to see.
+            QCOMPARE(desktop.calls, std::vector<std::string>{"read setting Include"});
+        }
+    }
+
+    void aRunWithEveryKindFindsWhatTheBatchCommandFindsWithIncludeAll() {
+        ScriptedDesktop desktop;
+        desktop.settings["Include"] = "all";
+        app::Form1 window(desktop);
+        window.LoadIncludeChoice();
+        const std::vector<std::string> files = sampleFiles();
+        window.inputRows().appendRows(files);
+        window.PushButton8->click();
+        QCOMPARE(window.resultRows().texts(),
+                 batchAddresses(files, {QStringLiteral("--include"), QStringLiteral("all")}));
+    }
+
     void aFileThatCannotBeReadIsReportedInTheErrorDialogAndTheRunGoesOn() {
         QTemporaryDir folder;
         const QString notADeck = folder.filePath(QStringLiteral("notes.pptx"));
@@ -291,6 +364,14 @@ class Form1Test : public QObject {
         desktop.setSetting("ShowAgain", "1");
         QCOMPARE(desktop.setting("ShowAgain"), std::optional<std::string>("1"));
         QVERIFY(QFile::exists(config_.filePath(QStringLiteral("Brenhaven/Quorvane.conf"))));
+        desktop.setSetting("Include", "tables,notes");
+        QCOMPARE(desktop.setting("Include"), std::optional<std::string>("tables,notes"));
+        // Written by hand without quotes, the commas make a list in Qt's reading of the file.
+        QFile file(config_.filePath(QStringLiteral("Brenhaven/Quorvane.conf")));
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write("[General]\nShowAgain=1\nInclude=groups, links\n");
+        file.close();
+        QCOMPARE(desktop.setting("Include"), std::optional<std::string>("groups,links"));
 
         // A cursor file is an icon file of type 2 that keeps its hot spot in the directory.
         QTemporaryDir folder;

@@ -82,7 +82,8 @@ class StartUpTest : public QObject {
         ToggledAutomation host(true);
         app::Form1_Load({window, desktop, host, splash, folder.path(), [] { return 7; }});
         // No skin, no pointer file, no home page configured, no splash picture, host present.
-        QCOMPARE(desktop.calls, std::vector<std::string>{"read setting ShowAgain"});
+        QCOMPARE(desktop.calls,
+                 (std::vector<std::string>{"read setting ShowAgain", "read setting Include"}));
         QVERIFY(window.styleSheet().isEmpty());
         QCOMPARE(window.palette().color(QPalette::Window), QColor(Qt::white));
         QCOMPARE(window.windowTitle(), QStringLiteral("Quorvane"));
@@ -123,7 +124,8 @@ class StartUpTest : public QObject {
                      "custom pointer " + pointerFile, "open https://quorvane.example/",
                      "read setting ShowAgain", "store setting ShowAgain=1",
                      "message PowerPoint is not installed on this computer. You need to have it "
-                     "installed to use this software."}));
+                     "installed to use this software.",
+                     "read setting Include"}));
         QCOMPARE(window.styleSheet(), QStringLiteral("QPushButton { color: navy; }"));
         QCOMPARE(window.palette().color(QPalette::Window),
                  window.palette().color(QPalette::Button));

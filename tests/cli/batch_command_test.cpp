@@ -65,11 +65,13 @@ TEST(BatchCommand, CommaDelimitedAndJsonOutputs) {
     EXPECT_EQ(csv.out, "a@example.com,B@example.com,\r\n");
 
     const CommandResult json = runExtract({"--json", deck});
-    EXPECT_EQ(
-        linesOf(json.out),
-        (std::vector<std::string>{
-            "{\"address\":\"a@example.com\",\"file\":\"" + deck + "\",\"slide\":1,\"shape\":2}",
-            "{\"address\":\"B@example.com\",\"file\":\"" + deck + "\",\"slide\":2,\"shape\":1}"}));
+    EXPECT_EQ(linesOf(json.out), (std::vector<std::string>{
+                                     "{\"address\":\"a@example.com\",\"file\":\"" + deck +
+                                         "\",\"slide\":1,\"shape\":2,\"kind\":\"text frame\"}",
+                                     "{\"address\":\"B@example.com\",\"file\":\"" + deck +
+                                         "\",\"slide\":2,\"shape\":1,\"kind\":\"text frame\"}"}));
+    // Asking for the wider reading changes nothing where a deck has only text frames.
+    EXPECT_EQ(runExtract({"--json", "--include", "all", deck}).out, json.out);
 
     const CommandResult empty = runExtract({"--csv", dir.write("e.pptx", simplePptx({}))});
     EXPECT_EQ(empty.out, "\r\n");
@@ -99,9 +101,15 @@ TEST(BatchCommand, UsageErrorsHelpAndVersion) {
     EXPECT_EQ(runExtract({"--frobnicate", "x"}).status, 2);
     EXPECT_EQ(runExtract({"--jobs", "0", "x"}).status, 2);
     EXPECT_EQ(runExtract({"--show-text"}).status, 2);
+    const CommandResult unknownKind = runExtract({"--include", "tables,charts", "x"});
+    EXPECT_EQ(unknownKind.status, 2);
+    EXPECT_EQ(linesOf(unknownKind.err).at(0),
+              "quorvane-extract: --include: unknown kind 'charts' (tables, groups, diagrams, "
+              "notes, links or all)");
     const CommandResult help = runExtract({"--help"});
     EXPECT_EQ(help.status, 0);
     EXPECT_NE(help.out.find("Usage: quorvane-extract"), std::string::npos);
+    EXPECT_NE(help.out.find("--include LIST"), std::string::npos);
     EXPECT_EQ(runExtract({"--version"}).out.rfind("quorvane-extract ", 0), 0u);
 }
 

@@ -76,3 +76,29 @@ TEST(CommandLine, UsageErrorsNameTheOptionAsWritten) {
     EXPECT_EQ(usageErrorOf({"-j=0", "a"}), "--jobs needs a number of threads from 1 to 9999");
     EXPECT_EQ(usageErrorOf({}), "no PATH given");
 }
+
+TEST(CommandLine, IncludedKindsAddUpAndAnUnknownOneIsAUsageError) {
+    using quorvane::host::IncludedKind;
+    using quorvane::host::IncludedKinds;
+    EXPECT_TRUE(parseCommandLine({"a"}, 1).options.include.empty());
+    const IncludedKinds some =
+        parseCommandLine({"--include", "tables", "a", "--include=notes, links"}, 1).options.include;
+    EXPECT_TRUE(some.has(IncludedKind::Table) && some.has(IncludedKind::Notes) &&
+                some.has(IncludedKind::Link));
+    EXPECT_FALSE(some.has(IncludedKind::Group) || some.has(IncludedKind::Diagram));
+    EXPECT_EQ(parseCommandLine({"--include", "notes", "--include", "all", "a"}, 1).options.include,
+              IncludedKinds::all());
+    const CommandLine show = parseCommandLine({"--include", "groups", "--show-text", "d"}, 1);
+    EXPECT_EQ(show.action, CommandLine::Action::ShowText);
+    EXPECT_TRUE(show.options.include.has(IncludedKind::Group));
+
+    EXPECT_EQ(usageErrorOf({"--include", "tables,tabels", "a"}),
+              "--include: unknown kind 'tabels' (tables, groups, diagrams, notes, links or all)");
+    EXPECT_EQ(usageErrorOf({"--include=", "a"}),
+              "--include: unknown kind '' (tables, groups, diagrams, notes, links or all)");
+    EXPECT_EQ(usageErrorOf({"a", "--include"}),
+              "--include needs a LIST of kinds (tables, groups, diagrams, notes, links or all)");
+    // The list is the option's value even when it looks like an option.
+    EXPECT_EQ(usageErrorOf({"--include", "--csv", "a"}),
+              "--include: unknown kind '--csv' (tables, groups, diagrams, notes, links or all)");
+}

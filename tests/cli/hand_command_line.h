@@ -19,7 +19,7 @@ cli::CommandLine handParsedCommandLine(const std::vector<std::string>& arguments
 // stopped at whichever came first), "-j=N" and "--show-text=FILE" (the new parser takes these
 // forms), an empty
 // --show-text value (the old loop took it for none), compacted short options ("-hj4"), and the
-// options it did not have (--files-from, -0, --null).
+// options it did not have (--files-from, -0, --null, --include).
 std::string differenceFromHandParser(const std::vector<std::string>& arguments);
 
 }  // namespace quorvane::testing

@@ -5,10 +5,28 @@
 
 using namespace quorvane;
 
-TEST(JsonRecord, KeysInTheirOrderAsTheBatchCommandAlwaysWroteThem) {
+TEST(JsonRecord, KeysInTheirOrderAsTheBatchCommandAlwaysWroteThemThenTheKind) {
     EXPECT_EQ(output::jsonAddressRecord("a@example.com", "/in/\"q\" é.pptx", 2, 13),
               "{\"address\":\"a@example.com\",\"file\":\"/in/\\\"q\\\" é.pptx\",\"slide\":2,"
-              "\"shape\":13}");
+              "\"shape\":13,\"kind\":\"text frame\"}");
+}
+
+TEST(JsonRecord, TextsOfTheWiderReadingSayWhereInTheirShapeTheyStand) {
+    using host::IncludedKind;
+    const auto record = [](const host::IncludedText& text) {
+        return output::jsonAddressRecord("a@x.org", "f", 3, text.shape, &text);
+    };
+    const std::string head = "{\"address\":\"a@x.org\",\"file\":\"f\",\"slide\":3,";
+    EXPECT_EQ(record({IncludedKind::Table, 2, {}, 4, 1, "a@x.org"}),
+              head + "\"shape\":2,\"kind\":\"table cell\",\"row\":4,\"column\":1}");
+    EXPECT_EQ(record({IncludedKind::Group, 5, {2, 1}, 0, 0, "a@x.org"}),
+              head + "\"shape\":5,\"kind\":\"group\",\"group_path\":[2,1]}");
+    EXPECT_EQ(record({IncludedKind::Diagram, 1, {}, 0, 0, "a@x.org"}),
+              head + "\"shape\":1,\"kind\":\"diagram\"}");
+    EXPECT_EQ(record({IncludedKind::Notes, 0, {}, 0, 0, "a@x.org"}),
+              head + "\"shape\":0,\"kind\":\"notes\"}");
+    EXPECT_EQ(record({IncludedKind::Link, 0, {}, 0, 0, "a@x.org"}),
+              head + "\"shape\":0,\"kind\":\"link\"}");
 }
 
 TEST(JsonRecord, StringsAgreeWithTheHandWrittenWriter) {

@@ -1,0 +1,101 @@
+#include "app/include_menu.h"
+
+#include <stdexcept>
+
+#include "extract/user_interface.h"
+
+namespace quorvane::app {
+namespace {
+
+const char* captionOf(host::IncludedKind kind) {
+    switch (kind) {
+        case host::IncludedKind::Table:
+            return "Also read tables";
+        case host::IncludedKind::Group:
+            return "Also read shapes inside groups";
+        case host::IncludedKind::Diagram:
+            return "Also read diagrams (SmartArt)";
+        case host::IncludedKind::Notes:
+            return "Also read speaker notes";
+        case host::IncludedKind::Link:
+            return "Also read hyperlinks";
+    }
+    return "";
+}
+
+// The stored form: "tables,notes"; empty for none.
+std::string storedForm(host::IncludedKinds kinds) {
+    std::string text;
+    for (const host::IncludedKind kind : host::kAllIncludedKinds) {
+        if (kinds.has(kind)) {
+            text += text.empty() ? "" : ",";
+            text += host::includedKindName(kind);
+        }
+    }
+    return text;
+}
+
+}  // namespace
+
+QString captionWithIncluded(host::IncludedKinds kinds) {
+    QString caption = QString::fromUtf8(extract::kApplicationTitle.data(),
+                                        static_cast<qsizetype>(extract::kApplicationTitle.size()));
+    if (!kinds.empty()) {
+        caption += QStringLiteral(" \u2014 also reading ") + QString::fromStdString(kinds.names());
+    }
+    return caption;
+}
+
+IncludeMenu::IncludeMenu(services::Desktop& desktop, QWidget* parent,
+                         std::function<void(host::IncludedKinds)> changed)
+    : desktop_(desktop), menu_(new QMenu(parent)), changed_(std::move(changed)) {
+    std::size_t i = 0;
+    for (const host::IncludedKind kind : host::kAllIncludedKinds) {
+        QAction* item = menu_->addAction(QString::fromLatin1(captionOf(kind)));
+        item->setCheckable(true);
+        // Only the user's own choice is stored; load() sets the checks without triggering.
+        QObject::connect(item, &QAction::triggered, menu_, [this] { chosen(); });
+        actions_[i++] = item;
+    }
+}
+
+QAction* IncludeMenu::action(host::IncludedKind kind) const {
+    return actions_[static_cast<std::size_t>(kind)];
+}
+
+host::IncludedKinds IncludeMenu::kinds() const {
+    host::IncludedKinds kinds;
+    for (const host::IncludedKind kind : host::kAllIncludedKinds) {
+        if (action(kind)->isChecked()) {
+            kinds.add(kind);
+        }
+    }
+    return kinds;
+}
+
+void IncludeMenu::load() {
+    host::IncludedKinds kinds;
+    if (const auto stored = desktop_.setting(kIncludeSettingKey); stored && !stored->empty()) {
+        try {
+            kinds = host::IncludedKinds::parse(*stored);
+        } catch (const std::invalid_argument&) {
+            // Written by hand or by another version: the exact reading, as with nothing stored.
+        }
+    }
+    show(kinds);
+    changed_(kinds);
+}
+
+void IncludeMenu::chosen() {
+    const host::IncludedKinds chosenKinds = kinds();
+    desktop_.setSetting(kIncludeSettingKey, storedForm(chosenKinds));
+    changed_(chosenKinds);
+}
+
+void IncludeMenu::show(host::IncludedKinds kinds) {
+    for (const host::IncludedKind kind : host::kAllIncludedKinds) {
+        action(kind)->setChecked(kinds.has(kind));
+    }
+}
+
+}  // namespace quorvane::app
