@@ -32,15 +32,16 @@ namespace {
 using namespace quorvane;
 
 constexpr const char* kUsage =
-    "Usage: quorvane-window-commands [--hidden] [--system-clipboard] --scan FOLDER\n"
-    "                                [--extension EXT] [--print]\n"
-    "       quorvane-window-commands [--hidden] [--system-clipboard] --save N OUTDIR\n"
+    "Usage: quorvane-window-commands [OPTIONS] --scan FOLDER [--extension EXT] [--print]\n"
+    "       quorvane-window-commands [OPTIONS] --save N OUTDIR\n"
     "--scan adds the files of FOLDER's tree with the extension (default *) to the Input list\n"
     "and prints how many rows it added (--print: the rows, one per line, on stdout). --save\n"
     "fills the Results list with N generated addresses, saves them to OUTDIR/results.txt and\n"
     "OUTDIR/results.csv and copies them, checking each size. One line per command on stderr:\n"
-    "wall time, longest event-loop gap, passes, peak memory. --hidden never shows the window;\n"
-    "--system-clipboard hands the copy to the platform's clipboard as the window does.\n";
+    "wall time, longest event-loop gap, passes, the process's peak memory so far.\n"
+    "OPTIONS: --hidden never shows the window; --system-clipboard hands the copy to the\n"
+    "platform's clipboard as the window does; --peak-per-command resets the peak before each\n"
+    "command (then /usr/bin/time's peak is only the last command's).\n";
 
 struct Options {
     std::string scanFolder;
@@ -50,6 +51,7 @@ struct Options {
     std::string outFolder;
     bool shown = true;
     bool systemClipboard = false;
+    bool peakPerCommand = false;
 };
 
 bool parseOptions(int argc, char** argv, Options& options) {
@@ -69,6 +71,8 @@ bool parseOptions(int argc, char** argv, Options& options) {
             options.outFolder = argv[++i];
         } else if (arg == "--hidden") {
             options.shown = false;
+        } else if (arg == "--peak-per-command") {
+            options.peakPerCommand = true;
         } else if (arg == "--system-clipboard") {
             options.systemClipboard = true;
         } else {
@@ -105,34 +109,36 @@ long long statusKilobytes(const char* field) {
     return -1;
 }
 
-// The process's peak resident memory so far, and the peak during one command: Linux resets
-// VmHWM to the present size when "5" is written to clear_refs, where that is allowed.
+// The process's peak resident memory (VmHWM) at the end of each command. Where asked, VmHWM is
+// reset to the present size before each command ("5" written to clear_refs), so it gives the
+// command's own peak; that also resets what getrusage and /usr/bin/time report.
 class PeakMemory {
   public:
+    explicit PeakMemory(bool perCommand) : perCommand_(perCommand) {}
     void beginCommand() {
-        processPeakKb_ = std::max(processPeakKb_, statusKilobytes("VmHWM"));
+        if (!perCommand_) {
+            return;
+        }
         std::ofstream clear("/proc/self/clear_refs");
         clear << "5" << std::flush;
-        resetWorked_ = static_cast<bool>(clear);
+        if (!clear) {
+            std::cerr << "quorvane-window-commands: the peak memory cannot be reset here\n";
+            perCommand_ = false;
+        }
     }
-    // The command's own peak, or -1 where VmHWM could not be reset.
-    long long commandPeakKb() {
-        const long long peak = statusKilobytes("VmHWM");
-        processPeakKb_ = std::max(processPeakKb_, peak);
-        return resetWorked_ ? peak : -1;
-    }
-    long long processPeakKb() const { return processPeakKb_; }
+    long long peakKb() const { return statusKilobytes("VmHWM"); }
+    const char* name() const { return perCommand_ ? "command_peak_kb" : "peak_kb"; }
 
   private:
-    long long processPeakKb_ = 0;
-    bool resetWorked_ = false;
+    bool perCommand_;
 };
 
 // Runs one command of the window under the gap probe and reports it on stderr.
 class CommandMeter {
   public:
+    explicit CommandMeter(bool peakPerCommand) : memory_(peakPerCommand) {}
     template <typename Command>
-    void run(const char* name, Command&& command, const std::string& detail = {}) {
+    void run(const char* name, Command&& command) {
         QCoreApplication::processEvents();
         memory_.beginCommand();
         bench::GapProbe probe;
@@ -142,14 +148,11 @@ class CommandMeter {
         command();
         const double wallS = static_cast<double>(clock.nsecsElapsed()) / 1e9;
         probe.stop();
-        const long long commandPeak = memory_.commandPeakKb();
         std::fprintf(stderr,
                      "window-commands: command=%s wall_s=%.4f gap_ms=%.2f gap_at_s=%.3f "
-                     "gaps_over_16ms=%lld gaps_over_100ms=%lld passes=%lld command_peak_kb=%lld "
-                     "process_peak_kb=%lld%s%s\n",
+                     "gaps_over_16ms=%lld gaps_over_100ms=%lld passes=%lld %s=%lld\n",
                      name, wallS, probe.longestMs(), probe.longestEndedAtS(), probe.over16(),
-                     probe.over100(), probe.passes(), commandPeak, memory_.processPeakKb(),
-                     detail.empty() ? "" : " ", detail.c_str());
+                     probe.over100(), probe.passes(), memory_.name(), memory_.peakKb());
     }
     // Each command's detail is only known once it ran: printed on its own line.
     static void note(const std::string& detail) {
@@ -289,7 +292,7 @@ int main(int argc, char* argv[]) {
     }
     QCoreApplication::processEvents();
 
-    CommandMeter meter;
+    CommandMeter meter(options.peakPerCommand);
     const bool right = options.scanFolder.empty() ? runSave(window, desktop, meter, options)
                                                   : runScan(window, desktop, meter, options);
     return right && onlyExpectedMessages(desktop) ? 0 : 1;
