@@ -33,15 +33,14 @@ using namespace quorvane;
 
 constexpr const char* kUsage =
     "Usage: quorvane-window-commands [OPTIONS] --scan FOLDER [--extension EXT] [--print]\n"
-    "       quorvane-window-commands [OPTIONS] --save N OUTDIR\n"
+    "       quorvane-window-commands [OPTIONS] --save N OUTDIR [--only text|csv|copy]\n"
     "--scan adds the files of FOLDER's tree with the extension (default *) to the Input list\n"
     "and prints how many rows it added (--print: the rows, one per line, on stdout). --save\n"
     "fills the Results list with N generated addresses, saves them to OUTDIR/results.txt and\n"
-    "OUTDIR/results.csv and copies them, checking each size. One line per command on stderr:\n"
-    "wall time, longest event-loop gap, passes, the process's peak memory so far.\n"
-    "OPTIONS: --hidden never shows the window; --system-clipboard hands the copy to the\n"
-    "platform's clipboard as the window does; --peak-per-command resets the peak before each\n"
-    "command (then /usr/bin/time's peak is only the last command's).\n";
+    "OUTDIR/results.csv and copies them (--only: one of the three), checking each size. One\n"
+    "line per command on stderr: wall time, longest event-loop gap, passes, the process's peak\n"
+    "memory so far (VmHWM). OPTIONS: --hidden never shows the window; --system-clipboard\n"
+    "hands the copy to the platform's clipboard as the window does.\n";
 
 struct Options {
     std::string scanFolder;
@@ -51,7 +50,8 @@ struct Options {
     std::string outFolder;
     bool shown = true;
     bool systemClipboard = false;
-    bool peakPerCommand = false;
+    // Empty for all three ways out of the Results list, or one of them.
+    std::string only;
 };
 
 bool parseOptions(int argc, char** argv, Options& options) {
@@ -71,8 +71,11 @@ bool parseOptions(int argc, char** argv, Options& options) {
             options.outFolder = argv[++i];
         } else if (arg == "--hidden") {
             options.shown = false;
-        } else if (arg == "--peak-per-command") {
-            options.peakPerCommand = true;
+        } else if (arg == "--only" && hasValue) {
+            options.only = argv[++i];
+            if (options.only != "text" && options.only != "csv" && options.only != "copy") {
+                return false;
+            }
         } else if (arg == "--system-clipboard") {
             options.systemClipboard = true;
         } else {
@@ -109,38 +112,12 @@ long long statusKilobytes(const char* field) {
     return -1;
 }
 
-// The process's peak resident memory (VmHWM) at the end of each command. Where asked, VmHWM is
-// reset to the present size before each command ("5" written to clear_refs), so it gives the
-// command's own peak; that also resets what getrusage and /usr/bin/time report.
-class PeakMemory {
-  public:
-    explicit PeakMemory(bool perCommand) : perCommand_(perCommand) {}
-    void beginCommand() {
-        if (!perCommand_) {
-            return;
-        }
-        std::ofstream clear("/proc/self/clear_refs");
-        clear << "5" << std::flush;
-        if (!clear) {
-            std::cerr << "quorvane-window-commands: the peak memory cannot be reset here\n";
-            perCommand_ = false;
-        }
-    }
-    long long peakKb() const { return statusKilobytes("VmHWM"); }
-    const char* name() const { return perCommand_ ? "command_peak_kb" : "peak_kb"; }
-
-  private:
-    bool perCommand_;
-};
-
 // Runs one command of the window under the gap probe and reports it on stderr.
 class CommandMeter {
   public:
-    explicit CommandMeter(bool peakPerCommand) : memory_(peakPerCommand) {}
     template <typename Command>
     void run(const char* name, Command&& command) {
         QCoreApplication::processEvents();
-        memory_.beginCommand();
         bench::GapProbe probe;
         probe.start();
         QElapsedTimer clock;
@@ -150,17 +127,14 @@ class CommandMeter {
         probe.stop();
         std::fprintf(stderr,
                      "window-commands: command=%s wall_s=%.4f gap_ms=%.2f gap_at_s=%.3f "
-                     "gaps_over_16ms=%lld gaps_over_100ms=%lld passes=%lld %s=%lld\n",
+                     "gaps_over_16ms=%lld gaps_over_100ms=%lld passes=%lld peak_kb=%lld\n",
                      name, wallS, probe.longestMs(), probe.longestEndedAtS(), probe.over16(),
-                     probe.over100(), probe.passes(), memory_.name(), memory_.peakKb());
+                     probe.over100(), probe.passes(), statusKilobytes("VmHWM"));
     }
     // Each command's detail is only known once it ran: printed on its own line.
     static void note(const std::string& detail) {
         std::fprintf(stderr, "window-commands: %s\n", detail.c_str());
     }
-
-  private:
-    PeakMemory memory_;
 };
 
 // Addresses as a run finds them, 12 to 50 characters (about 27 on average), all different.
@@ -242,18 +216,28 @@ bool runSave(app::Form1& window, bench::AnsweringDesktop& desktop, CommandMeter&
 
     const std::string textPath = options.outFolder + "/results.txt";
     const std::string linePath = options.outFolder + "/results.csv";
-    desktop.saveAnswer = textPath;
-    meter.run("save_text", [&] { window.PushButton1_Click(); });
-    desktop.saveAnswer = linePath;
-    meter.run("save_csv", [&] { window.PushButton2_Click(); });
-    meter.run("copy", [&] { window.PushButton4_Click(); });
-
     const std::uintmax_t textBytes = addressBytes + 2 * count;
-    bool right = sizeIs(textPath, textBytes, "text");
-    right = sizeIs(linePath, addressBytes + count + 2, "csv") && right;
-    CommandMeter::note("clipboard_bytes=" + std::to_string(desktop.clipboardBytes) +
-                       " expected=" + std::to_string(textBytes));
-    return right && desktop.clipboardBytes == textBytes;
+    const auto chosen = [&](const char* form) {
+        return options.only.empty() || options.only == form;
+    };
+    bool right = true;
+    if (chosen("text")) {
+        desktop.saveAnswer = textPath;
+        meter.run("save_text", [&] { window.PushButton1_Click(); });
+        right = sizeIs(textPath, textBytes, "text") && right;
+    }
+    if (chosen("csv")) {
+        desktop.saveAnswer = linePath;
+        meter.run("save_csv", [&] { window.PushButton2_Click(); });
+        right = sizeIs(linePath, addressBytes + count + 2, "csv") && right;
+    }
+    if (chosen("copy")) {
+        meter.run("copy", [&] { window.PushButton4_Click(); });
+        CommandMeter::note("clipboard_bytes=" + std::to_string(desktop.clipboardBytes) +
+                           " expected=" + std::to_string(textBytes));
+        right = desktop.clipboardBytes == textBytes && right;
+    }
+    return right;
 }
 
 // Every message other than the ones the commands show when they work is a failure told to the
@@ -292,7 +276,7 @@ int main(int argc, char* argv[]) {
     }
     QCoreApplication::processEvents();
 
-    CommandMeter meter(options.peakPerCommand);
+    CommandMeter meter;
     const bool right = options.scanFolder.empty() ? runSave(window, desktop, meter, options)
                                                   : runScan(window, desktop, meter, options);
     return right && onlyExpectedMessages(desktop) ? 0 : 1;

@@ -11,10 +11,11 @@
 # breadth-first order: the top folder's files first); every save is checked by
 # quorvane-window-commands against the sizes its rows must give. Prints per command the median
 # wall time, the median and largest longest-gap (the longest time the event loop went without a
-# pass), the median passes and the median peak resident memory, against the goal of no gap of
-# 100 ms. The scan's peak is the whole process's (/usr/bin/time); each save command's is its own
-# (VmHWM reset before it). The tree is written under WORK (a temporary folder unless given) and
-# removed at the end unless KEEP=1.
+# pass), the median passes and the median peak resident memory of the process (/usr/bin/time),
+# against the goal of no gap of 100 ms. Each save and the copy run in a process of their own,
+# which fills the Results list first. The tree is written under WORK (a temporary folder unless
+# given) and removed at the end unless KEEP=1. CLIPBOARD=system hands the copy to the platform's
+# clipboard (QClipboard::setText) as the window does, instead of only building its text.
 #
 # Settings (environment): FOLDERS=10000  SAVE=1000000  RUNS=3  WORK=<folder>
 #                         BUILD_DIR=<repo>/build-bench  KEEP=1  CLIPBOARD=system
@@ -44,7 +45,7 @@ fi
 work=${WORK:-$(mktemp -d /tmp/qv-commands.XXXXXX)}
 mkdir -p "$work"
 if [[ -z ${KEEP:-} ]]; then
-    trap 'rm -rf "$work/tree" "$work/out" "$work"/expected-*.txt "$work"/rows.txt "$work"/*.log;
+    trap 'rm -rf "$work/tree" "$work/out" "$work"/expected-*.txt "$work/rows.txt" "$work"/*.log;
           rmdir "$work" 2> /dev/null || true' EXIT
 fi
 if [[ ! -d $work/tree ]]; then
@@ -67,11 +68,7 @@ report() { # label command logs...
     gap=$(for log; do field "$log" "$command" gap_ms; done | median)
     worst=$(for log; do field "$log" "$command" gap_ms; done | largest)
     passes=$(for log; do field "$log" "$command" passes; done | median)
-    if [[ $command == scan ]]; then
-        peak=$(for log; do sed -n 's/^time: [0-9.]* s \([0-9]*\) KB$/\1/p' "$log"; done | median)
-    else
-        peak=$(for log; do field "$log" "$command" command_peak_kb; done | median)
-    fi
+    peak=$(for log; do sed -n 's/^time: [0-9.]* s \([0-9]*\) KB$/\1/p' "$log"; done | median)
     printf '%-24s wall %7.4f s   gap median %7.1f ms, largest %7.1f ms   passes %6s   peak %6.1f MB\n' \
         "$label" "$wall" "$gap" "$worst" "$passes" "$(awk -v kb="$peak" 'BEGIN { print kb / 1024 }')"
     awk -v g="$worst" 'BEGIN { exit !(g >= 100) }' &&
@@ -96,15 +93,18 @@ for extension in '*' pptx; do
     report "scan \"$extension\" ($(wc -l < "$expected") rows)" scan "${logs[@]}"
 done
 
-logs=()
-for ((run = 1; run <= runs; ++run)); do
-    log=$work/save-$run.log
-    if ! "$commands" "${clipboard[@]}" --peak-per-command --save "$save" "$work/out" 2> "$log"; then
-        cat "$log" >&2
-        exit 1
-    fi
-    logs+=("$log")
-done
-for command in save_text save_csv copy; do
+for form in text csv copy; do
+    logs=()
+    for ((run = 1; run <= runs; ++run)); do
+        log=$work/save-$form-$run.log
+        if ! /usr/bin/time -f "time: %e s %M KB" "$commands" "${clipboard[@]}" --save "$save" \
+            "$work/out" --only "$form" 2> "$log"; then
+            cat "$log" >&2
+            exit 1
+        fi
+        logs+=("$log")
+    done
+    command=save_$form
+    [[ $form == copy ]] && command=copy
     report "$command ($save rows)" "$command" "${logs[@]}"
 done
