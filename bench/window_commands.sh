@@ -10,9 +10,10 @@
 # Every scan's rows must equal the generator's list line for line (the count and the
 # breadth-first order: the top folder's files first); every save is checked by
 # quorvane-window-commands against the sizes its rows must give. Prints per command the median
-# wall time, the median and largest longest-gap (the longest time the event loop went without a
-# pass), the median passes and the median peak resident memory of the process (/usr/bin/time),
-# against the goal of no gap of 100 ms. Each save and the copy run in a process of their own,
+# wall time of the command (click to return) and of its whole process (start-up, filling the
+# list, the command), the median and largest longest-gap (the longest time the event loop went
+# without a pass), the median passes and the median peak resident memory of the process
+# (/usr/bin/time), against the goal of no gap of 100 ms. Each save and the copy run in a process of their own,
 # which fills the Results list first. The tree is written under WORK (a temporary folder unless
 # given) and removed at the end unless KEEP=1. CLIPBOARD=system hands the copy to the platform's
 # clipboard (QClipboard::setText) as the window does, instead of only building its text.
@@ -63,14 +64,16 @@ largest() { sort -g | tail -1; }
 report() { # label command logs...
     local label=$1 command=$2
     shift 2
-    local wall gap worst passes peak
+    local wall process gap worst passes peak
     wall=$(for log; do field "$log" "$command" wall_s; done | median)
     gap=$(for log; do field "$log" "$command" gap_ms; done | median)
     worst=$(for log; do field "$log" "$command" gap_ms; done | largest)
     passes=$(for log; do field "$log" "$command" passes; done | median)
+    process=$(for log; do sed -n 's/^time: \([0-9.]*\) s [0-9]* KB$/\1/p' "$log"; done | median)
     peak=$(for log; do sed -n 's/^time: [0-9.]* s \([0-9]*\) KB$/\1/p' "$log"; done | median)
-    printf '%-24s wall %7.4f s   gap median %7.1f ms, largest %7.1f ms   passes %6s   peak %6.1f MB\n' \
-        "$label" "$wall" "$gap" "$worst" "$passes" "$(awk -v kb="$peak" 'BEGIN { print kb / 1024 }')"
+    printf '%-24s command %6.3f s (process %5.2f s)  gap median %6.1f ms, largest %6.1f ms  passes %5s  peak %6.1f MB\n' \
+        "$label" "$wall" "$process" "$gap" "$worst" "$passes" \
+        "$(awk -v kb="$peak" 'BEGIN { print kb / 1024 }')"
     awk -v g="$worst" 'BEGIN { exit !(g >= 100) }' &&
         echo "    goal missed: a gap of ${worst} ms (goal: under 100 ms)"
     return 0
