@@ -137,7 +137,8 @@ class CommandMeter {
     }
 };
 
-// Addresses as a run finds them, 12 to 50 characters (about 27 on average), all different.
+// Addresses as a run finds them, all different: 12 to 56 characters, 35 on average over a
+// million (a little longer than most real ones, so the figures err on the heavy side).
 std::vector<std::string> generatedAddresses(std::uint64_t count) {
     static const char* const firsts[] = {"anna", "j",   "michael",   "li",  "francesca",
                                          "o",    "pat", "sebastian", "kim", "alexandra"};
@@ -168,8 +169,8 @@ std::vector<std::string> generatedAddresses(std::uint64_t count) {
 
 bool sizeIs(const std::string& path, std::uintmax_t expected, const char* what) {
     std::error_code error;
-    const std::uintmax_t size = std::filesystem::file_size(path, error);
-    CommandMeter::note(std::string(what) + "_bytes=" + std::to_string(error ? 0 : size) +
+    const std::uintmax_t size = std::filesystem::file_size(path, error) * (error ? 0 : 1);
+    CommandMeter::note(std::string(what) + "_bytes=" + std::to_string(size) +
                        " expected=" + std::to_string(expected));
     if (error || size != expected) {
         std::cerr << "quorvane-window-commands: " << path << " has " << size << " bytes, not "
