@@ -5,11 +5,13 @@
 #include <QFile>
 #include <optional>
 #include <stdexcept>
+#include <string_view>
 
 #include "app/command_steps.h"
 #include "app/form1.h"
 #include "app/results_file.h"
 #include "output/clipboard_text.h"
+#include "output/results_format.h"
 #include "services/window_helpers.h"
 
 namespace quorvane::app {
@@ -20,6 +22,9 @@ using extract::GuardedHandler;
 constexpr char kCopiedMessage[] =
     "Results have been copied to the clipboard.\r\rClick a text area where you normally type and "
     "press Ctrl+V to paste the clipboard.";
+
+// A file is written a megabyte at a time, a pass of the event loop allowed before each.
+constexpr std::size_t kWritePiece = std::size_t{1} << 20;
 
 const std::vector<services::FileFilter>& textFilters() {
     static const std::vector<services::FileFilter> filters = {{"Text Files (*.txt)", "*.txt"},
@@ -42,7 +47,15 @@ void Form1::saveResults(SaveForm form) {
     const bool asText = form == SaveForm::LinePerAddress;
     GuardedHandler guard(
         asText ? extract::location::kSaveAsText : extract::location::kSaveCommaDelimited, *this);
-    const std::vector<std::string> rows = results_.texts();
+    // The file's bytes, taken from the list as it is now in one block: a copy of the rows one
+    // by one, and freeing it, kept the event loop waiting 100 ms and more at a million rows.
+    std::string bytes;
+    if (!guard.step(asText ? kWriteRow : kAppendRow, [&] {
+            bytes = asText ? output::linePerAddress(results_.texts(), "\r\n")
+                           : output::commaDelimitedLine(results_.texts());
+        })) {
+        return;
+    }
     std::string path;
     guard.step(kShowSave, [&] { path = desktop_.saveFileName("Save", textFilters()); });
     if (path.empty()) {
@@ -68,33 +81,15 @@ void Form1::saveResults(SaveForm form) {
         file.emplace(path);
         file->open();
     });
-    if (written && asText) {
-        for (const auto& row : rows) {
-            paceEvents();
-            if (!guard.step(kWriteRow, [&] {
-                    file->write(row);
-                    file->write("\r\n");
-                })) {
-                written = false;
-                break;
-            }
-        }
-        if (written) {
-            guard.step(kCloseText, [&] { file->commit(); });
-        }
-    } else if (written) {
-        std::string line;
-        guard.step(kAppendRow, [&] {
-            for (const auto& row : rows) {
-                paceEvents();
-                line += row;
-                line += ',';
-            }
-            line += "\r\n";
-        });
-        if (guard.step(kWriteLine, [&] { file->write(line); })) {
-            guard.step(kCloseLine, [&] { file->commit(); });
-        }
+    // In pieces, with passes of the event loop between them.
+    const std::string_view content(bytes);
+    for (std::size_t start = 0; written && start < content.size(); start += kWritePiece) {
+        paceEvents();
+        written = guard.step(asText ? kWriteRow : kWriteLine,
+                             [&] { file->write(content.substr(start, kWritePiece)); });
+    }
+    if (written) {
+        guard.step(asText ? kCloseText : kCloseLine, [&] { file->commit(); });
     }
     guard.step(asText ? kDefaultPointerText : kDefaultPointerLine,
                [&] { setPointer(PointerMode::Default); });

@@ -3,24 +3,13 @@
 // answers every message box at once, shows it (offscreen when there is no display), fills the
 // Input list, runs the command, prints the Results rows one per line on stdout (so the output
 // diffs against `quorvane-extract` over the same files in the same order) and reports on stderr
-// the run's wall time and how long the event loop went without a pass.
-//
-// The gap is measured from outside the run's own pumping: a 1 ms precise QTimer on the window's
-// thread records the largest interval between two consecutive timeouts while the run is in
-// progress. A timer is dispatched only by a pass of the event loop that finds it due, so that
-// interval is the longest time a click, a repaint or a timer of the window would have waited
-// (plus up to the timer's 1 ms). Counting QAbstractEventDispatcher::awake gives the number of
-// passes (every processEvents call, waiting or not, emits it once). --no-probe runs without
-// both, to show what they cost.
+// the run's wall time and how long the event loop went without a pass (bench/event_gap_probe.h).
+// --no-probe runs without the probe, to show what it costs.
 
-#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QEvent>
-#include <QTimer>
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <string>
@@ -28,6 +17,8 @@
 
 #include "app/form1.h"
 #include "bench/answering_desktop.h"
+#include "bench/event_gap_probe.h"
+#include "bench/window_process.h"
 
 namespace {
 
@@ -86,70 +77,6 @@ bool parseOptions(int argc, char** argv, Options& options) {
     return !options.files.empty();
 }
 
-// Counts the paints of a widget: what each pass costs while rows arrive.
-class PaintCounter : public QObject {
-  public:
-    bool eventFilter(QObject*, QEvent* event) override {
-        paints += event->type() == QEvent::Paint ? 1 : 0;
-        return false;
-    }
-    long long paints = 0;
-};
-
-// The longest interval between consecutive timeouts of a 1 ms timer, with the number of
-// intervals over a few thresholds and where in the run the longest one ended.
-class GapProbe {
-  public:
-    void start() {
-        clock_.start();
-        last_ = 0;
-        timer_.setTimerType(Qt::PreciseTimer);
-        timer_.setInterval(1);
-        QObject::connect(&timer_, &QTimer::timeout, [this] { tick(); });
-        timer_.start();
-        if (auto* dispatcher = QAbstractEventDispatcher::instance()) {
-            QObject::connect(dispatcher, &QAbstractEventDispatcher::awake, [this] { ++passes_; });
-        }
-    }
-    // Also takes the interval from the last timeout to the run's end, which is just as long a
-    // time without a pass.
-    void stop() {
-        tick();
-        timer_.stop();
-        QObject::disconnect(&timer_, nullptr, nullptr, nullptr);
-        if (auto* dispatcher = QAbstractEventDispatcher::instance()) {
-            QObject::disconnect(dispatcher, &QAbstractEventDispatcher::awake, nullptr, nullptr);
-        }
-    }
-    double longestMs() const { return static_cast<double>(longestNs_) / 1e6; }
-    double longestEndedAtS() const { return static_cast<double>(longestEndNs_) / 1e9; }
-    long long passes() const { return passes_; }
-    long long over16() const { return over16_; }
-    long long over100() const { return over100_; }
-
-  private:
-    void tick() {
-        const qint64 now = clock_.nsecsElapsed();
-        const qint64 gap = now - last_;
-        last_ = now;
-        if (gap > longestNs_) {
-            longestNs_ = gap;
-            longestEndNs_ = now;
-        }
-        over16_ += gap > 16'000'000 ? 1 : 0;
-        over100_ += gap > 100'000'000 ? 1 : 0;
-    }
-
-    QTimer timer_;
-    QElapsedTimer clock_;
-    qint64 last_ = 0;
-    qint64 longestNs_ = 0;
-    qint64 longestEndNs_ = 0;
-    long long passes_ = 0;
-    long long over16_ = 0;
-    long long over100_ = 0;
-};
-
 }  // namespace
 
 int main(int argc, char* argv[]) {
@@ -158,13 +85,7 @@ int main(int argc, char* argv[]) {
         std::cerr << kUsage;
         return 2;
     }
-    // As the window's own main(): without TZ, glibc's mktime() stats /etc/localtime per call.
-    setenv("TZ", ":/etc/localtime", 0);
-    // Without a display the window is drawn offscreen, as it is under a display.
-    if (!std::getenv("QT_QPA_PLATFORM") && !std::getenv("DISPLAY") &&
-        !std::getenv("WAYLAND_DISPLAY")) {
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    }
+    bench::prepareWindowProcess();
     QApplication application(argc, argv);
 
     bench::AnsweringDesktop desktop;
@@ -181,9 +102,9 @@ int main(int argc, char* argv[]) {
     QCoreApplication::processEvents();
     const double fillS = static_cast<double>(filling.nsecsElapsed()) / 1e9;
 
-    PaintCounter resultsPaints;
+    bench::PaintCounter resultsPaints;
     window.ListView2->viewport()->installEventFilter(&resultsPaints);
-    GapProbe probe;
+    bench::GapProbe probe;
     if (options.probe) {
         probe.start();
     }

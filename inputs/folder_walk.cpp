@@ -46,10 +46,11 @@ std::vector<std::string> childFolders(const std::string& folder, const EventPump
     };
     std::vector<Entry> entries;
     for (const auto& entry : fs::directory_iterator(folder)) {
-        // symlink_status: a link to a folder is not entered, which keeps the walk finite.
+        // A link to a folder is not entered, which keeps the walk finite. The entry's own
+        // questions use the type the listing gave, without a stat per entry.
         std::error_code ignored;
-        entries.push_back(
-            {entry.path().filename().string(), fs::is_directory(entry.symlink_status(ignored))});
+        entries.push_back({entry.path().filename().string(),
+                           !entry.is_symlink(ignored) && entry.is_directory(ignored)});
     }
     if (pump) {
         pump();
@@ -132,7 +133,7 @@ std::vector<std::string> ListFolderFiles(const std::string& folder, const std::s
         std::string name = entry.path().filename().string();
         // Only plain files (or links to them): a pipe or device could block whoever opens it.
         std::error_code ignored;
-        if (!fs::is_regular_file(entry.status(ignored))) {
+        if (!entry.is_regular_file(ignored)) {
             continue;
         }
         if (matchesWildcard(name, pattern)) {

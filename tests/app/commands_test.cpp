@@ -223,6 +223,24 @@ class CommandsTest : public QObject {
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files).size(), 2);  // no temporary file left
         desktop.onMessage = {};
 
+        // Files of several megabytes are written in pieces: every byte once, in order.
+        window.PushButton9->click();
+        std::vector<std::string> many;
+        QByteArray manyText;
+        QByteArray manyLine;
+        for (int i = 0; i < 100000; ++i) {
+            many.push_back("person" + std::to_string(i) + "@example.org");
+            manyText += QByteArray::fromStdString(many.back()) + "\r\n";
+            manyLine += QByteArray::fromStdString(many.back()) + ",";
+        }
+        window.resultRows().appendRows(many);
+        desktop.saveAnswer = str(text);
+        window.PushButton1->click();
+        desktop.saveAnswer = str(line);
+        window.PushButton2->click();
+        QCOMPARE(readFile(text), manyText);
+        QCOMPARE(readFile(line), manyLine + "\r\n");
+
         // A file that cannot be created is reported once, and the pointer comes back.
         desktop.messages.clear();
         desktop.pointers.clear();
