@@ -4,6 +4,7 @@
 #include <iterator>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "host/model/read_failures.h"
@@ -145,6 +146,20 @@ int advancePosition(int position, std::int64_t count) {
     return static_cast<int>(std::min(kMaxTablePosition, position + count));
 }
 
+// A click action that opens a page, a web address or a mail (other actions run programs, play
+// sounds or move through the slides; a sound's file name is no link), or an area of an image
+// map.
+template <class Walker>
+bool isLinkElement(const Walker& walker, const XmlName& name) {
+    if (name.is(XmlNamespace::OdfPresentation, "event-listener")) {
+        const char* action = walker.attribute(XmlNamespace::OdfPresentation, "action");
+        return action != nullptr && std::string_view(action) == "show";
+    }
+    return name.ns == XmlNamespace::OdfDrawing &&
+           (name.local == "area-rectangle" || name.local == "area-circle" ||
+            name.local == "area-polygon");
+}
+
 template <class Walker>
 class ContentCollector {
   public:
@@ -195,8 +210,8 @@ class ContentCollector {
         if (tableDepth_ != 0 && depth <= tableDepth_) {
             tableDepth_ = 0;
         }
-        if (listenersDepth_ != 0 && depth <= listenersDepth_) {
-            listenersDepth_ = 0;
+        if (linkListDepth_ != 0 && depth <= linkListDepth_) {
+            linkListDepth_ = 0;
         }
         if (reading_ && depth <= shapeDepth_) {
             finishShape();
@@ -364,15 +379,13 @@ class ContentCollector {
     void visitInsideShape(Walker& walker, const XmlName& name) {
         const std::uint32_t depth = walker.depth();
         if (readsLinks_ && depth == shapeDepth_ + 1 &&
-            name.is(XmlNamespace::OdfOffice, "event-listeners")) {
-            listenersDepth_ = depth;
+            (name.is(XmlNamespace::OdfOffice, "event-listeners") ||
+             name.is(XmlNamespace::OdfDrawing, "image-map"))) {
+            linkListDepth_ = depth;
             return;
         }
-        if (listenersDepth_ != 0) {
-            // A click action that opens a web page or a mail; other actions have no target
-            // worth reading, and a sound's file name is not a link.
-            if (depth == listenersDepth_ + 1 &&
-                name.is(XmlNamespace::OdfPresentation, "event-listener")) {
+        if (linkListDepth_ != 0) {
+            if (depth == linkListDepth_ + 1 && isLinkElement(walker, name)) {
                 const char* target = walker.attribute(XmlNamespace::Xlink, "href");
                 recordLink(target != nullptr ? target : "");
             }
@@ -592,7 +605,8 @@ class ContentCollector {
     std::string text_;  // the text of a shape that is not top-level
     std::string lastShapeLink_;
     std::vector<std::string> paragraphLinks_;
-    std::uint32_t listenersDepth_ = 0;  // office:event-listeners of the shape; 0: none
+    // The shape's office:event-listeners or draw:image-map; 0: none open.
+    std::uint32_t linkListDepth_ = 0;
     // The table the shape holds, when read: 0 depths when none is open.
     std::uint32_t tableDepth_ = 0;
     std::uint32_t rowDepth_ = 0;

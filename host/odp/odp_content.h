@@ -19,8 +19,9 @@
 //     not one), after the slide's shapes; groups and tables on the notes are not entered.
 //   - links: text:a targets in every text read (a shape's text, inside groups and tables even
 //     when those kinds are not asked for; the notes' only when notes are), draw:a around
-//     shapes and the targets of click actions (presentation:event-listener), in document order
-//     after the notes, as linkText() gives them.
+//     shapes, the targets of click actions (presentation:event-listener that shows a page, a
+//     web address or a mail) and of image map areas, in document order after the notes, as
+//     linkText() gives them.
 // Group members, table cells and notes shapes of one slide together are bounded by
 // maxShapesPerSlide; included text counts against maxTextBytes like a shape's text.
 

@@ -161,7 +161,10 @@ TEST(OdpWiderReading, LinksOfTextShapesAndClickActionsInDocumentOrder) {
         "<draw:frame><office:event-listeners>"
         "<presentation:event-listener presentation:action=\"show\" "
         "xlink:href=\"http://example.com/a\"><presentation:sound xlink:href=\"ding.wav\"/>"
-        "</presentation:event-listener></office:event-listeners>"
+        "</presentation:event-listener><presentation:event-listener "
+        "presentation:action=\"execute\" xlink:href=\"run.sh\"/></office:event-listeners>"
+        "<draw:image-map><draw:area-rectangle xlink:href=\"mailto:area@example.com\"/>"
+        "</draw:image-map>"
         "<draw:text-box><text:p><text:a xlink:href=\"\">empty</text:a></text:p></draw:text-box>"
         "</draw:frame>";
     const std::string grouped = odpGroup({odpTableFrame({{"<link>"}})});
@@ -172,7 +175,7 @@ TEST(OdpWiderReading, LinksOfTextShapesAndClickActionsInDocumentOrder) {
 
     EXPECT_THAT(describedPage(page, "links"),
                 ElementsAre("links 0: box@example.net", "links 0: http://example.com/a",
-                            "links 0: cell@example.org"));
+                            "links 0: area@example.com", "links 0: cell@example.org"));
     EXPECT_THAT(describedPage(page, "tables,groups,notes"), ElementsAre("tables 3/1 1,1: cell"));
 }
 
