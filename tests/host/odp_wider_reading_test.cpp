@@ -237,8 +237,17 @@ TEST(OdpWiderReading, HostileStructuresStayWithinTheCaps) {
         EXPECT_EQ(error.kind(), ReadFailure::TooLarge);
         EXPECT_THAT(error.what(), HasSubstr("more than 1000 bytes of text"));
     }
+    // The exact reading leaves the notes alone, and holds the slides' own text to the cap.
     limits.include = {};
     EXPECT_THAT(readBytes(writeOdp(deck), limits).slides.at(0).included, IsEmpty());
+    deck.pages.push_back({{odpTextFrame(paragraph(std::string(600, 'a'))),
+                           odpTextFrame(paragraph(std::string(600, 'b')))}});
+    try {
+        readBytes(writeOdp(deck), limits);
+        ADD_FAILURE() << "slides beyond the text cap were read";
+    } catch (const host::ReadError& error) {
+        EXPECT_THAT(error.what(), HasSubstr("more than 1000 bytes of text"));
+    }
 }
 
 host::Presentation readFixture(const std::string& name) {
