@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "host/model/read_failures.h"
+#include "host/odp/odp_shape_elements.h"
 #include "host/odp/odp_text.h"
 #include "host/xml/xml_stream_walker.h"
 #include "host/xml/xml_tree_walker.h"
@@ -22,82 +23,6 @@ enum Depth : std::uint32_t {
     kDocumentBody = 3,  // office:presentation
     kPage = 4,          // draw:page; its shapes stand one level deeper, more inside draw:a
 };
-
-// How an element met among a page's children is read.
-enum class Handling {
-    NotAShape,  // notes page, forms, animations, titles, foreign markup
-    Link,       // draw:a: a hyperlink around shapes, which stay shapes of the page
-    Frame,      // draw:frame: its first content child decides what it is
-    TextShape,  // a drawing shape whose own paragraphs are its text
-    Plain,      // a shape without text
-};
-
-struct TopLevel {
-    Handling handling = Handling::NotAShape;
-    ShapeKind kind = ShapeKind::Other;
-};
-
-bool isDrawingShapeWithText(std::string_view local) {
-    static constexpr std::string_view kNames[] = {
-        "custom-shape", "rect",   "ellipse", "polygon", "polyline",
-        "path",         "circle", "caption", "measure", "regular-polygon",
-    };
-    for (std::string_view name : kNames) {
-        if (local == name) {
-            return true;
-        }
-    }
-    return false;
-}
-
-TopLevel classifyTopLevel(const XmlName& name) {
-    if (name.ns == XmlNamespace::OdfDr3d) {
-        return name.local == "scene" ? TopLevel{Handling::Plain, ShapeKind::Other} : TopLevel{};
-    }
-    if (name.ns != XmlNamespace::OdfDrawing) {
-        return {};
-    }
-    if (name.local == "a") {
-        return {Handling::Link, ShapeKind::Other};
-    }
-    if (name.local == "frame") {
-        return {Handling::Frame, ShapeKind::Other};
-    }
-    if (name.local == "g") {
-        return {Handling::Plain, ShapeKind::Group};
-    }
-    if (name.local == "connector" || name.local == "line") {
-        return {Handling::Plain, ShapeKind::Connector};
-    }
-    if (isDrawingShapeWithText(name.local)) {
-        return {Handling::TextShape, ShapeKind::Shape};
-    }
-    // Form controls, page thumbnails and drawing elements this reader does not know.
-    return {Handling::Plain, ShapeKind::Other};
-}
-
-// What a frame is, decided by its first child of a kind an application shows; nothing for
-// titles, descriptions, image maps, glue points, contours and unknown markup, which are passed
-// over.
-std::optional<ShapeKind> frameContentKind(const XmlName& name) {
-    if (name.ns == XmlNamespace::OdfTable) {
-        return name.local == "table" ? std::optional(ShapeKind::GraphicFrame) : std::nullopt;
-    }
-    if (name.ns != XmlNamespace::OdfDrawing) {
-        return std::nullopt;
-    }
-    if (name.local == "text-box") {
-        return ShapeKind::Shape;
-    }
-    if (name.local == "image") {
-        return ShapeKind::Picture;
-    }
-    if (name.local == "object" || name.local == "object-ole" || name.local == "plugin" ||
-        name.local == "applet" || name.local == "floating-frame") {
-        return ShapeKind::GraphicFrame;
-    }
-    return std::nullopt;
-}
 
 // Where shapes stand: on the page itself, inside a group (draw:g) at any depth, or on the
 // page's notes.
@@ -285,12 +210,12 @@ class ContentCollector {
             }
             return;
         }
-        const TopLevel element = classifyTopLevel(name);
+        const OdpShapeElement element = classifyOdpShapeElement(name);
         switch (element.handling) {
-            case Handling::NotAShape:
+            case OdpShapeHandling::NotAShape:
                 walker.skipChildren();
                 return;
-            case Handling::Link: {
+            case OdpShapeHandling::Link: {
                 OpenLink& link = openLinks_.emplace_back(OpenLink{depth, {}});
                 if (readsLinks_) {
                     const char* target = walker.attribute(XmlNamespace::Xlink, "href");
@@ -299,9 +224,9 @@ class ContentCollector {
                 }
                 return;
             }
-            case Handling::Frame:
-            case Handling::TextShape:
-            case Handling::Plain:
+            case OdpShapeHandling::Frame:
+            case OdpShapeHandling::TextShape:
+            case OdpShapeHandling::Plain:
                 break;
         }
         if (scope == Scope::Page) {
@@ -312,7 +237,7 @@ class ContentCollector {
             }
             Shape& shape = slide.shapes.emplace_back();
             shape.kind = element.kind;
-            shape.hasTextFrame = element.handling == Handling::TextShape;
+            shape.hasTextFrame = element.handling == OdpShapeHandling::TextShape;
             topShape_ = static_cast<int>(slide.shapes.size());
         } else {
             // Shapes inside groups and on the notes are bounded like a slide's own shapes.
@@ -323,7 +248,7 @@ class ContentCollector {
             }
             ++containers_.back().members;
         }
-        if (element.handling == Handling::Plain) {
+        if (element.handling == OdpShapeHandling::Plain) {
             if (element.kind == ShapeKind::Group && scope != Scope::Notes && entersGroups_) {
                 containers_.push_back({Scope::Group, depth, 0});
             } else {
@@ -334,7 +259,7 @@ class ContentCollector {
         startShape(depth, element.handling, scope);
     }
 
-    void startShape(std::uint32_t depth, Handling handling, Scope scope) {
+    void startShape(std::uint32_t depth, OdpShapeHandling handling, Scope scope) {
         reading_ = true;
         scope_ = scope;
         switch (scope) {
@@ -349,8 +274,8 @@ class ContentCollector {
                 break;
         }
         shapeDepth_ = depth;
-        frameUndecided_ = handling == Handling::Frame;
-        textRootDepth_ = handling == Handling::TextShape ? shapeDepth_ : 0;
+        frameUndecided_ = handling == OdpShapeHandling::Frame;
+        textRootDepth_ = handling == OdpShapeHandling::TextShape ? shapeDepth_ : 0;
         paragraphs_ = 0;
         text_.clear();
         // A draw:a directly around the shape and the shape's own click action often name the
@@ -412,7 +337,7 @@ class ContentCollector {
     }
 
     void decideFrame(Walker& walker, const XmlName& name) {
-        std::optional<ShapeKind> kind = frameContentKind(name);
+        std::optional<ShapeKind> kind = odpFrameContentKind(name);
         if (!kind) {
             walker.skipChildren();
             return;
