@@ -75,10 +75,15 @@ std::vector<std::byte> packageAround(const std::uint8_t* content, std::size_t si
     return bytes;
 }
 
+// Each input is read twice: the exact reading, and the wider one with every kind.
 void read(std::span<const std::byte> bytes) {
-    try {
-        quorvane::host::readPresentationBytes(bytes);
-    } catch (const quorvane::host::ReadError&) {
+    quorvane::host::ReadLimits wider;
+    wider.include = quorvane::host::IncludedKinds::all();
+    for (const quorvane::host::ReadLimits& limits : {quorvane::host::ReadLimits{}, wider}) {
+        try {
+            quorvane::host::readPresentationBytes(bytes, limits);
+        } catch (const quorvane::host::ReadError&) {
+        }
     }
 }
 

@@ -1,7 +1,8 @@
 // The streaming XML reader against the pugixml tree it replaced, on any bytes: the first byte
 // places the rest as a slide part, the presentation part or its relationships in an otherwise
-// valid .pptx, or as content.xml of an .odp, and both readers must agree: the same slides,
-// shapes and texts, or both refusing with the same kind of failure. Aborts on a disagreement.
+// valid .pptx, or as content.xml of an .odp, and its next bit asks for the wider reading of
+// every kind; both readers must agree: the same slides, shapes, texts and included texts, or
+// both refusing with the same kind of failure. Aborts on a disagreement.
 //
 // One difference is by design: the streaming reader bounds nesting, attributes and names
 // wherever they are, skipped markup included, where the tree parsed whatever it was given and
@@ -30,8 +31,11 @@ namespace host = quorvane::host;
 
 constexpr std::string_view kOdpMimetype = "application/vnd.oasis.opendocument.presentation";
 
-host::ReadLimits fuzzLimits() {
+host::ReadLimits fuzzLimits(bool wider = false) {
     host::ReadLimits limits;
+    if (wider) {
+        limits.include = host::IncludedKinds::all();
+    }
     limits.maxPartBytes = 8 << 20;
     limits.maxTotalBytes = 32 << 20;
     limits.ratioFloorBytes = 256 << 10;
@@ -48,18 +52,22 @@ struct Outcome {
     std::string text;  // the presentation, or the refusal's description
 };
 
-Outcome read(const std::string& package, bool tree) {
+Outcome read(const std::string& package, bool tree, bool wider) {
     const auto bytes = std::as_bytes(std::span(package.data(), package.size()));
     Outcome outcome;
     try {
         const host::Presentation presentation =
-            tree ? host::readPresentationBytesWithXmlTree(bytes, fuzzLimits())
-                 : host::readPresentationBytes(bytes, fuzzLimits());
+            tree ? host::readPresentationBytesWithXmlTree(bytes, fuzzLimits(wider))
+                 : host::readPresentationBytes(bytes, fuzzLimits(wider));
         for (const auto& slide : presentation.slides) {
             outcome.text += "slide\n";
             for (const auto& shape : slide.shapes) {
                 outcome.text += std::string(host::shapeKindName(shape.kind)) +
                                 (shape.hasTextFrame ? " [" + shape.text + "]\n" : "\n");
+            }
+            for (const auto& included : slide.included) {
+                outcome.text += std::string(host::includedKindName(included.kind)) + " " +
+                                std::to_string(included.shape) + " [" + included.text + "]\n";
             }
         }
     } catch (const host::ReadError& error) {
@@ -143,8 +151,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                              {"ppt/slides/slide1.xml", slide},
                              {"ppt/slides/slide2.xml", kSlide}});
     }
-    const Outcome stream = read(package, false);
-    const Outcome tree = read(package, true);
+    // The next bit of the first byte asks for the wider reading, every kind.
+    const bool wider = (static_cast<unsigned char>(input[0]) / 4) % 2 == 1;
+    const Outcome stream = read(package, false, wider);
+    const Outcome tree = read(package, true, wider);
     if (!agree(stream, tree, part)) {
         std::fprintf(stderr, "streaming reader:\n%s\ntree reader:\n%s\n", stream.text.c_str(),
                      tree.text.c_str());

@@ -39,7 +39,7 @@ seed_dir() {
     fi
     if [ "$target" = fuzz_xml_differential ]; then
         # One part each, behind the byte that places it: 0 slide, 1 presentation part,
-        # 2 its relationships, 3 OpenDocument content.
+        # 2 its relationships, 3 OpenDocument content; 7 is content for the wider reading.
         local n=0 f
         find "$corpus" "$root/tests/fixtures" -type f -size -300k \
             \( -iname '*.pptx' -o -iname '*.odp' \) 2>/dev/null | head -n 40 | while read -r f; do
@@ -48,6 +48,7 @@ seed_dir() {
             { printf '\001'; unzip -p "$f" ppt/presentation.xml; } > "$dir/presentation$n" 2>/dev/null || true
             { printf '\002'; unzip -p "$f" ppt/_rels/presentation.xml.rels; } > "$dir/rels$n" 2>/dev/null || true
             { printf '\003'; unzip -p "$f" content.xml; } > "$dir/content$n" 2>/dev/null || true
+            { printf '\007'; unzip -p "$f" content.xml; } > "$dir/wider$n" 2>/dev/null || true
         done
         find "$dir" -type f -size -2c -delete
         echo "$dir"

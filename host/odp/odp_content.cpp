@@ -1,10 +1,15 @@
 #include "host/odp/odp_content.h"
 
+#include <algorithm>
+#include <iterator>
 #include <optional>
+#include <string>
+#include <string_view>
 #include <vector>
 
-#include "host/odp/odp_text.h"
 #include "host/model/read_failures.h"
+#include "host/odp/odp_shape_elements.h"
+#include "host/odp/odp_text.h"
 #include "host/xml/xml_stream_walker.h"
 #include "host/xml/xml_tree_walker.h"
 
@@ -16,94 +21,86 @@ namespace {
 enum Depth : std::uint32_t {
     kBody = 2,          // office:body
     kDocumentBody = 3,  // office:presentation
-    kPage = 4,          // draw:page
-    kTopShape = 5,      // a page's shapes; one level deeper inside each draw:a around them
+    kPage = 4,          // draw:page; its shapes stand one level deeper, more inside draw:a
 };
 
-// How an element met among a page's children is read.
-enum class Handling {
-    NotAShape,  // notes page, forms, animations, titles, foreign markup
-    Link,       // draw:a: a hyperlink around shapes, which stay shapes of the page
-    Frame,      // draw:frame: its first content child decides what it is
-    TextShape,  // a drawing shape whose own paragraphs are its text
-    Plain,      // a shape without text
+// Where shapes stand: on the page itself, inside a group (draw:g) at any depth, or on the
+// page's notes.
+enum class Scope : std::uint8_t { Page, Group, Notes };
+
+struct Container {
+    Scope scope = Scope::Page;
+    std::uint32_t depth = 0;  // its members stand one level deeper, more inside each draw:a
+    int members = 0;          // members met so far (groups); the current one's number
 };
 
-struct TopLevel {
-    Handling handling = Handling::NotAShape;
-    ShapeKind kind = ShapeKind::Other;
+// What becomes of the text of the shape being read.
+enum class Target : std::uint8_t {
+    TopShape,     // the top-level shape's own text
+    GroupMember,  // an included text of kind Group
+    NotesFrame,   // an included text of kind Notes
+    Discard,      // read only for its links and tables
 };
 
-bool isDrawingShapeWithText(std::string_view local) {
-    static constexpr std::string_view kNames[] = {
-        "custom-shape", "rect",   "ellipse", "polygon", "polyline",
-        "path",         "circle", "caption", "measure", "regular-polygon",
-    };
-    for (std::string_view name : kNames) {
-        if (local == name) {
-            return true;
+// A draw:a around shapes, and its target when links are read.
+struct OpenLink {
+    std::uint32_t depth = 0;
+    std::string target;
+};
+
+// The number of positions a table row or cell takes: its repeat count, 1 when absent or not a
+// positive number. A count only moves the positions of what follows, never multiplies text,
+// and is cut to kMaxTablePosition so that positions stay within an int.
+constexpr std::int64_t kMaxTablePosition = 1 << 30;
+
+std::int64_t repeatCount(const char* value) {
+    if (value == nullptr) {
+        return 1;
+    }
+    std::int64_t count = 0;
+    for (const char* c = value; *c != '\0'; ++c) {
+        if (*c < '0' || *c > '9') {
+            return 1;
         }
+        count = std::min(kMaxTablePosition, count * 10 + (*c - '0'));
     }
-    return false;
+    return count > 0 ? count : 1;
 }
 
-TopLevel classifyTopLevel(const XmlName& name) {
-    if (name.ns == XmlNamespace::OdfDr3d) {
-        return name.local == "scene" ? TopLevel{Handling::Plain, ShapeKind::Other} : TopLevel{};
-    }
-    if (name.ns != XmlNamespace::OdfDrawing) {
-        return {};
-    }
-    if (name.local == "a") {
-        return {Handling::Link, ShapeKind::Other};
-    }
-    if (name.local == "frame") {
-        return {Handling::Frame, ShapeKind::Other};
-    }
-    if (name.local == "g") {
-        return {Handling::Plain, ShapeKind::Group};
-    }
-    if (name.local == "connector" || name.local == "line") {
-        return {Handling::Plain, ShapeKind::Connector};
-    }
-    if (isDrawingShapeWithText(name.local)) {
-        return {Handling::TextShape, ShapeKind::Shape};
-    }
-    // Form controls, page thumbnails and drawing elements this reader does not know.
-    return {Handling::Plain, ShapeKind::Other};
+int advancePosition(int position, std::int64_t count) {
+    return static_cast<int>(std::min(kMaxTablePosition, position + count));
 }
 
-// What a frame is, decided by its first child of a kind an application shows; nothing for
-// titles, descriptions, image maps, glue points, contours and unknown markup, which are passed
-// over.
-std::optional<ShapeKind> frameContentKind(const XmlName& name) {
-    if (name.ns == XmlNamespace::OdfTable) {
-        return name.local == "table" ? std::optional(ShapeKind::GraphicFrame) : std::nullopt;
+// A click action that opens a page, a web address or a mail (other actions run programs, play
+// sounds or move through the slides; a sound's file name is no link), or an area of an image
+// map.
+template <class Walker>
+bool isLinkElement(const Walker& walker, const XmlName& name) {
+    if (name.is(XmlNamespace::OdfPresentation, "event-listener")) {
+        const char* action = walker.attribute(XmlNamespace::OdfPresentation, "action");
+        return action != nullptr && std::string_view(action) == "show";
     }
-    if (name.ns != XmlNamespace::OdfDrawing) {
-        return std::nullopt;
-    }
-    if (name.local == "text-box") {
-        return ShapeKind::Shape;
-    }
-    if (name.local == "image") {
-        return ShapeKind::Picture;
-    }
-    if (name.local == "object" || name.local == "object-ole" || name.local == "plugin" ||
-        name.local == "applet" || name.local == "floating-frame") {
-        return ShapeKind::GraphicFrame;
-    }
-    return std::nullopt;
+    return name.ns == XmlNamespace::OdfDrawing &&
+           (name.local == "area-rectangle" || name.local == "area-circle" ||
+            name.local == "area-polygon");
 }
 
 template <class Walker>
 class ContentCollector {
   public:
-    explicit ContentCollector(const ReadLimits& limits) : limits_(limits), budget_(limits) {}
+    explicit ContentCollector(const ReadLimits& limits)
+        : limits_(limits),
+          include_(limits.include),
+          readsLinks_(limits.include.has(IncludedKind::Link)),
+          readsTables_(limits.include.has(IncludedKind::Table) || readsLinks_),
+          entersGroups_(limits.include.has(IncludedKind::Group) || readsTables_),
+          budget_(limits) {}
 
     void visit(Walker& walker) {
+        const std::uint32_t depth = walker.depth();
+        closeUpTo(depth);
         const XmlName& name = walker.name();
-        switch (walker.depth()) {
+        switch (depth) {
             case kBody:
                 walker.enterFirstOnly(name.is(XmlNamespace::OdfOffice, "body"), seenBody_);
                 break;
@@ -120,10 +117,41 @@ class ContentCollector {
         }
     }
 
+    // Closes what is still open at the end of the part.
+    void finish() { closeUpTo(0); }
+
     bool sawPresentation() const { return seenPresentation_; }
     std::vector<Slide> takeSlides() { return std::move(slides_); }
 
   private:
+    // Ends everything open at `depth` or deeper: the next element stands there.
+    void closeUpTo(std::uint32_t depth) {
+        if (cellDepth_ != 0 && depth <= cellDepth_) {
+            finishCell();
+        }
+        if (rowDepth_ != 0 && depth <= rowDepth_) {
+            rowDepth_ = 0;
+        }
+        if (tableDepth_ != 0 && depth <= tableDepth_) {
+            tableDepth_ = 0;
+        }
+        if (linkListDepth_ != 0 && depth <= linkListDepth_) {
+            linkListDepth_ = 0;
+        }
+        if (reading_ && depth <= shapeDepth_) {
+            finishShape();
+        }
+        while (!openLinks_.empty() && openLinks_.back().depth >= depth) {
+            openLinks_.pop_back();
+        }
+        while (!containers_.empty() && containers_.back().depth >= depth) {
+            if (containers_.back().scope == Scope::Page) {
+                finishPage();
+            }
+            containers_.pop_back();
+        }
+    }
+
     void visitPage(Walker& walker, const XmlName& name) {
         if (!name.is(XmlNamespace::OdfDrawing, "page")) {
             walker.skipChildren();  // presentation settings, declarations
@@ -134,96 +162,287 @@ class ContentCollector {
                                 " slides");
         }
         slides_.emplace_back();
-        openLinks_.clear();
-        inShape_ = false;
+        containers_.push_back({Scope::Page, kPage, 0});
+        innerShapes_ = 0;
+    }
+
+    // The slide's notes, then its links, after all its shapes.
+    void finishPage() {
+        Slide& slide = slides_.back();
+        for (auto* texts : {&notes_, &links_}) {
+            slide.included.insert(slide.included.end(), std::make_move_iterator(texts->begin()),
+                                  std::make_move_iterator(texts->end()));
+            texts->clear();
+        }
     }
 
     void visitInsidePage(Walker& walker, const XmlName& name) {
-        const std::uint32_t depth = walker.depth();
-        while (!openLinks_.empty() && openLinks_.back() >= depth) {
-            openLinks_.pop_back();
-        }
-        const std::uint32_t shapeLevel = kTopShape + static_cast<std::uint32_t>(openLinks_.size());
-        if (depth == shapeLevel) {
-            visitTopLevel(walker, name);
-        } else {
+        if (reading_) {
             visitInsideShape(walker, name);
+            return;
         }
+        const std::uint32_t depth = walker.depth();
+        if (containers_.empty()) {
+            walker.skipChildren();
+            return;
+        }
+        const Container& container = containers_.back();
+        std::uint32_t memberDepth = container.depth + 1;
+        for (const OpenLink& link : openLinks_) {
+            memberDepth += link.depth > container.depth ? 1 : 0;
+        }
+        if (depth != memberDepth) {
+            walker.skipChildren();
+            return;
+        }
+        visitMember(walker, name);
     }
 
-    void visitTopLevel(Walker& walker, const XmlName& name) {
-        inShape_ = false;
-        const TopLevel element = classifyTopLevel(name);
+    // An element standing where the innermost container's members stand.
+    void visitMember(Walker& walker, const XmlName& name) {
+        const Scope scope = containers_.back().scope;
+        const std::uint32_t depth = walker.depth();
+        if (scope == Scope::Page && name.is(XmlNamespace::OdfPresentation, "notes")) {
+            if (include_.has(IncludedKind::Notes)) {
+                containers_.push_back({Scope::Notes, depth, 0});
+            } else {
+                walker.skipChildren();
+            }
+            return;
+        }
+        const OdpShapeElement element = classifyOdpShapeElement(name);
         switch (element.handling) {
-            case Handling::NotAShape:
+            case OdpShapeHandling::NotAShape:
                 walker.skipChildren();
                 return;
-            case Handling::Link:
-                openLinks_.push_back(walker.depth());
+            case OdpShapeHandling::Link: {
+                OpenLink& link = openLinks_.emplace_back(OpenLink{depth, {}});
+                if (readsLinks_) {
+                    const char* target = walker.attribute(XmlNamespace::Xlink, "href");
+                    link.target = target != nullptr ? target : "";
+                    recordLink(link.target);
+                }
                 return;
-            case Handling::Frame:
-            case Handling::TextShape:
-            case Handling::Plain:
+            }
+            case OdpShapeHandling::Frame:
+            case OdpShapeHandling::TextShape:
+            case OdpShapeHandling::Plain:
                 break;
         }
-        Slide& slide = slides_.back();
-        if (slide.shapes.size() >= limits_.maxShapesPerSlide) {
-            throw tooLargeError("a slide has more than " +
-                                std::to_string(limits_.maxShapesPerSlide) + " shapes");
+        if (scope == Scope::Page) {
+            Slide& slide = slides_.back();
+            if (slide.shapes.size() >= limits_.maxShapesPerSlide) {
+                throw tooLargeError("a slide has more than " +
+                                    std::to_string(limits_.maxShapesPerSlide) + " shapes");
+            }
+            Shape& shape = slide.shapes.emplace_back();
+            shape.kind = element.kind;
+            shape.hasTextFrame = element.handling == OdpShapeHandling::TextShape;
+            topShape_ = static_cast<int>(slide.shapes.size());
+        } else {
+            // Shapes inside groups and on the notes are bounded like a slide's own shapes.
+            if (++innerShapes_ > limits_.maxShapesPerSlide) {
+                throw tooLargeError("a slide has more than " +
+                                    std::to_string(limits_.maxShapesPerSlide) +
+                                    " shapes inside groups, table cells and notes shapes");
+            }
+            ++containers_.back().members;
         }
-        Shape& shape = slide.shapes.emplace_back();
-        shape.kind = element.kind;
-        shape.hasTextFrame = element.handling == Handling::TextShape;
-        inShape_ = true;
-        shapeDepth_ = walker.depth();
-        frameUndecided_ = element.handling == Handling::Frame;
-        textRootDepth_ = element.handling == Handling::TextShape ? shapeDepth_ : 0;
+        if (element.handling == OdpShapeHandling::Plain) {
+            if (element.kind == ShapeKind::Group && scope != Scope::Notes && entersGroups_) {
+                containers_.push_back({Scope::Group, depth, 0});
+            } else {
+                walker.skipChildren();  // nothing inside a connector or a 3D scene is read
+            }
+            return;
+        }
+        startShape(depth, element.handling, scope);
+    }
+
+    void startShape(std::uint32_t depth, OdpShapeHandling handling, Scope scope) {
+        reading_ = true;
+        scope_ = scope;
+        switch (scope) {
+            case Scope::Page:
+                target_ = Target::TopShape;
+                break;
+            case Scope::Group:
+                target_ = include_.has(IncludedKind::Group) ? Target::GroupMember : Target::Discard;
+                break;
+            case Scope::Notes:
+                target_ = Target::NotesFrame;
+                break;
+        }
+        shapeDepth_ = depth;
+        frameUndecided_ = handling == OdpShapeHandling::Frame;
+        textRootDepth_ = handling == OdpShapeHandling::TextShape ? shapeDepth_ : 0;
         paragraphs_ = 0;
-        budget_.startShape();
-        if (element.handling == Handling::Plain) {
-            walker.skipChildren();  // nothing inside a group or a connector is read
+        text_.clear();
+        // A draw:a directly around the shape and the shape's own click action often name the
+        // same target (LibreOffice writes both); it is one link.
+        lastShapeLink_.clear();
+        if (!openLinks_.empty() && openLinks_.back().depth + 1 == depth) {
+            lastShapeLink_ = openLinks_.back().target;
         }
+        budget_.startShape();
+    }
+
+    void finishShape() {
+        reading_ = false;
+        if (text_.empty()) {
+            return;
+        }
+        if (target_ == Target::GroupMember) {
+            slides_.back().included.push_back(
+                IncludedText{IncludedKind::Group, topShape_, groupPath(), 0, 0, std::move(text_)});
+        } else if (target_ == Target::NotesFrame) {
+            notes_.push_back(IncludedText{IncludedKind::Notes, 0, {}, 0, 0, std::move(text_)});
+        }
+        text_.clear();
     }
 
     void visitInsideShape(Walker& walker, const XmlName& name) {
         const std::uint32_t depth = walker.depth();
-        if (!inShape_) {
+        if (readsLinks_ && depth == shapeDepth_ + 1 &&
+            (name.is(XmlNamespace::OdfOffice, "event-listeners") ||
+             name.is(XmlNamespace::OdfDrawing, "image-map"))) {
+            linkListDepth_ = depth;
+            return;
+        }
+        if (linkListDepth_ != 0) {
+            if (depth == linkListDepth_ + 1 && isLinkElement(walker, name)) {
+                const char* target = walker.attribute(XmlNamespace::Xlink, "href");
+                recordLink(target != nullptr ? target : "");
+            }
             walker.skipChildren();
             return;
         }
+        if (tableDepth_ != 0) {
+            visitInsideTable(walker, name);
+            return;
+        }
         if (frameUndecided_ && depth == shapeDepth_ + 1) {
-            std::optional<ShapeKind> kind = frameContentKind(name);
-            if (!kind) {
-                walker.skipChildren();
-                return;
-            }
-            frameUndecided_ = false;
-            Shape& shape = currentShape();
-            shape.kind = *kind;
-            if (*kind == ShapeKind::Shape) {
-                shape.hasTextFrame = true;
-                textRootDepth_ = depth;
-            } else {
-                walker.skipChildren();
-            }
+            decideFrame(walker, name);
             return;
         }
         if (textRootDepth_ == 0 || depth <= textRootDepth_) {
             walker.skipChildren();  // the frame's other content, once its kind is decided
             return;
         }
+        if (target_ == Target::TopShape) {
+            visitText(walker, name, currentShape().text, paragraphs_, true);
+        } else {
+            visitText(walker, name, text_, paragraphs_, target_ != Target::Discard);
+        }
+    }
+
+    void decideFrame(Walker& walker, const XmlName& name) {
+        std::optional<ShapeKind> kind = odpFrameContentKind(name);
+        if (!kind) {
+            walker.skipChildren();
+            return;
+        }
+        frameUndecided_ = false;
+        if (target_ == Target::TopShape) {
+            currentShape().kind = *kind;
+            currentShape().hasTextFrame = *kind == ShapeKind::Shape;
+        }
+        if (*kind == ShapeKind::Shape) {
+            textRootDepth_ = walker.depth();
+        } else if (readsTables_ && scope_ != Scope::Notes &&
+                   name.is(XmlNamespace::OdfTable, "table")) {
+            tableDepth_ = walker.depth();
+            nextRow_ = 1;
+        } else {
+            walker.skipChildren();
+        }
+    }
+
+    // Rows stand in the table, or in its header rows, row groups and row sets; cells in rows.
+    void visitInsideTable(Walker& walker, const XmlName& name) {
+        if (cellDepth_ != 0) {
+            visitText(walker, name, cellText_, cellParagraphs_, include_.has(IncludedKind::Table));
+            return;
+        }
+        if (name.ns != XmlNamespace::OdfTable) {
+            walker.skipChildren();
+            return;
+        }
+        if (name.local == "table-row" && rowDepth_ == 0) {
+            row_ = nextRow_;
+            nextRow_ = advancePosition(row_, repeatCount(walker.attribute(XmlNamespace::OdfTable,
+                                                                          "number-rows-repeated")));
+            nextColumn_ = 1;
+            rowDepth_ = walker.depth();
+            return;
+        }
+        const bool covered = name.local == "covered-table-cell";
+        if ((name.local == "table-cell" || covered) && rowDepth_ != 0 &&
+            walker.depth() == rowDepth_ + 1) {
+            if (++innerShapes_ > limits_.maxShapesPerSlide) {
+                throw tooLargeError("a slide has more than " +
+                                    std::to_string(limits_.maxShapesPerSlide) +
+                                    " shapes inside groups, table cells and notes shapes");
+            }
+            column_ = nextColumn_;
+            nextColumn_ = advancePosition(
+                column_,
+                repeatCount(walker.attribute(XmlNamespace::OdfTable, "number-columns-repeated")));
+            if (covered) {
+                walker.skipChildren();  // hidden under the cell that spans it
+                return;
+            }
+            cellDepth_ = walker.depth();
+            cellText_.clear();
+            cellParagraphs_ = 0;
+            budget_.startShape();
+            return;
+        }
+        if (rowDepth_ == 0 && (name.local == "table-header-rows" || name.local == "table-rows" ||
+                               name.local == "table-row-group")) {
+            return;
+        }
+        walker.skipChildren();  // columns, a nested table's markup, foreign content
+    }
+
+    // A cell's text is read once, at the first of the positions a repeat count gives it.
+    void finishCell() {
+        cellDepth_ = 0;
+        if (!include_.has(IncludedKind::Table) || cellText_.empty()) {
+            return;
+        }
+        std::vector<int> path = scope_ == Scope::Group ? groupPath() : std::vector<int>{};
+        slides_.back().included.push_back(IncludedText{
+            IncludedKind::Table, topShape_, std::move(path), row_, column_, std::move(cellText_)});
+        cellText_.clear();
+    }
+
+    // An element inside a text frame or a cell whose children are paragraphs.
+    void visitText(Walker& walker, const XmlName& name, std::string& text, std::size_t& paragraphs,
+                   bool kept) {
         if (name.ns != XmlNamespace::OdfText) {
             walker.skipChildren();  // shape geometry, anchored drawings, foreign markup
             return;
         }
         if (name.local == "p" || name.local == "h") {
-            Shape& shape = currentShape();
-            if (paragraphs_++ > 0) {
-                shape.text += '\r';
+            if (!kept) {
+                text.clear();
+            }
+            const std::size_t before = text.size();
+            if (paragraphs++ > 0) {
+                text += '\r';
             }
             // Pages are capped well below what 32 bits hold; hidden pages count.
             const auto pageNumber = static_cast<std::uint32_t>(slides_.size());
-            appendOdpParagraph(walker, pageNumber, budget_, shape.text);
+            appendOdpParagraph(walker, pageNumber, budget_, text,
+                               readsLinks_ ? &paragraphLinks_ : nullptr);
+            if (kept) {
+                spendText(text.size() - before);
+            }
+            for (const std::string& target : paragraphLinks_) {
+                recordLink(target);
+            }
+            paragraphLinks_.clear();
             walker.skipChildren();
             return;
         }
@@ -235,21 +454,94 @@ class ContentCollector {
         }
     }
 
+    // One included text per link; a target repeated right after itself within one shape (a
+    // link split where its formatting changes) counts once.
+    void recordLink(std::string_view target) {
+        if (!readsLinks_ || target.empty()) {
+            return;
+        }
+        if (reading_) {
+            if (target == lastShapeLink_) {
+                return;
+            }
+            lastShapeLink_ = target;
+        }
+        std::string text = linkText(target);
+        if (text.empty()) {
+            return;
+        }
+        spendText(text.size());
+        links_.push_back(IncludedText{IncludedKind::Link, 0, {}, 0, 0, std::move(text)});
+    }
+
+    // Text kept for the scan, all slides together, is bounded.
+    void spendText(std::size_t bytes) {
+        textBytes_ += bytes;
+        if (textBytes_ > limits_.maxTextBytes) {
+            const std::uint64_t limit = limits_.maxTextBytes;
+            throw tooLargeError("its slides hold more than " +
+                                (limit >= (1u << 20) ? std::to_string(limit >> 20) + " MB"
+                                                     : std::to_string(limit) + " bytes") +
+                                " of text");
+        }
+    }
+
+    // The member numbers from the top-level group down to the current member.
+    std::vector<int> groupPath() const {
+        std::vector<int> path;
+        for (const Container& container : containers_) {
+            if (container.scope == Scope::Group) {
+                path.push_back(container.members);
+            }
+        }
+        return path;
+    }
+
     Shape& currentShape() { return slides_.back().shapes.back(); }
 
     const ReadLimits& limits_;
+    const IncludedKinds include_;
+    // Links are found in groups and tables too, so those are walked when links are asked for.
+    const bool readsLinks_;
+    const bool readsTables_;
+    const bool entersGroups_;
     OdpTextBudget budget_;
+    std::uint64_t textBytes_ = 0;
     std::vector<Slide> slides_;
     bool seenBody_ = false;
     bool seenPresentation_ = false;
-    // Depths of the draw:a elements around the current position.
-    std::vector<std::uint32_t> openLinks_;
+    // The page, the groups and the notes around the current position, outermost first.
+    std::vector<Container> containers_;
+    // The draw:a elements around the current position.
+    std::vector<OpenLink> openLinks_;
+    int topShape_ = 0;               // the current top-level shape's number
+    std::uint32_t innerShapes_ = 0;  // group members, cells and notes shapes of this slide
+    // The current slide's notes and links, added after its shapes.
+    std::vector<IncludedText> notes_;
+    std::vector<IncludedText> links_;
     // The shape being read.
-    bool inShape_ = false;
+    bool reading_ = false;
+    Scope scope_ = Scope::Page;
+    Target target_ = Target::TopShape;
     std::uint32_t shapeDepth_ = 0;
     bool frameUndecided_ = false;
     std::uint32_t textRootDepth_ = 0;  // the element whose children are the paragraphs; 0: none
     std::size_t paragraphs_ = 0;
+    std::string text_;  // the text of a shape that is not top-level
+    std::string lastShapeLink_;
+    std::vector<std::string> paragraphLinks_;
+    // The shape's office:event-listeners or draw:image-map; 0: none open.
+    std::uint32_t linkListDepth_ = 0;
+    // The table the shape holds, when read: 0 depths when none is open.
+    std::uint32_t tableDepth_ = 0;
+    std::uint32_t rowDepth_ = 0;
+    std::uint32_t cellDepth_ = 0;
+    int row_ = 0;
+    int nextRow_ = 1;
+    int column_ = 0;
+    int nextColumn_ = 1;
+    std::string cellText_;
+    std::size_t cellParagraphs_ = 0;
 };
 
 }  // namespace
@@ -263,6 +555,7 @@ Presentation readOdpContent(Walker& walker, const ReadLimits& limits) {
     while (walker.next()) {
         collector.visit(walker);
     }
+    collector.finish();
     if (!collector.sawPresentation()) {
         throw notAPresentationError("its content holds no presentation");
     }

@@ -1,8 +1,29 @@
 #pragma once
 // The content part (content.xml) of an OpenDocument presentation, as the object model shows
 // it: the pages of office:presentation in document order, hidden ones included, and each
-// page's top-level drawing shapes in document order. Notes pages, forms and animations are not
-// shapes and are never read.
+// page's top-level drawing shapes in document order. Forms and animations are never read.
+//
+// The wider reading, for the kinds limits.include asks for, adds to each slide's included
+// texts:
+//   - tables: the text of every cell of a frame's table:table, row by row and cell by cell
+//     (rows inside header rows, row groups and row sets too). A covered cell takes a position
+//     without text; a repeat count moves the positions of what follows, and a repeated cell's
+//     text is read once, at its first position.
+//   - groups: the text of every member of a draw:g that the top level reads as a text frame
+//     (text boxes and drawing shapes with paragraphs), at any depth, in document order, with
+//     the member numbers from the top-level group down. A table inside a group is read as a
+//     table (with the group path) when tables are asked for.
+//   - diagrams: OpenDocument has no diagram of its own; a drawn diagram is shapes, connectors
+//     and groups, which the other kinds read.
+//   - notes: one text per text frame of the page's presentation:notes (the page thumbnail is
+//     not one), after the slide's shapes; groups and tables on the notes are not entered.
+//   - links: text:a targets in every text read (a shape's text, inside groups and tables even
+//     when those kinds are not asked for; the notes' only when notes are), draw:a around
+//     shapes, the targets of click actions (presentation:event-listener that shows a page, a
+//     web address or a mail) and of image map areas, in document order after the notes, as
+//     linkText() gives them.
+// Group members, table cells and notes shapes of one slide together are bounded by
+// maxShapesPerSlide; included text counts against maxTextBytes like a shape's text.
 
 #include "host/model/presentation.h"
 #include "host/model/read_limits.h"

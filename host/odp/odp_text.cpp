@@ -104,8 +104,12 @@ template <class Walker>
 class ParagraphText {
   public:
     ParagraphText(Walker& walker, std::uint32_t pageNumber, OdpTextBudget& budget,
-                  std::string& text)
-        : walker_(walker), pageNumber_(std::to_string(pageNumber)), budget_(budget), text_(text) {}
+                  std::string& text, std::vector<std::string>* linkTargets)
+        : walker_(walker),
+          pageNumber_(std::to_string(pageNumber)),
+          budget_(budget),
+          text_(text),
+          linkTargets_(linkTargets) {}
 
     void collect() {
         for (;;) {
@@ -142,6 +146,12 @@ class ParagraphText {
     void element() {
         switch (roleOf(walker_.name(), walker_)) {
             case Role::Container:
+                if (linkTargets_ != nullptr && walker_.is(XmlNamespace::OdfText, "a")) {
+                    const char* target = walker_.attribute(XmlNamespace::Xlink, "href");
+                    if (target != nullptr && *target != '\0') {
+                        linkTargets_->emplace_back(target);
+                    }
+                }
                 return;
             case Role::Spaces: {
                 const std::uint32_t count =
@@ -173,6 +183,7 @@ class ParagraphText {
     const std::string pageNumber_;
     OdpTextBudget& budget_;
     std::string& text_;
+    std::vector<std::string>* linkTargets_;
     // True at the start of the paragraph, so that leading whitespace is dropped.
     bool afterWhitespace_ = true;
 };
@@ -193,11 +204,13 @@ void OdpTextBudget::spendSpaces(std::uint64_t count) {
 
 template <class Walker>
 void appendOdpParagraph(Walker& walker, std::uint32_t pageNumber, OdpTextBudget& budget,
-                        std::string& text) {
-    ParagraphText<Walker>(walker, pageNumber, budget, text).collect();
+                        std::string& text, std::vector<std::string>* linkTargets) {
+    ParagraphText<Walker>(walker, pageNumber, budget, text, linkTargets).collect();
 }
 
-template void appendOdpParagraph(XmlStreamWalker&, std::uint32_t, OdpTextBudget&, std::string&);
-template void appendOdpParagraph(XmlTreeWalker&, std::uint32_t, OdpTextBudget&, std::string&);
+template void appendOdpParagraph(XmlStreamWalker&, std::uint32_t, OdpTextBudget&, std::string&,
+                                 std::vector<std::string>*);
+template void appendOdpParagraph(XmlTreeWalker&, std::uint32_t, OdpTextBudget&, std::string&,
+                                 std::vector<std::string>*);
 
 }  // namespace quorvane::host

@@ -15,6 +15,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "host/model/read_limits.h"
 #include "host/xml/xml_names.h"
@@ -42,9 +43,11 @@ class OdpTextBudget {
 
 // Appends the text of the paragraph the walker stands on (XmlStreamWalker, or XmlTreeWalker for
 // tests) to `text`, and moves the walker past it. `pageNumber` is the number a page-number
-// field shows. Throws ReadError (TooLarge) for nesting or text beyond the caps.
+// field shows. When `linkTargets` is given, the targets of the paragraph's hyperlinks (text:a
+// xlink:href, empty ones left out) are appended to it in order. Throws ReadError (TooLarge)
+// for nesting or text beyond the caps.
 template <class Walker>
 void appendOdpParagraph(Walker& walker, std::uint32_t pageNumber, OdpTextBudget& budget,
-                        std::string& text);
+                        std::string& text, std::vector<std::string>* linkTargets = nullptr);
 
 }  // namespace quorvane::host

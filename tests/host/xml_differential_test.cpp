@@ -20,17 +20,23 @@ namespace {
 namespace fs = std::filesystem;
 
 // The presentation as text, or the kind of refusal.
-std::string outcome(bool tree, const std::string& bytes) {
+std::string outcome(bool tree, const std::string& bytes, const host::ReadLimits& limits) {
     const auto span = std::as_bytes(std::span(bytes.data(), bytes.size()));
     try {
         const host::Presentation presentation =
-            tree ? host::readPresentationBytesWithXmlTree(span) : host::readPresentationBytes(span);
+            tree ? host::readPresentationBytesWithXmlTree(span, limits)
+                 : host::readPresentationBytes(span, limits);
         std::string out = presentation.format + "\n";
         for (const auto& slide : presentation.slides) {
             out += "slide\n";
             for (const auto& shape : slide.shapes) {
                 out += std::string(host::shapeKindName(shape.kind)) +
                        (shape.hasTextFrame ? " [" + shape.text + "]\n" : "\n");
+            }
+            for (const auto& included : slide.included) {
+                out += std::string(host::includedKindName(included.kind)) + " " +
+                       std::to_string(included.shape) + " " + std::to_string(included.row) + "," +
+                       std::to_string(included.column) + " [" + included.text + "]\n";
             }
         }
         return out;
@@ -51,7 +57,13 @@ void expectSameBothWays(const fs::path& folder) {
         std::ostringstream content;
         content << in.rdbuf();
         const std::string bytes = content.str();
-        EXPECT_EQ(outcome(false, bytes), outcome(true, bytes)) << entry.path();
+        // The exact reading, and the wider one with every kind.
+        host::ReadLimits wider;
+        wider.include = host::IncludedKinds::all();
+        for (const host::ReadLimits& limits : {host::ReadLimits{}, wider}) {
+            EXPECT_EQ(outcome(false, bytes, limits), outcome(true, bytes, limits))
+                << entry.path() << " including " << limits.include.names();
+        }
         ++compared;
     }
     EXPECT_GT(compared, 0u);
