@@ -31,6 +31,8 @@ enum class XmlNamespace : std::uint8_t {
     // Office 2010 drawing extensions (a14), which carry equations in text, and Office Math.
     Drawing2010,
     OfficeMath,
+    // DrawingML diagrams (SmartArt): the frame's reference to its data part, and that part.
+    DiagramML,
 };
 
 XmlNamespace classifyNamespace(std::string_view uri);

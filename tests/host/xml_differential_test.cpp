@@ -1,6 +1,6 @@
 // The streaming XML reader against the pugixml tree it replaced: every corpus deck and every
 // LibreOffice fixture must give the same slides, shapes and texts both ways, or be refused
-// both ways.
+// both ways; in the exact reading and with every kind of the wider reading.
 
 #include <gtest/gtest.h>
 
@@ -20,17 +20,24 @@ namespace {
 namespace fs = std::filesystem;
 
 // The presentation as text, or the kind of refusal.
-std::string outcome(bool tree, const std::string& bytes) {
+std::string outcome(bool tree, const std::string& bytes, const host::ReadLimits& limits) {
     const auto span = std::as_bytes(std::span(bytes.data(), bytes.size()));
     try {
         const host::Presentation presentation =
-            tree ? host::readPresentationBytesWithXmlTree(span) : host::readPresentationBytes(span);
+            tree ? host::readPresentationBytesWithXmlTree(span, limits)
+                 : host::readPresentationBytes(span, limits);
         std::string out = presentation.format + "\n";
         for (const auto& slide : presentation.slides) {
             out += "slide\n";
             for (const auto& shape : slide.shapes) {
                 out += std::string(host::shapeKindName(shape.kind)) +
                        (shape.hasTextFrame ? " [" + shape.text + "]\n" : "\n");
+            }
+            for (const auto& text : slide.included) {
+                out += std::string(host::includedKindName(text.kind)) + " " +
+                       std::to_string(text.shape) + " " + std::to_string(text.groupPath.size()) +
+                       " " + std::to_string(text.row) + " " + std::to_string(text.column) + " [" +
+                       text.text + "]\n";
             }
         }
         return out;
@@ -51,7 +58,12 @@ void expectSameBothWays(const fs::path& folder) {
         std::ostringstream content;
         content << in.rdbuf();
         const std::string bytes = content.str();
-        EXPECT_EQ(outcome(false, bytes), outcome(true, bytes)) << entry.path();
+        host::ReadLimits wider;
+        wider.include = host::IncludedKinds::all();
+        for (const host::ReadLimits& limits : {host::ReadLimits{}, wider}) {
+            EXPECT_EQ(outcome(false, bytes, limits), outcome(true, bytes, limits))
+                << entry.path() << " with " << limits.include.names();
+        }
         ++compared;
     }
     EXPECT_GT(compared, 0u);
