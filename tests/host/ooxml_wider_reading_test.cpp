@@ -75,6 +75,26 @@ TEST(OoxmlWiderReading, TablesGiveEachCellRowByRowWhereTheTableStands) {
     EXPECT_THAT(included(readSlide(everyKind(), "tables")),
                 ElementsAre("tables 2 r1c1 Name", "tables 2 r1c2 Address", "tables 2 r2c1 Bo",
                             "tables 2 r3c2 bo@x.org"));
+
+    // Merged cells are read by position, each with the text it holds.
+    const std::string cell =
+        "<a:tc{}><a:txBody><a:p><a:r><a:t>{}</a:t></a:r></a:p></a:txBody></a:tc>";
+    auto tc = [&](std::string attributes, std::string text) {
+        std::string xml = cell;
+        xml.replace(xml.find("{}"), 2, attributes);
+        xml.replace(xml.find("{}"), 2, text);
+        return xml;
+    };
+    SlidePlan merged;
+    merged.shapes = {rawShape(
+        "<p:graphicFrame><a:graphic><a:graphicData uri=\"http://schemas.openxmlformats.org/"
+        "drawingml/2006/table\"><a:tbl><a:tr>" +
+        tc(" gridSpan=\"2\"", "wide") + tc(" hMerge=\"1\"", "") + "</a:tr><a:tr>" +
+        tc(" rowSpan=\"2\"", "tall") + tc("", "b") + "</a:tr><a:tr>" + tc(" vMerge=\"1\"", "kept") +
+        tc("", "c") + "</a:tr></a:tbl></a:graphicData></a:graphic></p:graphicFrame>")};
+    EXPECT_THAT(included(readSlide(merged, "tables")),
+                ElementsAre("tables 1 r1c1 wide", "tables 1 r2c1 tall", "tables 1 r2c2 b",
+                            "tables 1 r3c1 kept", "tables 1 r3c2 c"));
 }
 
 TEST(OoxmlWiderReading, GroupsGiveTheirMembersAtAnyDepthWithTheirPath) {
