@@ -199,13 +199,12 @@ class PartCollector {
             case Role::Graphic:
                 return firstOf(walker.is(dml, "graphicData"), seenGraphicData_, Role::GraphicData);
             case Role::GraphicData:
-                if (include_.has(IncludedKind::Diagram) && walker.is(dgm, "relIds")) {
+                if (reads(IncludedKind::Diagram) && walker.is(dgm, "relIds")) {
                     noteDiagram(walker.attribute(XmlNamespace::OfficeRelationships, "dm"));
                     return std::nullopt;
                 }
-                return firstOf(
-                    (include_.has(IncludedKind::Table) || links) && walker.is(dml, "tbl"),
-                    seenTable_, Role::Table);
+                return firstOf((reads(IncludedKind::Table) || links) && walker.is(dml, "tbl"),
+                               seenTable_, Role::Table);
             case Role::Table:
                 if (!walker.is(dml, "tr")) {
                     return std::nullopt;
@@ -357,11 +356,17 @@ class PartCollector {
         ++column_;
         seenTextBody_ = false;
         paragraphCount_ = 0;
-        if (include_.has(IncludedKind::Table)) {
+        if (reads(IncludedKind::Table)) {
             startIncluded(IncludedKind::Table);
             slide_.included.back().row = row_;
             slide_.included.back().column = column_;
         }
+    }
+
+    // Whether texts of this kind are read here: inside a group, tables and diagrams are read
+    // only when groups are asked for too (links open groups for their own sake).
+    bool reads(IncludedKind kind) const {
+        return include_.has(kind) && (groups_.empty() || include_.has(IncludedKind::Group));
     }
 
     // The slide image and the slide number of a notes page show nothing of the speaker's own.

@@ -100,9 +100,11 @@ TEST(OoxmlWiderReading, TablesGiveEachCellRowByRowWhereTheTableStands) {
 TEST(OoxmlWiderReading, GroupsGiveTheirMembersAtAnyDepthWithTheirPath) {
     EXPECT_THAT(included(readSlide(everyKind(), "groups")),
                 ElementsAre("groups 3/1 in group", "groups 3/3/1 deeper\rtwo"));
-    // A table inside a group is read as a table when both are asked for.
+    // A table inside a group is read as a table when both are asked for, not for links alone.
     EXPECT_THAT(included(readSlide(everyKind(), "groups,tables")),
                 ::testing::Contains("tables 3/4 r1c1 grouped cell"));
+    EXPECT_THAT(included(readSlide(everyKind(), "tables,links")),
+                ::testing::Not(::testing::Contains("tables 3/4 r1c1 grouped cell")));
 }
 
 TEST(OoxmlWiderReading, DiagramsGiveTheirNodesFromTheDataPart) {
