@@ -4,10 +4,13 @@
 // Input starting with "PK" is a whole package. Mutated packages mostly fail their checksums
 // before any XML is parsed, so other input is one part placed in an otherwise valid package
 // with correct checksums: the first byte picks the slide, the presentation part or its
-// relationships, and the rest is that part's content.
+// relationships, the slide's relationships, its notes slide or its diagram's data, and the rest
+// is that part's content. Each input is read in the exact reading and with every kind of the
+// wider reading.
 
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <span>
 #include <string>
 #include <string_view>
@@ -29,10 +32,14 @@ void read(std::string_view bytes) {
     limits.ratioFloorBytes = 256 << 10;
     limits.maxXmlNodes = 400'000;
     limits.maxXmlDepth = 64;
-    try {
-        quorvane::host::readPresentationBytes(std::as_bytes(std::span(bytes.data(), bytes.size())),
-                                              limits);
-    } catch (const quorvane::host::ReadError&) {
+    for (bool wider : {false, true}) {
+        limits.include =
+            wider ? quorvane::host::IncludedKinds::all() : quorvane::host::IncludedKinds();
+        try {
+            quorvane::host::readPresentationBytes(
+                std::as_bytes(std::span(bytes.data(), bytes.size())), limits);
+        } catch (const quorvane::host::ReadError&) {
+        }
     }
 }
 
@@ -45,22 +52,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     std::string_view part = input.substr(1);
-    std::string_view slide = kSlide, presentation = kPresentation, rels = kPresentationRels;
-    switch (static_cast<unsigned char>(input[0]) % 3) {
-        case 0:
-            slide = part;
-            break;
-        case 1:
-            presentation = part;
-            break;
-        default:
-            rels = part;
-            break;
-    }
+    std::string_view slide = kWiderSlide, presentation = kPresentation, rels = kPresentationRels;
+    std::string_view slideRels = kWiderSlideRels, notes = kNotesSlide, diagram = kDiagramData;
+    std::string_view* const places[] = {&slide, &presentation, &rels, &slideRels, &notes, &diagram};
+    *places[static_cast<unsigned char>(input[0]) % std::size(places)] = part;
     read(quorvane::fuzzing::storedZip({{"_rels/.rels", kPackageRels},
                                        {"ppt/presentation.xml", presentation},
                                        {"ppt/_rels/presentation.xml.rels", rels},
                                        {"ppt/slides/slide1.xml", slide},
+                                       {"ppt/slides/_rels/slide1.xml.rels", slideRels},
+                                       {"ppt/notesSlides/notesSlide1.xml", notes},
+                                       {"ppt/diagrams/data1.xml", diagram},
                                        {"ppt/slides/slide2.xml", kSlide}}));
     return 0;
 }

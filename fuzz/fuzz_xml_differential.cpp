@@ -1,8 +1,9 @@
 // The streaming XML reader against the pugixml tree it replaced, on any bytes: the first byte
-// places the rest as a slide part, the presentation part or its relationships in an otherwise
-// valid .pptx, or as content.xml of an .odp, and its next bit asks for the wider reading of
-// every kind; both readers must agree: the same slides, shapes, texts and included texts, or
-// both refusing with the same kind of failure. Aborts on a disagreement.
+// places the rest as a slide part, the presentation part or its relationships, the slide's
+// relationships, notes slide or diagram data in an otherwise valid .pptx, or as content.xml of
+// an .odp, and both readers must agree, in the exact reading and with every kind of the wider
+// reading: the same slides, shapes and texts, or both refusing with the same kind of failure.
+// Aborts on a disagreement.
 //
 // One difference is by design: the streaming reader bounds nesting, attributes and names
 // wherever they are, skipped markup included, where the tree parsed whatever it was given and
@@ -31,11 +32,8 @@ namespace host = quorvane::host;
 
 constexpr std::string_view kOdpMimetype = "application/vnd.oasis.opendocument.presentation";
 
-host::ReadLimits fuzzLimits(bool wider = false) {
+host::ReadLimits fuzzLimits() {
     host::ReadLimits limits;
-    if (wider) {
-        limits.include = host::IncludedKinds::all();
-    }
     limits.maxPartBytes = 8 << 20;
     limits.maxTotalBytes = 32 << 20;
     limits.ratioFloorBytes = 256 << 10;
@@ -54,20 +52,25 @@ struct Outcome {
 
 Outcome read(const std::string& package, bool tree, bool wider) {
     const auto bytes = std::as_bytes(std::span(package.data(), package.size()));
+    host::ReadLimits limits = fuzzLimits();
+    limits.include = wider ? host::IncludedKinds::all() : host::IncludedKinds();
     Outcome outcome;
     try {
         const host::Presentation presentation =
-            tree ? host::readPresentationBytesWithXmlTree(bytes, fuzzLimits(wider))
-                 : host::readPresentationBytes(bytes, fuzzLimits(wider));
+            tree ? host::readPresentationBytesWithXmlTree(bytes, limits)
+                 : host::readPresentationBytes(bytes, limits);
         for (const auto& slide : presentation.slides) {
             outcome.text += "slide\n";
             for (const auto& shape : slide.shapes) {
                 outcome.text += std::string(host::shapeKindName(shape.kind)) +
                                 (shape.hasTextFrame ? " [" + shape.text + "]\n" : "\n");
             }
-            for (const auto& included : slide.included) {
-                outcome.text += std::string(host::includedKindName(included.kind)) + " " +
-                                std::to_string(included.shape) + " [" + included.text + "]\n";
+            for (const auto& text : slide.included) {
+                outcome.text += std::string(host::includedKindName(text.kind)) + " " +
+                                std::to_string(text.shape) + " " +
+                                std::to_string(text.groupPath.size()) + " " +
+                                std::to_string(text.row) + " " + std::to_string(text.column) +
+                                " [" + text.text + "]\n";
             }
         }
     } catch (const host::ReadError& error) {
@@ -139,26 +142,33 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view input(reinterpret_cast<const char*>(data), size);
     const std::string_view part = input.substr(1);
     std::string package;
-    const unsigned choice = static_cast<unsigned char>(input[0]) % 4;
+    const unsigned choice = static_cast<unsigned char>(input[0]) % 7;
     if (choice == 3) {
         package = storedZip({{"mimetype", kOdpMimetype}, {"content.xml", part}});
     } else {
-        std::string_view slide = kSlide, presentation = kPresentation, rels = kPresentationRels;
-        (choice == 0 ? slide : choice == 1 ? presentation : rels) = part;
+        std::string_view slide = kWiderSlide, presentation = kPresentation,
+                         rels = kPresentationRels, slideRels = kWiderSlideRels, notes = kNotesSlide,
+                         diagram = kDiagramData;
+        std::string_view* const places[] = {&slide,     &presentation, &rels,   nullptr,
+                                            &slideRels, &notes,        &diagram};
+        *places[choice] = part;
         package = storedZip({{"_rels/.rels", kPackageRels},
                              {"ppt/presentation.xml", presentation},
                              {"ppt/_rels/presentation.xml.rels", rels},
                              {"ppt/slides/slide1.xml", slide},
+                             {"ppt/slides/_rels/slide1.xml.rels", slideRels},
+                             {"ppt/notesSlides/notesSlide1.xml", notes},
+                             {"ppt/diagrams/data1.xml", diagram},
                              {"ppt/slides/slide2.xml", kSlide}});
     }
-    // The next bit of the first byte asks for the wider reading, every kind.
-    const bool wider = (static_cast<unsigned char>(input[0]) / 4) % 2 == 1;
-    const Outcome stream = read(package, false, wider);
-    const Outcome tree = read(package, true, wider);
-    if (!agree(stream, tree, part)) {
-        std::fprintf(stderr, "streaming reader:\n%s\ntree reader:\n%s\n", stream.text.c_str(),
-                     tree.text.c_str());
-        std::abort();
+    for (bool wider : {false, true}) {
+        const Outcome stream = read(package, false, wider);
+        const Outcome tree = read(package, true, wider);
+        if (!agree(stream, tree, part)) {
+            std::fprintf(stderr, "streaming reader:\n%s\ntree reader:\n%s\n", stream.text.c_str(),
+                         tree.text.c_str());
+            std::abort();
+        }
     }
     return 0;
 }

@@ -30,4 +30,48 @@ constexpr std::string_view kSlide =
     "<p:sp><p:txBody><a:p><a:r><a:t>a@example.com</a:t></a:r></a:p></p:txBody></p:sp>"
     "</p:spTree></p:cSld></p:sld>";
 
+// A slide with something of every kind the wider reading takes, and the parts it leads to:
+// its relationships, its notes slide and its diagram's data.
+constexpr std::string_view kWiderSlide =
+    "<p:sld xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/main\" "
+    "xmlns:p=\"http://schemas.openxmlformats.org/presentationml/2006/main\" "
+    "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\"><p:cSld>"
+    "<p:spTree><p:sp><p:nvSpPr><p:cNvPr id=\"2\" name=\"t\"><a:hlinkClick r:id=\"rId3\"/>"
+    "</p:cNvPr></p:nvSpPr><p:txBody><a:p><a:r><a:rPr><a:hlinkClick r:id=\"rId3\"/></a:rPr>"
+    "<a:t>a@example.com</a:t></a:r></a:p></p:txBody></p:sp>"
+    "<p:graphicFrame><a:graphic><a:graphicData uri=\"http://schemas.openxmlformats.org/"
+    "drawingml/2006/table\"><a:tbl><a:tr><a:tc><a:txBody><a:p><a:r><a:t>cell@example.com</a:t>"
+    "</a:r></a:p></a:txBody></a:tc><a:tc hMerge=\"1\"/></a:tr></a:tbl></a:graphicData>"
+    "</a:graphic></p:graphicFrame>"
+    "<p:grpSp><p:sp><p:txBody><a:p><a:r><a:t>group@example.com</a:t></a:r></a:p></p:txBody>"
+    "</p:sp><p:grpSp><p:sp><p:txBody><a:p><a:r><a:t>deep@example.com</a:t></a:r></a:p>"
+    "</p:txBody></p:sp></p:grpSp></p:grpSp>"
+    "<p:graphicFrame><a:graphic><a:graphicData uri=\"http://schemas.openxmlformats.org/"
+    "drawingml/2006/diagram\"><dgm:relIds xmlns:dgm=\"http://schemas.openxmlformats.org/"
+    "drawingml/2006/diagram\" r:dm=\"rId2\"/></a:graphicData></a:graphic></p:graphicFrame>"
+    "</p:spTree></p:cSld></p:sld>";
+
+constexpr std::string_view kWiderSlideRels =
+    "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+    "<Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/"
+    "relationships/notesSlide\" Target=\"../notesSlides/notesSlide1.xml\"/>"
+    "<Relationship Id=\"rId2\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/"
+    "relationships/diagramData\" Target=\"../diagrams/data1.xml\"/>"
+    "<Relationship Id=\"rId3\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/"
+    "relationships/hyperlink\" Target=\"mailto:link%40example.com\" TargetMode=\"External\"/>"
+    "</Relationships>";
+
+constexpr std::string_view kNotesSlide =
+    "<p:notes xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/main\" "
+    "xmlns:p=\"http://schemas.openxmlformats.org/presentationml/2006/main\"><p:cSld><p:spTree>"
+    "<p:sp><p:nvSpPr><p:nvPr><p:ph type=\"sldImg\"/></p:nvPr></p:nvSpPr></p:sp>"
+    "<p:sp><p:txBody><a:p><a:r><a:t>notes@example.com</a:t></a:r></a:p></p:txBody></p:sp>"
+    "</p:spTree></p:cSld></p:notes>";
+
+constexpr std::string_view kDiagramData =
+    "<dgm:dataModel xmlns:dgm=\"http://schemas.openxmlformats.org/drawingml/2006/diagram\" "
+    "xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/main\"><dgm:ptLst>"
+    "<dgm:pt modelId=\"1\"><dgm:t><a:p><a:r><a:t>node@example.com</a:t></a:r></a:p></dgm:t>"
+    "</dgm:pt></dgm:ptLst></dgm:dataModel>";
+
 }  // namespace quorvane::fuzzing

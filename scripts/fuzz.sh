@@ -39,7 +39,8 @@ seed_dir() {
     fi
     if [ "$target" = fuzz_xml_differential ]; then
         # One part each, behind the byte that places it: 0 slide, 1 presentation part,
-        # 2 its relationships, 3 OpenDocument content; 7 is content for the wider reading.
+        # 2 its relationships, 3 OpenDocument content, 4 the slide's relationships, 5 its notes
+        # slide, 6 its diagram's data.
         local n=0 f
         find "$corpus" "$root/tests/fixtures" -type f -size -300k \
             \( -iname '*.pptx' -o -iname '*.odp' \) 2>/dev/null | head -n 40 | while read -r f; do
@@ -48,7 +49,9 @@ seed_dir() {
             { printf '\001'; unzip -p "$f" ppt/presentation.xml; } > "$dir/presentation$n" 2>/dev/null || true
             { printf '\002'; unzip -p "$f" ppt/_rels/presentation.xml.rels; } > "$dir/rels$n" 2>/dev/null || true
             { printf '\003'; unzip -p "$f" content.xml; } > "$dir/content$n" 2>/dev/null || true
-            { printf '\007'; unzip -p "$f" content.xml; } > "$dir/wider$n" 2>/dev/null || true
+            { printf '\004'; unzip -p "$f" ppt/slides/_rels/slide1.xml.rels; } > "$dir/slide-rels$n" 2>/dev/null || true
+            { printf '\005'; unzip -p "$f" ppt/notesSlides/notesSlide1.xml; } > "$dir/notes$n" 2>/dev/null || true
+            { printf '\006'; unzip -p "$f" ppt/diagrams/data1.xml; } > "$dir/diagram$n" 2>/dev/null || true
         done
         find "$dir" -type f -size -2c -delete
         echo "$dir"

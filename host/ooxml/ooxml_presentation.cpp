@@ -5,9 +5,10 @@
 #include <string_view>
 #include <vector>
 
+#include "host/model/read_failures.h"
+#include "host/ooxml/ooxml_related_parts.h"
 #include "host/ooxml/ooxml_slide.h"
 #include "host/ooxml/opc_relationships.h"
-#include "host/model/read_failures.h"
 #include "host/xml/xml_stream_walker.h"
 #include "host/xml/xml_tree_walker.h"
 
@@ -141,9 +142,18 @@ Slide readSlidePart(ZipPackage& package, const Relationships& relationships, con
     if (!bytes) {
         throw corruptError("the slide part " + relationship->target + " is missing");
     }
-    Walker walker(std::move(*bytes), relationship->target, limits);
-    return readWholePart(
-        walker, [&] { return readOoxmlSlide(walker, limits, slideNumber, textBytesBefore); });
+    OoxmlSlideReferences references;
+    Slide slide = [&] {
+        Walker walker(std::move(*bytes), relationship->target, limits);
+        return readWholePart(walker, [&] {
+            return readOoxmlSlide(walker, limits, slideNumber, textBytesBefore, &references);
+        });
+    }();
+    if (!limits.include.empty()) {
+        readOoxmlRelatedTexts<Walker>(package, relationship->target, references, slideNumber,
+                                      textBytesBefore, limits, slide);
+    }
+    return slide;
 }
 
 }  // namespace
@@ -176,9 +186,7 @@ std::optional<Presentation> readOoxmlPresentation(ZipPackage& package, const Rea
     for (const std::string& id : slideIds) {
         Slide& slide = presentation.slides.emplace_back(
             readSlidePart<Walker>(package, *relationships, id, slideNumber++, textBytes, limits));
-        for (const Shape& shape : slide.shapes) {
-            textBytes += shape.text.size();
-        }
+        textBytes += ooxmlSlideTextBytes(slide);
     }
     return presentation;
 }

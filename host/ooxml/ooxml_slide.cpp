@@ -3,6 +3,7 @@
 #include <cstring>
 #include <optional>
 #include <string>
+#include <unordered_set>
 
 #include "host/model/read_failures.h"
 #include "host/xml/xml_stream_walker.h"
@@ -11,16 +12,34 @@
 namespace quorvane::host {
 namespace {
 
-// Depths of the elements that matter, counted from the slide's root element. Everything else
-// is skipped as soon as it is met, so a depth alone tells where the walk is.
-enum Depth : std::uint32_t {
-    kCommonSlideData = 2,  // p:cSld
-    kShapeTree = 3,        // p:spTree
-    kShape = 4,            // p:sp, p:pic, ... (nothing inside a group counts)
-    kTextBody = 5,         // p:txBody of a p:sp
-    kParagraph = 6,        // a:p
-    kRun = 7,              // a:r, a:fld, a:br
-    kRunText = 8,          // a:t
+// The parts read with the same walk: they keep text in the same DrawingML text bodies.
+enum class PartKind : std::uint8_t { Slide, Notes, DiagramData };
+
+// What an entered element is. The walk keeps the role of each open element by its depth, so an
+// element is judged by its parent's role; everything without a role is skipped when met.
+enum class Role : std::uint8_t {
+    Root,
+    CommonSlideData,        // p:cSld
+    ShapeTree,              // p:spTree: its shapes are the slide's top-level shapes
+    Group,                  // p:grpSp, entered for its members
+    TextShape,              // p:sp
+    OtherShape,             // p:pic, p:cxnSp, p:contentPart: entered for their hyperlinks only
+    NonVisual,              // p:nvSpPr and its kin
+    DrawingProperties,      // p:cNvPr, which may carry the shape's hyperlinks
+    ApplicationProperties,  // p:nvPr, which says whether a shape is a placeholder
+    Frame,                  // p:graphicFrame
+    Graphic,                // a:graphic
+    GraphicData,            // a:graphicData
+    Table,                  // a:tbl
+    TableRow,               // a:tr
+    TableCell,              // a:tc
+    TextBody,               // p:txBody, a:txBody, dgm:t
+    Paragraph,              // a:p
+    Run,                    // a:r, a:fld
+    RunProperties,          // a:rPr, which may carry the run's hyperlinks
+    Equation,               // a14:m: its characters are read as a run of the paragraph
+    PointList,              // dgm:ptLst
+    Point,                  // dgm:pt, a diagram node
 };
 
 template <class Walker>
@@ -45,6 +64,18 @@ std::optional<ShapeKind> shapeKindOf(const Walker& walker) {
     return std::nullopt;
 }
 
+template <class Walker>
+bool isNonVisualProperties(const Walker& walker) {
+    static constexpr std::string_view names[] = {
+        "nvSpPr", "nvGrpSpPr", "nvPicPr", "nvGraphicFramePr", "nvCxnSpPr", "nvContentPartPr"};
+    for (std::string_view local : names) {
+        if (walker.is(XmlNamespace::PresentationML, local)) {
+            return true;
+        }
+    }
+    return false;
+}
+
 // A slide-number field caches whatever number its writer last showed (LibreOffice writes a
 // stand-in, "<number>"); the object model gives the slide's own number instead. Other fields,
 // dates among them, show their cached text.
@@ -54,150 +85,498 @@ bool isSlideNumberField(const Walker& field) {
     return type != nullptr && std::strcmp(type, "slidenum") == 0;
 }
 
-// Collects the shapes of one slide while the walker goes through it.
+std::string sizeText(std::uint64_t bytes) {
+    return bytes >= (1u << 20) ? std::to_string(bytes >> 20) + " MB"
+                               : std::to_string(bytes) + " bytes";
+}
+
+// Collects the shapes of one slide, and what the wider reading asks for, while the walker goes
+// through it; or the text frames of a notes slide, or the nodes of a diagram's data.
 template <class Walker>
-class SlideCollector {
+class PartCollector {
   public:
-    SlideCollector(const ReadLimits& limits, std::int64_t slideNumber,
-                   std::uint64_t textBytesBefore)
-        : limits_(limits), slideNumber_(std::to_string(slideNumber)), textBytes_(textBytesBefore) {}
+    PartCollector(PartKind part, const ReadLimits& limits, std::int64_t slideNumber,
+                  std::uint64_t textBytesBefore, OoxmlSlideReferences* references)
+        : part_(part),
+          limits_(limits),
+          include_(part == PartKind::Slide ? limits.include : IncludedKinds{}),
+          references_(references),
+          slideNumber_(std::to_string(slideNumber)),
+          textBytes_(textBytesBefore),
+          roles_{Role::Root, Role::Root} {}
 
     // Checked as the text grows, so that a file's text never gets far past the limit.
     void visit(Walker& walker) {
         visitNode(walker);
-        if (!slide_.shapes.empty() && textBytes_ + currentText().size() > limits_.maxTextBytes) {
-            const std::uint64_t limit = limits_.maxTextBytes;
-            throw tooLargeError("its slides hold more than " +
-                                (limit >= (1u << 20) ? std::to_string(limit >> 20) + " MB"
-                                                     : std::to_string(limit) + " bytes") +
-                                " of text");
+        const std::string* text = sink();
+        if (textBytes_ + (text == nullptr ? 0 : text->size()) > limits_.maxTextBytes) {
+            throwTextTooLarge(limits_);
         }
     }
 
-    Slide take() { return std::move(slide_); }
+    Slide take() {
+        finishTarget();
+        return std::move(slide_);
+    }
 
   private:
-    void visitNode(Walker& walker) {
-        constexpr auto pml = XmlNamespace::PresentationML;
-        constexpr auto dml = XmlNamespace::DrawingML;
-        if (inEquation_) {
-            if (walker.depth() > kRun) {
-                visitInsideEquation(walker);
-                return;
-            }
-            inEquation_ = false;
-        }
-        switch (walker.depth()) {
-            case kCommonSlideData:
-                walker.enterFirstOnly(walker.is(pml, "cSld"), seenSlideData_);
-                break;
-            case kShapeTree:
-                walker.enterFirstOnly(walker.is(pml, "spTree"), seenShapeTree_);
-                break;
-            case kShape:
-                visitShape(walker);
-                break;
-            case kTextBody:
-                walker.enterFirstOnly(walker.is(pml, "txBody"), seenTextBody_);
-                break;
-            case kParagraph:
-                if (!walker.is(dml, "p")) {
-                    walker.skipChildren();
-                    break;
-                }
-                if (paragraphCount_++ > 0) {
-                    currentText() += '\r';
-                }
-                break;
-            case kRun:
-                if (walker.is(dml, "br")) {
-                    currentText() += '\v';
-                    walker.skipChildren();
-                } else if (walker.is(dml, "fld") && isSlideNumberField(walker)) {
-                    currentText() += slideNumber_;
-                    walker.skipChildren();
-                } else if (walker.is(XmlNamespace::Drawing2010, "m")) {
-                    // An equation, met only inside a Choice that requires a14: its characters
-                    // are read as a run of the paragraph.
-                    inEquation_ = true;
-                } else if (!walker.is(dml, "r") && !walker.is(dml, "fld")) {
-                    walker.skipChildren();
-                }
-                break;
-            case kRunText:
-                if (walker.is(dml, "t")) {
-                    walker.appendText(currentText());
-                }
-                walker.skipChildren();
-                break;
-            default:
-                walker.skipChildren();
-                break;
-        }
-    }
+    enum class Target : std::uint8_t { None, Shape, Included };
+    struct OpenGroup {
+        std::uint32_t depth;
+        int members;
+    };
 
-    void visitShape(Walker& walker) {
-        std::optional<ShapeKind> kind = shapeKindOf(walker);
-        if (!kind) {
-            walker.skipChildren();  // group properties, extension lists, unknown markup
+    void visitNode(Walker& walker) {
+        const std::uint32_t depth = walker.depth();
+        while (!groups_.empty() && groups_.back().depth >= depth) {
+            groups_.pop_back();
+        }
+        const std::optional<Role> role = roleOf(walker, roles_[depth - 1]);
+        if (!role) {
+            walker.skipChildren();
             return;
         }
-        if (slide_.shapes.size() >= limits_.maxShapesPerSlide) {
-            throw tooLargeError("a slide has more than " +
-                                std::to_string(limits_.maxShapesPerSlide) + " shapes");
+        if (roles_.size() <= depth) {
+            roles_.resize(depth + 1);
         }
-        if (!slide_.shapes.empty()) {
-            textBytes_ += currentText().size();
+        roles_[depth] = *role;
+    }
+
+    // The role of the current element, whose parent has `parent`; nothing to skip it.
+    std::optional<Role> roleOf(Walker& walker, Role parent) {
+        constexpr auto pml = XmlNamespace::PresentationML;
+        constexpr auto dml = XmlNamespace::DrawingML;
+        constexpr auto dgm = XmlNamespace::DiagramML;
+        const bool links = include_.has(IncludedKind::Link);
+        switch (parent) {
+            case Role::Root:
+                if (part_ == PartKind::DiagramData) {
+                    return firstOf(walker.is(dgm, "ptLst"), seenSlideData_, Role::PointList);
+                }
+                return firstOf(walker.is(pml, "cSld"), seenSlideData_, Role::CommonSlideData);
+            case Role::CommonSlideData:
+                return firstOf(walker.is(pml, "spTree"), seenShapeTree_, Role::ShapeTree);
+            case Role::ShapeTree:
+                return visitShape(walker, false);
+            case Role::Group:
+                if (links && walker.is(pml, "nvGrpSpPr")) {
+                    return Role::NonVisual;
+                }
+                return visitShape(walker, true);
+            case Role::TextShape:
+                if ((links || part_ == PartKind::Notes) && walker.is(pml, "nvSpPr")) {
+                    return Role::NonVisual;
+                }
+                return firstOf(walker.is(pml, "txBody"), seenTextBody_, Role::TextBody);
+            case Role::OtherShape:
+            case Role::Frame:
+                if (links && isNonVisualProperties(walker)) {
+                    return Role::NonVisual;
+                }
+                if (parent == Role::Frame) {
+                    return firstOf(walker.is(dml, "graphic"), seenGraphic_, Role::Graphic);
+                }
+                return std::nullopt;
+            case Role::NonVisual:
+                if (links && walker.is(pml, "cNvPr")) {
+                    return Role::DrawingProperties;
+                }
+                if (part_ == PartKind::Notes && walker.is(pml, "nvPr")) {
+                    return Role::ApplicationProperties;
+                }
+                return std::nullopt;
+            case Role::DrawingProperties:
+            case Role::RunProperties:
+                if (walker.is(dml, "hlinkClick") || walker.is(dml, "hlinkMouseOver")) {
+                    noteLink(walker.attribute(XmlNamespace::OfficeRelationships, "id"));
+                }
+                return std::nullopt;
+            case Role::ApplicationProperties:
+                if (walker.is(pml, "ph")) {
+                    skipNotesPlaceholder(walker.rawAttribute("type"));
+                }
+                return std::nullopt;
+            case Role::Graphic:
+                return firstOf(walker.is(dml, "graphicData"), seenGraphicData_, Role::GraphicData);
+            case Role::GraphicData:
+                if (reads(IncludedKind::Diagram) && walker.is(dgm, "relIds")) {
+                    noteDiagram(walker.attribute(XmlNamespace::OfficeRelationships, "dm"));
+                    return std::nullopt;
+                }
+                return firstOf((reads(IncludedKind::Table) || links) && walker.is(dml, "tbl"),
+                               seenTable_, Role::Table);
+            case Role::Table:
+                if (!walker.is(dml, "tr")) {
+                    return std::nullopt;
+                }
+                ++row_;
+                column_ = 0;
+                return Role::TableRow;
+            case Role::TableRow:
+                if (!walker.is(dml, "tc")) {
+                    return std::nullopt;
+                }
+                startCell();
+                return Role::TableCell;
+            case Role::TableCell:
+                return firstOf(walker.is(dml, "txBody"), seenTextBody_, Role::TextBody);
+            case Role::TextBody:
+                if (!walker.is(dml, "p")) {
+                    return std::nullopt;
+                }
+                if (paragraphCount_++ > 0) {
+                    append('\r');
+                }
+                return Role::Paragraph;
+            case Role::Paragraph:
+                return visitParagraphChild(walker);
+            case Role::Run:
+                if (walker.is(dml, "t")) {
+                    if (std::string* text = sink()) {
+                        walker.appendText(*text);
+                    }
+                    return std::nullopt;
+                }
+                if (links && walker.is(dml, "rPr")) {
+                    return Role::RunProperties;
+                }
+                return std::nullopt;
+            case Role::Equation:
+                // The characters of an equation are the texts of its runs (m:t), in document
+                // order, whatever structures (fractions, scripts, radicals) hold them.
+                if (walker.is(XmlNamespace::OfficeMath, "t")) {
+                    if (std::string* text = sink()) {
+                        walker.appendText(*text);
+                    }
+                    return std::nullopt;
+                }
+                return Role::Equation;
+            case Role::PointList:
+                if (!walker.is(dgm, "pt")) {
+                    return std::nullopt;
+                }
+                countIncluded("a diagram has more than " +
+                              std::to_string(limits_.maxShapesPerSlide) + " nodes");
+                finishTarget();
+                startIncluded(IncludedKind::Diagram);
+                seenTextBody_ = false;
+                paragraphCount_ = 0;
+                return Role::Point;
+            case Role::Point:
+                return firstOf(walker.is(dgm, "t"), seenTextBody_, Role::TextBody);
         }
-        Shape& shape = slide_.shapes.emplace_back();
-        shape.kind = *kind;
-        shape.hasTextFrame = *kind == ShapeKind::Shape;
+        return std::nullopt;
+    }
+
+    // The first of an element that should appear once; repeats are skipped.
+    static std::optional<Role> firstOf(bool wanted, bool& seen, Role role) {
+        if (!wanted || seen) {
+            return std::nullopt;
+        }
+        seen = true;
+        return role;
+    }
+
+    std::optional<Role> visitParagraphChild(Walker& walker) {
+        constexpr auto dml = XmlNamespace::DrawingML;
+        if (walker.is(dml, "br")) {
+            append('\v');
+            return std::nullopt;
+        }
+        if (walker.is(dml, "fld") && isSlideNumberField(walker)) {
+            if (std::string* text = sink()) {
+                *text += slideNumber_;
+            }
+            return std::nullopt;
+        }
+        if (walker.is(XmlNamespace::Drawing2010, "m")) {
+            // An equation, met only inside a Choice that requires a14.
+            return Role::Equation;
+        }
+        if (walker.is(dml, "r") || walker.is(dml, "fld")) {
+            return Role::Run;
+        }
+        return std::nullopt;
+    }
+
+    // A shape of the shape tree (inGroup: of a group inside it). Top-level shapes are the
+    // slide's shapes; members of groups are read as included texts when groups are asked for.
+    std::optional<Role> visitShape(Walker& walker, bool inGroup) {
+        const std::optional<ShapeKind> kind = shapeKindOf(walker);
+        if (!kind) {
+            return std::nullopt;  // group properties, extension lists, unknown markup
+        }
+        finishTarget();
+        if (!inGroup) {
+            if (slide_.shapes.size() >= limits_.maxShapesPerSlide) {
+                throw tooLargeError("a slide has more than " +
+                                    std::to_string(limits_.maxShapesPerSlide) + " shapes");
+            }
+            Shape& shape = slide_.shapes.emplace_back();
+            shape.kind = *kind;
+            shape.hasTextFrame = *kind == ShapeKind::Shape;
+            target_ = Target::Shape;
+        } else {
+            countIncluded(tooManyIncluded());
+            ++groups_.back().members;
+            if (*kind == ShapeKind::Shape && include_.has(IncludedKind::Group)) {
+                startIncluded(IncludedKind::Group);
+            }
+        }
+        seenTextBody_ = false;
+        seenGraphic_ = false;
+        seenGraphicData_ = false;
+        seenTable_ = false;
+        paragraphCount_ = 0;
+        row_ = 0;
+        const bool links = include_.has(IncludedKind::Link);
+        switch (*kind) {
+            case ShapeKind::Shape:
+                return Role::TextShape;
+            case ShapeKind::Group:
+                if (!include_.has(IncludedKind::Group) && !links) {
+                    return std::nullopt;
+                }
+                groups_.push_back({walker.depth(), 0});
+                return Role::Group;
+            case ShapeKind::GraphicFrame:
+                if (!include_.has(IncludedKind::Table) && !include_.has(IncludedKind::Diagram) &&
+                    !links) {
+                    return std::nullopt;
+                }
+                return Role::Frame;
+            default:
+                return links ? std::optional<Role>(Role::OtherShape) : std::nullopt;
+        }
+    }
+
+    void startCell() {
+        countIncluded(tooManyIncluded());
+        finishTarget();
+        ++column_;
         seenTextBody_ = false;
         paragraphCount_ = 0;
-        if (!shape.hasTextFrame) {
-            walker.skipChildren();
+        if (reads(IncludedKind::Table)) {
+            startIncluded(IncludedKind::Table);
+            slide_.included.back().row = row_;
+            slide_.included.back().column = column_;
         }
     }
 
-    // The characters of an equation are the texts of its runs (m:t), in document order,
-    // whatever structures (fractions, scripts, radicals) hold them.
-    void visitInsideEquation(Walker& walker) {
-        if (walker.is(XmlNamespace::OfficeMath, "t")) {
-            walker.appendText(currentText());
-            walker.skipChildren();
+    // Whether texts of this kind are read here: inside a group, tables and diagrams are read
+    // only when groups are asked for too (links open groups for their own sake).
+    bool reads(IncludedKind kind) const {
+        return include_.has(kind) && (groups_.empty() || include_.has(IncludedKind::Group));
+    }
+
+    // The slide image and the slide number of a notes page show nothing of the speaker's own.
+    void skipNotesPlaceholder(const char* type) {
+        if (type != nullptr &&
+            (std::strcmp(type, "sldImg") == 0 || std::strcmp(type, "sldNum") == 0)) {
+            finishTarget();
+            slide_.shapes.back().hasTextFrame = false;
         }
     }
 
-    std::string& currentText() { return slide_.shapes.back().text; }
+    void noteLink(const char* id) {
+        if (references_ == nullptr || id == nullptr || *id == '\0' ||
+            !seenLinks_.insert(id).second) {
+            return;
+        }
+        countIncluded(tooManyIncluded());
+        references_->links.emplace_back(id);
+    }
 
+    void noteDiagram(const char* id) {
+        if (references_ == nullptr || id == nullptr || *id == '\0') {
+            return;
+        }
+        finishTarget();
+        references_->diagrams.push_back({slide_.included.size(), std::string(id),
+                                         static_cast<int>(slide_.shapes.size()), groupPath()});
+    }
+
+    std::string tooManyIncluded() const {
+        return "a slide has more than " + std::to_string(limits_.maxShapesPerSlide) +
+               " table cells, grouped shapes and hyperlinks";
+    }
+
+    void countIncluded(const std::string& failure) {
+        if (++includedCount_ > limits_.maxShapesPerSlide) {
+            throw tooLargeError(failure);
+        }
+    }
+
+    std::vector<int> groupPath() const {
+        std::vector<int> path;
+        path.reserve(groups_.size());
+        for (const OpenGroup& group : groups_) {
+            path.push_back(group.members);
+        }
+        return path;
+    }
+
+    // Group paths are kept with the text, so they count with it: deep groups of many members
+    // cost memory as text does.
+    void startIncluded(IncludedKind kind) {
+        IncludedText& text = slide_.included.emplace_back();
+        text.kind = kind;
+        text.shape = part_ == PartKind::Slide ? static_cast<int>(slide_.shapes.size()) : 0;
+        text.groupPath = groupPath();
+        textBytes_ += text.groupPath.size() * sizeof(int);
+        target_ = Target::Included;
+    }
+
+    // Ends the text being read: its bytes join those before it, and an empty included text
+    // is dropped.
+    void finishTarget() {
+        if (target_ == Target::Shape) {
+            textBytes_ += slide_.shapes.back().text.size();
+        } else if (target_ == Target::Included) {
+            IncludedText& text = slide_.included.back();
+            if (text.text.empty()) {
+                textBytes_ -= text.groupPath.size() * sizeof(int);
+                slide_.included.pop_back();
+            } else {
+                textBytes_ += text.text.size();
+            }
+        }
+        target_ = Target::None;
+    }
+
+    // Where the text read now goes; null when it is read for its hyperlinks only.
+    std::string* sink() {
+        switch (target_) {
+            case Target::Shape:
+                return &slide_.shapes.back().text;
+            case Target::Included:
+                return &slide_.included.back().text;
+            case Target::None:
+                break;
+        }
+        return nullptr;
+    }
+
+    void append(char c) {
+        if (std::string* text = sink()) {
+            *text += c;
+        }
+    }
+
+    const PartKind part_;
     const ReadLimits& limits_;
+    const IncludedKinds include_;
+    OoxmlSlideReferences* const references_;
     const std::string slideNumber_;
-    // Text of the file's earlier slides and of this slide's shapes before the current one.
+    // Text of the file's earlier slides and of this part's texts before the current one.
     std::uint64_t textBytes_;
     Slide slide_;
+    Target target_ = Target::None;
+    std::vector<Role> roles_;  // of the open elements, by depth
+    std::vector<OpenGroup> groups_;
+    std::unordered_set<std::string> seenLinks_;
+    std::uint64_t includedCount_ = 0;
     bool seenSlideData_ = false;
     bool seenShapeTree_ = false;
     bool seenTextBody_ = false;
+    bool seenGraphic_ = false;
+    bool seenGraphicData_ = false;
+    bool seenTable_ = false;
     std::size_t paragraphCount_ = 0;
-    bool inEquation_ = false;
+    int row_ = 0;
+    int column_ = 0;
 };
 
-}  // namespace
-
 template <class Walker>
-Slide readOoxmlSlide(Walker& walker, const ReadLimits& limits, std::int64_t slideNumber,
-                     std::uint64_t textBytesBefore) {
-    if (!walker.next() || !walker.is(XmlNamespace::PresentationML, "sld")) {
-        throw corruptError("the part " + walker.partName() + " is not a slide");
+Slide collectPart(Walker& walker, PartKind part, const ReadLimits& limits, std::int64_t slideNumber,
+                  std::uint64_t textBytesBefore, OoxmlSlideReferences* references) {
+    bool rootFits = walker.next();
+    switch (part) {
+        case PartKind::Slide:
+            rootFits = rootFits && walker.is(XmlNamespace::PresentationML, "sld");
+            break;
+        case PartKind::Notes:
+            rootFits = rootFits && walker.is(XmlNamespace::PresentationML, "notes");
+            break;
+        case PartKind::DiagramData:
+            rootFits = rootFits && walker.is(XmlNamespace::DiagramML, "dataModel");
+            break;
     }
-    SlideCollector<Walker> collector(limits, slideNumber, textBytesBefore);
+    if (!rootFits) {
+        static constexpr const char* what[] = {"a slide", "a notes slide", "a diagram's data"};
+        throw corruptError("the part " + walker.partName() + " is not " +
+                           what[static_cast<int>(part)]);
+    }
+    PartCollector<Walker> collector(part, limits, slideNumber, textBytesBefore, references);
     while (walker.next()) {
         collector.visit(walker);
     }
     return collector.take();
 }
 
-template Slide readOoxmlSlide(XmlStreamWalker&, const ReadLimits&, std::int64_t, std::uint64_t);
-template Slide readOoxmlSlide(XmlTreeWalker&, const ReadLimits&, std::int64_t, std::uint64_t);
+}  // namespace
+
+template <class Walker>
+Slide readOoxmlSlide(Walker& walker, const ReadLimits& limits, std::int64_t slideNumber,
+                     std::uint64_t textBytesBefore, OoxmlSlideReferences* references) {
+    return collectPart(walker, PartKind::Slide, limits, slideNumber, textBytesBefore, references);
+}
+
+template <class Walker>
+std::vector<std::string> readOoxmlNotesTexts(Walker& walker, const ReadLimits& limits,
+                                             std::int64_t slideNumber,
+                                             std::uint64_t textBytesBefore) {
+    Slide notes =
+        collectPart(walker, PartKind::Notes, limits, slideNumber, textBytesBefore, nullptr);
+    std::vector<std::string> texts;
+    for (Shape& shape : notes.shapes) {
+        if (shape.hasTextFrame && !shape.text.empty()) {
+            texts.push_back(std::move(shape.text));
+        }
+    }
+    return texts;
+}
+
+template <class Walker>
+std::vector<std::string> readOoxmlDiagramTexts(Walker& walker, const ReadLimits& limits,
+                                               std::int64_t slideNumber,
+                                               std::uint64_t textBytesBefore) {
+    Slide data =
+        collectPart(walker, PartKind::DiagramData, limits, slideNumber, textBytesBefore, nullptr);
+    std::vector<std::string> texts;
+    texts.reserve(data.included.size());
+    for (IncludedText& node : data.included) {
+        texts.push_back(std::move(node.text));
+    }
+    return texts;
+}
+
+std::uint64_t ooxmlSlideTextBytes(const Slide& slide) {
+    std::uint64_t bytes = 0;
+    for (const Shape& shape : slide.shapes) {
+        bytes += shape.text.size();
+    }
+    for (const IncludedText& text : slide.included) {
+        bytes += text.text.size() + text.groupPath.size() * sizeof(int);
+    }
+    return bytes;
+}
+
+void throwTextTooLarge(const ReadLimits& limits) {
+    throw tooLargeError("its slides hold more than " + sizeText(limits.maxTextBytes) + " of text");
+}
+
+template Slide readOoxmlSlide(XmlStreamWalker&, const ReadLimits&, std::int64_t, std::uint64_t,
+                              OoxmlSlideReferences*);
+template Slide readOoxmlSlide(XmlTreeWalker&, const ReadLimits&, std::int64_t, std::uint64_t,
+                              OoxmlSlideReferences*);
+template std::vector<std::string> readOoxmlNotesTexts(XmlStreamWalker&, const ReadLimits&,
+                                                      std::int64_t, std::uint64_t);
+template std::vector<std::string> readOoxmlNotesTexts(XmlTreeWalker&, const ReadLimits&,
+                                                      std::int64_t, std::uint64_t);
+template std::vector<std::string> readOoxmlDiagramTexts(XmlStreamWalker&, const ReadLimits&,
+                                                        std::int64_t, std::uint64_t);
+template std::vector<std::string> readOoxmlDiagramTexts(XmlTreeWalker&, const ReadLimits&,
+                                                        std::int64_t, std::uint64_t);
 
 }  // namespace quorvane::host

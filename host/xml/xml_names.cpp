@@ -52,6 +52,8 @@ XmlNamespace classifyNamespace(std::string_view uri) {
         {"http://schemas.microsoft.com/office/drawing/2010/main", XmlNamespace::Drawing2010},
         {"http://schemas.openxmlformats.org/officeDocument/2006/math", XmlNamespace::OfficeMath},
         {"http://www.w3.org/1999/xlink", XmlNamespace::Xlink},
+        {"http://schemas.openxmlformats.org/drawingml/2006/diagram", XmlNamespace::DiagramML},
+        {"http://purl.oclc.org/ooxml/drawingml/diagram", XmlNamespace::DiagramML},
     };
     if (uri.empty()) {
         return XmlNamespace::None;

@@ -33,6 +33,8 @@ enum class XmlNamespace : std::uint8_t {
     OfficeMath,
     // Link targets of OpenDocument (xlink:href).
     Xlink,
+    // DrawingML diagrams (SmartArt): the frame's reference to its data part, and that part.
+    DiagramML,
 };
 
 XmlNamespace classifyNamespace(std::string_view uri);

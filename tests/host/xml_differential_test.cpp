@@ -1,6 +1,6 @@
 // The streaming XML reader against the pugixml tree it replaced: every corpus deck and every
 // LibreOffice fixture must give the same slides, shapes and texts both ways, or be refused
-// both ways.
+// both ways; in the exact reading and with every kind of the wider reading.
 
 #include <gtest/gtest.h>
 
@@ -33,10 +33,11 @@ std::string outcome(bool tree, const std::string& bytes, const host::ReadLimits&
                 out += std::string(host::shapeKindName(shape.kind)) +
                        (shape.hasTextFrame ? " [" + shape.text + "]\n" : "\n");
             }
-            for (const auto& included : slide.included) {
-                out += std::string(host::includedKindName(included.kind)) + " " +
-                       std::to_string(included.shape) + " " + std::to_string(included.row) + "," +
-                       std::to_string(included.column) + " [" + included.text + "]\n";
+            for (const auto& text : slide.included) {
+                out += std::string(host::includedKindName(text.kind)) + " " +
+                       std::to_string(text.shape) + " " + std::to_string(text.groupPath.size()) +
+                       " " + std::to_string(text.row) + " " + std::to_string(text.column) + " [" +
+                       text.text + "]\n";
             }
         }
         return out;
@@ -57,12 +58,11 @@ void expectSameBothWays(const fs::path& folder) {
         std::ostringstream content;
         content << in.rdbuf();
         const std::string bytes = content.str();
-        // The exact reading, and the wider one with every kind.
         host::ReadLimits wider;
         wider.include = host::IncludedKinds::all();
         for (const host::ReadLimits& limits : {host::ReadLimits{}, wider}) {
             EXPECT_EQ(outcome(false, bytes, limits), outcome(true, bytes, limits))
-                << entry.path() << " including " << limits.include.names();
+                << entry.path() << " with " << limits.include.names();
         }
         ++compared;
     }

@@ -74,7 +74,7 @@ class SlideXml {
     std::string shape(const ShapePlan& shape) {
         switch (shape.kind) {
             case ShapePlan::Kind::TextBox:
-                return textShape(shape.paragraphs, "");
+                return textShape(shape.paragraphs, "", shape.link);
             case ShapePlan::Kind::EmptyPlaceholder:
                 return textShape({Paragraph{}}, "<" + p("ph") + " type=\"title\"/>");
             case ShapePlan::Kind::ShapeWithoutText:
@@ -90,20 +90,22 @@ class SlideXml {
             case ShapePlan::Kind::Table:
                 return tableFrame(shape.cells);
             case ShapePlan::Kind::Picture:
-                return pictureShape(shape.imageBytes, shape.xml);
+                return pictureShape(shape.imageBytes, shape.xml, shape.link);
             case ShapePlan::Kind::Connector:
                 return "<" + p("cxnSp") + ">" +
                        nonVisual("nvCxnSpPr", "cNvCxnSpPr", "Straight Connector", "") +
                        shapeProperties("line") + "</" + p("cxnSp") + ">";
             case ShapePlan::Kind::AlternateContent:
                 return alternateContent(shape);
+            case ShapePlan::Kind::Diagram:
+                return diagramFrame(shape.nodes);
             case ShapePlan::Kind::Raw:
                 return shape.xml;
         }
         return {};
     }
 
-    std::string textBody(const std::vector<Paragraph>& paragraphs) const {
+    std::string textBody(const std::vector<Paragraph>& paragraphs) {
         std::string xml =
             "<" + p("txBody") + "><" + a("bodyPr") + " wrap=\"square\"/><" + a("lstStyle") + "/>";
         for (const auto& paragraph : paragraphs) {
@@ -114,16 +116,29 @@ class SlideXml {
 
     // Media named by the slide's relationships, in relationship order from rId2 on.
     const std::vector<std::size_t>& imageSizes() const { return imageSizes_; }
+    // Hyperlink targets, named by the relationships rIdLink1 on.
+    const std::vector<std::string>& links() const { return links_; }
+    // Node texts of the diagrams, whose data parts the relationships rIdData1 on name.
+    const std::vector<std::vector<std::string>>& diagrams() const { return diagrams_; }
 
   private:
     int nextId() { return ++shapeId_; }
 
     std::string nonVisual(std::string_view outer, std::string_view drawingProps,
-                          std::string_view name, const std::string& placeholder) {
+                          std::string_view name, const std::string& placeholder,
+                          const std::string& link = "") {
         int id = nextId();
-        return "<" + p(outer) + "><" + p("cNvPr") + " id=\"" + std::to_string(id) + "\" name=\"" +
-               std::string(name) + " " + std::to_string(id - 1) + "\"/><" + p(drawingProps) +
-               "/><" + p("nvPr") + ">" + placeholder + "</" + p("nvPr") + "></" + p(outer) + ">";
+        std::string properties = "<" + p("cNvPr") + " id=\"" + std::to_string(id) + "\" name=\"" +
+                                 std::string(name) + " " + std::to_string(id - 1) + "\"";
+        properties += link.empty() ? "/>" : ">" + hyperlink(link) + "</" + p("cNvPr") + ">";
+        return "<" + p(outer) + ">" + properties + "<" + p(drawingProps) + "/><" + p("nvPr") + ">" +
+               placeholder + "</" + p("nvPr") + "></" + p(outer) + ">";
+    }
+
+    std::string hyperlink(const std::string& target) {
+        links_.push_back(target);
+        return "<" + a("hlinkClick") + " " + r("id") + "=\"rIdLink" +
+               std::to_string(links_.size()) + "\"/>";
     }
 
     std::string transform(std::string_view element) const {
@@ -149,25 +164,30 @@ class SlideXml {
                p("grpSpPr") + ">";
     }
 
-    std::string textShape(const std::vector<Paragraph>& paragraphs,
-                          const std::string& placeholder) {
+    std::string textShape(const std::vector<Paragraph>& paragraphs, const std::string& placeholder,
+                          const std::string& link = "") {
         const bool isPlaceholder = !placeholder.empty();
         std::string xml =
             "<" + p("sp") + ">" +
-            nonVisual("nvSpPr", "cNvSpPr", isPlaceholder ? "Title" : "TextBox", placeholder);
+            nonVisual("nvSpPr", "cNvSpPr", isPlaceholder ? "Title" : "TextBox", placeholder, link);
         xml += isPlaceholder ? "<" + p("spPr") + "/>" : shapeProperties("rect");
         return xml + textBody(paragraphs) + "</" + p("sp") + ">";
     }
 
     std::string runProperties() const { return "<" + a("rPr") + " lang=\"en-US\" dirty=\"0\"/>"; }
 
-    std::string paragraph(const Paragraph& pieces) const {
+    std::string paragraph(const Paragraph& pieces) {
         std::string xml = "<" + a("p") + ">";
         for (const auto& piece : pieces) {
             switch (piece.kind) {
                 case TextPiece::Kind::Run:
-                    xml += "<" + a("r") + ">" + runProperties() + "<" + a("t") + ">" +
-                           escapeXml(piece.text) + "</" + a("t") + "></" + a("r") + ">";
+                    xml +=
+                        "<" + a("r") + ">" +
+                        (piece.link.empty() ? runProperties()
+                                            : "<" + a("rPr") + " lang=\"en-US\">" +
+                                                  hyperlink(piece.link) + "</" + a("rPr") + ">") +
+                        "<" + a("t") + ">" + escapeXml(piece.text) + "</" + a("t") + "></" +
+                        a("r") + ">";
                     break;
                 case TextPiece::Kind::Field:
                     xml += "<" + a("fld") +
@@ -228,7 +248,7 @@ class SlideXml {
                p("graphicFrame") + ">";
     }
 
-    std::string pictureShape(std::size_t imageBytes, std::string markup) {
+    std::string pictureShape(std::size_t imageBytes, std::string markup, const std::string& link) {
         imageSizes_.push_back(imageBytes);
         const std::string relationship = "rId" + std::to_string(imageSizes_.size() + 1);
         if (!markup.empty()) {
@@ -238,10 +258,26 @@ class SlideXml {
             }
             return markup;
         }
-        return "<" + p("pic") + ">" + nonVisual("nvPicPr", "cNvPicPr", "Picture", "") + "<" +
+        return "<" + p("pic") + ">" + nonVisual("nvPicPr", "cNvPicPr", "Picture", "", link) + "<" +
                p("blipFill") + "><" + a("blip") + " " + r("embed") + "=\"" + relationship +
                "\"/><" + a("stretch") + "><" + a("fillRect") + "/></" + a("stretch") + "></" +
                p("blipFill") + ">" + shapeProperties("rect") + "</" + p("pic") + ">";
+    }
+
+    // The frame names its data part only; layout, style and colours are left out, as a reader
+    // of the text needs none of them.
+    std::string diagramFrame(const std::vector<std::string>& nodes) {
+        diagrams_.push_back(nodes);
+        return "<" + p("graphicFrame") + ">" +
+               nonVisual("nvGraphicFramePr", "cNvGraphicFramePr", "Diagram", "") + "<" + p("xfrm") +
+               "><" + a("off") + " x=\"838200\" y=\"1825625\"/><" + a("ext") +
+               " cx=\"10515600\" cy=\"4351338\"/></" + p("xfrm") + "><" + a("graphic") + "><" +
+               a("graphicData") +
+               " uri=\"http://schemas.openxmlformats.org/drawingml/2006/diagram\"><dgm:relIds "
+               "xmlns:dgm=\"http://schemas.openxmlformats.org/drawingml/2006/diagram\" " +
+               r("dm") + "=\"rIdData" + std::to_string(diagrams_.size()) + "\" " + r("lo") +
+               "=\"\" " + r("qs") + "=\"\" " + r("cs") + "=\"\"/></" + a("graphicData") + "></" +
+               a("graphic") + "></" + p("graphicFrame") + ">";
     }
 
     std::string alternateContent(const ShapePlan& plan) {
@@ -267,6 +303,8 @@ class SlideXml {
     std::string r_;
     int shapeId_ = 1;
     std::vector<std::size_t> imageSizes_;
+    std::vector<std::string> links_;
+    std::vector<std::vector<std::string>> diagrams_;
 };
 
 // Writes the relationships part listing (id, type suffix or URI, target).
@@ -278,6 +316,10 @@ class RelationshipsXml {
             type.find("://") == std::string::npos ? typePrefix_ + type : type;
         items_ += "<Relationship Id=\"" + id + "\" Type=\"" + fullType + "\" Target=\"" +
                   escapeXml(target) + "\"/>";
+    }
+    void addExternal(const std::string& id, const std::string& type, const std::string& target) {
+        items_ += "<Relationship Id=\"" + id + "\" Type=\"" + typePrefix_ + type + "\" Target=\"" +
+                  escapeXml(target) + "\" TargetMode=\"External\"/>";
     }
     std::string str() const {
         return std::string(kXmlDeclaration) + "<Relationships xmlns=\"" + kPackageRelationships +
@@ -537,7 +579,78 @@ class DeckPackage {
             rels.add("rId" + std::to_string(i + 2), "image", "../media/" + media);
             add(directory + "media/" + media, mediaBytes(images[i], mediaCount_), deck_.storeMedia);
         }
+        for (std::size_t i = 0; i < xml.links().size(); ++i) {
+            rels.addExternal("rIdLink" + std::to_string(i + 1), "hyperlink", xml.links()[i]);
+        }
+        for (std::size_t i = 0; i < xml.diagrams().size(); ++i) {
+            const std::string data = "data" + std::to_string(++diagramCount_) + ".xml";
+            rels.add("rIdData" + std::to_string(i + 1), "diagramData", "../diagrams/" + data);
+            add(directory + "diagrams/" + data, diagramDataXml(xml.diagrams()[i]));
+            overrides_ += override(directory + "diagrams/" + data,
+                                   "application/vnd.openxmlformats-officedocument."
+                                   "drawingml.diagramData+xml");
+        }
+        if (slide.notes) {
+            const std::string notes = "notesSlide" + std::to_string(number) + ".xml";
+            rels.add("rIdNotes", "notesSlide", "../notesSlides/" + notes);
+            add(directory + "notesSlides/" + notes, notesXml(*slide.notes, number));
+            overrides_ += override(directory + "notesSlides/" + notes,
+                                   "application/vnd.openxmlformats-officedocument."
+                                   "presentationml.notesSlide+xml");
+            RelationshipsXml notesRels(names_.relationshipTypes);
+            notesRels.add("rId1", "slide", "../slides/slide" + std::to_string(number) + ".xml");
+            add(relsOf(directory + "notesSlides/" + notes), notesRels.str());
+        }
         add(relsOf(part), rels.str());
+    }
+
+    // A notes page as presentation programs write it: the slide's image, the speaker's text,
+    // the slide number.
+    std::string notesXml(const std::string& text, int number) {
+        SlideXml xml(deck_, names_);
+        auto placeholder = [&](const std::string& type, const std::string& body) {
+            return "<" + p("sp") + "><" + p("nvSpPr") + "><" + p("cNvPr") + " id=\"2\" name=\"" +
+                   type + "\"/><" + p("cNvSpPr") + "/><" + p("nvPr") + "><" + p("ph") + " type=\"" +
+                   type + "\"/></" + p("nvPr") + "></" + p("nvSpPr") + "><" + p("spPr") + "/>" +
+                   body + "</" + p("sp") + ">";
+        };
+        const std::string shapes =
+            placeholder("sldImg", "") + placeholder("body", xml.textBody(paragraphsOf(text))) +
+            placeholder("sldNum", xml.textBody({{field(std::to_string(number))}}));
+        return std::string(kXmlDeclaration) + "<" + p("notes") + xml.declarations() + "><" +
+               p("cSld") + "><" + p("spTree") + ">" + shapes + "</" + p("spTree") + "></" +
+               p("cSld") + "></" + p("notes") + ">";
+    }
+
+    // A diagram's data model: the document point, then one node per text.
+    std::string diagramDataXml(const std::vector<std::string>& nodes) const {
+        const std::string run = "<a:bodyPr/><a:lstStyle/>";
+        std::string points = "<dgm:pt modelId=\"{0}\" type=\"doc\"><dgm:prSet/><dgm:spPr/><dgm:t>" +
+                             run + "<a:p><a:endParaRPr lang=\"en-US\"/></a:p></dgm:t></dgm:pt>";
+        std::string connections;
+        for (std::size_t i = 0; i < nodes.size(); ++i) {
+            const std::string id = "{" + std::to_string(i + 1) + "}";
+            points += "<dgm:pt modelId=\"" + id + "\"><dgm:prSet/><dgm:spPr/><dgm:t>" + run;
+            for (const auto& paragraph : paragraphsOf(nodes[i])) {
+                points += "<a:p>";
+                for (const auto& piece : paragraph) {
+                    points += piece.kind == TextPiece::Kind::Break
+                                  ? "<a:br/>"
+                                  : "<a:r><a:rPr lang=\"en-US\"/><a:t>" + escapeXml(piece.text) +
+                                        "</a:t></a:r>";
+                }
+                points += "</a:p>";
+            }
+            points += "</dgm:t></dgm:pt>";
+            connections += "<dgm:cxn modelId=\"{c" + std::to_string(i + 1) +
+                           "}\" srcId=\"{0}\" destId=\"" + id + "\" srcOrd=\"" + std::to_string(i) +
+                           "\" destOrd=\"0\"/>";
+        }
+        return std::string(kXmlDeclaration) +
+               "<dgm:dataModel xmlns:dgm=\"http://schemas.openxmlformats.org/drawingml/2006/"
+               "diagram\" xmlns:a=\"" +
+               names_.drawing + "\"><dgm:ptLst>" + points + "</dgm:ptLst><dgm:cxnLst>" +
+               connections + "</dgm:cxnLst><dgm:bg/><dgm:whole/></dgm:dataModel>";
     }
 
     const DeckPlan& deck_;
@@ -546,6 +659,7 @@ class DeckPackage {
     std::map<std::string, std::pair<std::string, bool>> entries_;
     std::string overrides_;
     std::uint64_t mediaCount_ = 0;
+    std::uint64_t diagramCount_ = 0;
 };
 
 }  // namespace
@@ -553,6 +667,12 @@ class DeckPackage {
 TextPiece run(std::string text) {
     return {TextPiece::Kind::Run, std::move(text)};
 }
+TextPiece linkedRun(std::string text, std::string target) {
+    TextPiece piece = run(std::move(text));
+    piece.link = std::move(target);
+    return piece;
+}
+
 TextPiece field(std::string text) {
     return {TextPiece::Kind::Field, std::move(text)};
 }
@@ -635,6 +755,18 @@ ShapePlan picture(std::size_t imageBytes) {
 ShapePlan connector() {
     ShapePlan shape;
     shape.kind = ShapePlan::Kind::Connector;
+    return shape;
+}
+
+ShapePlan diagram(std::vector<std::string> nodeTexts) {
+    ShapePlan shape;
+    shape.kind = ShapePlan::Kind::Diagram;
+    shape.nodes = std::move(nodeTexts);
+    return shape;
+}
+
+ShapePlan linkedShape(ShapePlan shape, std::string target) {
+    shape.link = std::move(target);
     return shape;
 }
 

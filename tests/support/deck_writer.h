@@ -19,9 +19,13 @@ struct TextPiece {
     enum class Kind { Run, Field, Break, Equation };
     Kind kind = Kind::Run;
     std::string text;
+    // Run: a hyperlink on the run (a:hlinkClick), an external target; none when empty.
+    std::string link{};
 };
 
 TextPiece run(std::string text);
+// A run whose hyperlink leads to `target` (an external relationship of the slide).
+TextPiece linkedRun(std::string text, std::string target);
 TextPiece field(std::string text);  // a slide-number field showing `text`
 TextPiece lineBreak();
 // An Office Math equation of one run; it needs a Choice that requires a14 around its shape.
@@ -42,6 +46,7 @@ struct ShapePlan {
         Picture,
         Connector,
         AlternateContent,
+        Diagram,
         Raw,
     };
     Kind kind = Kind::TextBox;
@@ -51,6 +56,9 @@ struct ShapePlan {
     std::string choiceRequires = "p14";           // AlternateContent: prefixes the Choice needs
     std::vector<std::vector<std::string>> cells;  // Table rows
     std::size_t imageBytes = 0;                   // Picture: size of its media file
+    std::vector<std::string> nodes;               // Diagram: node texts of its data part
+    // TextBox, Picture: a hyperlink on the shape itself (p:cNvPr), an external target.
+    std::string link;
     // Raw: written as given. Picture: when set, the picture's markup instead of the generated
     // one, with "{rId}" replaced by the relationship of its media.
     std::string xml;
@@ -64,6 +72,10 @@ ShapePlan group(std::vector<ShapePlan> members);
 ShapePlan table(std::vector<std::vector<std::string>> rows);
 ShapePlan picture(std::size_t imageBytes);
 ShapePlan connector();
+// A diagram (SmartArt) frame; its data part holds one node per text, in this order.
+ShapePlan diagram(std::vector<std::string> nodeTexts);
+// The shape with a hyperlink on the shape itself.
+ShapePlan linkedShape(ShapePlan shape, std::string target);
 // The Choice requires a namespace only newer readers know; a reader of the base schema takes
 // the Fallback.
 ShapePlan alternateContent(ShapePlan choice, std::optional<ShapePlan> fallback);
@@ -83,6 +95,9 @@ struct SlidePlan {
     // Markup written after the colour map override, before the slide's end: transitions,
     // timing, extension lists.
     std::string trailingXml{};
+    // Speaker notes: a notes slide whose body holds this text ("\r" between paragraphs),
+    // beside a slide image and a slide number placeholder. No notes slide when absent.
+    std::optional<std::string> notes{};
 };
 
 struct DeckPlan {

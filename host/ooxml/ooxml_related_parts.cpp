@@ -1,0 +1,139 @@
+#include "host/ooxml/ooxml_related_parts.h"
+
+#include <optional>
+#include <string_view>
+#include <unordered_set>
+#include <utility>
+#include <vector>
+
+#include "host/model/read_failures.h"
+#include "host/ooxml/opc_relationships.h"
+#include "host/xml/xml_stream_walker.h"
+#include "host/xml/xml_tree_walker.h"
+
+namespace quorvane::host {
+namespace {
+
+constexpr std::string_view kNotesSlideTransitional =
+    "http://schemas.openxmlformats.org/officeDocument/2006/relationships/notesSlide";
+constexpr std::string_view kNotesSlideStrict =
+    "http://purl.oclc.org/ooxml/officeDocument/relationships/notesSlide";
+
+// Keeps the slide's included texts within the bounds as they are added.
+class IncludedBudget {
+  public:
+    IncludedBudget(const ReadLimits& limits, std::uint64_t textBytes)
+        : limits_(limits), textBytes_(textBytes) {}
+
+    std::uint64_t textBytes() const { return textBytes_; }
+
+    void add(std::vector<IncludedText>& included, IncludedText text) {
+        textBytes_ += text.text.size() + text.groupPath.size() * sizeof(int);
+        if (textBytes_ > limits_.maxTextBytes) {
+            throwTextTooLarge(limits_);
+        }
+        if (included.size() >= limits_.maxShapesPerSlide) {
+            throw tooLargeError("a slide has more than " +
+                                std::to_string(limits_.maxShapesPerSlide) +
+                                " table cells, grouped shapes, diagram nodes and hyperlinks");
+        }
+        included.push_back(std::move(text));
+    }
+
+  private:
+    const ReadLimits& limits_;
+    std::uint64_t textBytes_;
+};
+
+// The texts of an internal part the slide names, read by `read`; nothing when the
+// relationship or the part is missing.
+template <class Walker, class Read>
+std::optional<std::vector<std::string>> readRelatedPart(ZipPackage& package,
+                                                        const Relationship* relationship,
+                                                        const ReadLimits& limits, Read&& read) {
+    if (relationship == nullptr || relationship->external) {
+        return std::nullopt;
+    }
+    std::optional<PartBytes> bytes = package.readPart(relationship->target);
+    if (!bytes) {
+        return std::nullopt;
+    }
+    Walker walker(std::move(*bytes), relationship->target, limits);
+    return readWholePart(walker, [&] { return read(walker); });
+}
+
+}  // namespace
+
+template <class Walker>
+void readOoxmlRelatedTexts(ZipPackage& package, const std::string& slidePart,
+                           const OoxmlSlideReferences& references, std::int64_t slideNumber,
+                           std::uint64_t textBytesBefore, const ReadLimits& limits, Slide& slide) {
+    const bool notes = limits.include.has(IncludedKind::Notes);
+    if (!notes && references.diagrams.empty() && references.links.empty()) {
+        return;
+    }
+    const std::optional<Relationships> relationships =
+        Relationships::read<Walker>(package, slidePart, limits);
+    if (!relationships) {
+        return;
+    }
+    IncludedBudget budget(limits, textBytesBefore + ooxmlSlideTextBytes(slide));
+
+    if (!references.diagrams.empty()) {
+        // The nodes go where their frames stand, among the texts the slide part gave.
+        std::vector<IncludedText> merged;
+        std::size_t taken = 0;
+        for (const OoxmlSlideReferences::Diagram& diagram : references.diagrams) {
+            for (; taken < diagram.position && taken < slide.included.size(); ++taken) {
+                merged.push_back(std::move(slide.included[taken]));
+            }
+            const auto texts = readRelatedPart<Walker>(
+                package, relationships->findById(diagram.dataRelationship), limits,
+                [&](Walker& walker) {
+                    return readOoxmlDiagramTexts(walker, limits, slideNumber, budget.textBytes());
+                });
+            for (const std::string& text : texts.value_or(std::vector<std::string>())) {
+                budget.add(merged,
+                           {IncludedKind::Diagram, diagram.shape, diagram.groupPath, 0, 0, text});
+            }
+        }
+        for (; taken < slide.included.size(); ++taken) {
+            merged.push_back(std::move(slide.included[taken]));
+        }
+        slide.included = std::move(merged);
+    }
+
+    if (notes) {
+        const auto texts = readRelatedPart<Walker>(
+            package, relationships->findByType({kNotesSlideTransitional, kNotesSlideStrict}),
+            limits, [&](Walker& walker) {
+                return readOoxmlNotesTexts(walker, limits, slideNumber, budget.textBytes());
+            });
+        for (const std::string& text : texts.value_or(std::vector<std::string>())) {
+            budget.add(slide.included, {IncludedKind::Notes, 0, {}, 0, 0, text});
+        }
+    }
+
+    // Links to other slides, files in the package or actions are no addresses: only external
+    // targets count, each distinct one once per slide.
+    std::unordered_set<std::string> seenTargets;
+    for (const std::string& id : references.links) {
+        const Relationship* relationship = relationships->findById(id);
+        if (relationship == nullptr || !relationship->external) {
+            continue;
+        }
+        std::string text = linkText(relationship->target);
+        if (!text.empty() && seenTargets.insert(text).second) {
+            budget.add(slide.included, {IncludedKind::Link, 0, {}, 0, 0, std::move(text)});
+        }
+    }
+}
+
+template void readOoxmlRelatedTexts<XmlStreamWalker>(ZipPackage&, const std::string&,
+                                                     const OoxmlSlideReferences&, std::int64_t,
+                                                     std::uint64_t, const ReadLimits&, Slide&);
+template void readOoxmlRelatedTexts<XmlTreeWalker>(ZipPackage&, const std::string&,
+                                                   const OoxmlSlideReferences&, std::int64_t,
+                                                   std::uint64_t, const ReadLimits&, Slide&);
+
+}  // namespace quorvane::host
