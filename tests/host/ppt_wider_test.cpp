@@ -131,7 +131,10 @@ TEST(PptWiderReading, NotesFollowTheShapesAndHyperlinkTargetsComeLast) {
     inGroup.textHyperlink = 1;  // the same target again, on another shape
     PptShapePlan noTarget = PptShapePlan::textBox(u"to a slide");
     noTarget.textHyperlink = 3;
-    first.shapes = {linked, picture, PptShapePlan::group({inGroup}), noTarget};
+    first.outlineTexts = {u"Contact"};  // a placeholder's text, kept in the slide list
+    first.outlineHyperlinks = {{0, 2}};
+    first.shapes = {PptShapePlan::placeholder(0), linked, picture, PptShapePlan::group({inGroup}),
+                    noTarget};
     first.notes = std::vector<PptShapePlan>{PptShapePlan::of(Kind::Picture),
                                             PptShapePlan::textBox(u"Ask notes@example.com"),
                                             PptShapePlan::textBox(u"")};
@@ -149,18 +152,18 @@ TEST(PptWiderReading, NotesFollowTheShapesAndHyperlinkTargetsComeLast) {
 
     const Presentation all = readFile(file, including("all"));
     ASSERT_EQ(all.slides.size(), 3u);
-    EXPECT_EQ(
-        describe(all.slides[0]),
-        (Lines{"groups 3 /1 grouped", "notes 0  Ask notes@example.com", "links 0  ann@example.com",
-               "links 0  http://example.com/contact", "links 0  ann@example.com"}));
+    EXPECT_EQ(describe(all.slides[0]),
+              (Lines{"groups 4 /1 grouped", "notes 0  Ask notes@example.com",
+                     "links 0  http://example.com/contact", "links 0  ann@example.com",
+                     "links 0  http://example.com/contact", "links 0  ann@example.com"}));
     EXPECT_EQ(describe(all.slides[1]), (Lines{"notes 0  second notes"}));
     EXPECT_TRUE(all.slides[2].included.empty());
 
     EXPECT_EQ(describe(readFile(file, including("notes")).slides[0]),
               (Lines{"notes 0  Ask notes@example.com"}));
     EXPECT_EQ(describe(readFile(file, including("links")).slides[0]),
-              (Lines{"links 0  ann@example.com", "links 0  http://example.com/contact",
-                     "links 0  ann@example.com"}));
+              (Lines{"links 0  http://example.com/contact", "links 0  ann@example.com",
+                     "links 0  http://example.com/contact", "links 0  ann@example.com"}));
 }
 
 ReadFailure failureOf(const Bytes& file, const ReadLimits& limits) {
@@ -233,7 +236,7 @@ Bytes fixture(const std::string& name) {
     return bytes;
 }
 
-TEST(PptWiderReading, LibreOfficeDecksGiveTheirTablesGroupsAndNotes) {
+TEST(PptWiderReading, LibreOfficeDecksGiveTheirTablesGroupsNotesAndLinks) {
     const ReadLimits all = including("all");
     // LibreOffice writes a table as a group marked as a table, its cells placed in a grid.
     EXPECT_EQ(describe(readFile(fixture("table"), all).slides[0]),
@@ -249,6 +252,9 @@ TEST(PptWiderReading, LibreOfficeDecksGiveTheirTablesGroupsAndNotes) {
     EXPECT_EQ(describe(notes.slides[0]),
               (Lines{"notes 0  Speaker only: notes@example.com and Slide-Two@example.com"}));
     EXPECT_TRUE(notes.slides[1].included.empty());
+    // Its hyperlinks over text: both mailto targets, whatever the linked text says.
+    EXPECT_EQ(describe(readFile(fixture("fields"), all).slides[0]),
+              (Lines{"links 0  linked@example.com", "links 0  target-only@example.com"}));
 }
 
 }  // namespace

@@ -146,6 +146,13 @@ Bytes interactiveInfo(std::uint32_t id) {
     return pptContainer(kInteractiveInfo, {pptAtom(kInteractiveInfoAtom, atom)});
 }
 
+// A hyperlink over the first `length` characters of the text the records belong to.
+void appendHyperlink(std::vector<Bytes>& records, std::uint32_t id, std::size_t length) {
+    records.push_back(interactiveInfo(id));
+    records.push_back(pptAtom(kTxInteractiveInfoAtom,
+                              pptConcat({pptU32(0), pptU32(static_cast<std::uint32_t>(length))})));
+}
+
 Bytes textbox(const PptShapePlan& plan) {
     const Bytes header = pptAtom(kTextHeaderAtom, pptU32(kTextTypeOther));
     const Bytes text =
@@ -154,9 +161,7 @@ Bytes textbox(const PptShapePlan& plan) {
     appendSlideNumberFields(records, plan.slideNumberFields);
     appendFields(records, plan.fields);
     if (plan.textHyperlink) {
-        const auto length = static_cast<std::uint32_t>(plan.text.size());
-        records.push_back(interactiveInfo(*plan.textHyperlink));
-        records.push_back(pptAtom(kTxInteractiveInfoAtom, pptConcat({pptU32(0), pptU32(length)})));
+        appendHyperlink(records, *plan.textHyperlink, plan.text.size());
     }
     return pptContainer(kClientTextbox, records);
 }
@@ -453,6 +458,10 @@ Bytes pptDocumentContainer(const std::vector<std::pair<std::uint32_t, const PptS
             }
             if (i < slide->outlineFields.size()) {
                 appendFields(list, slide->outlineFields[i]);
+            }
+            if (const auto link = slide->outlineHyperlinks.find(i);
+                link != slide->outlineHyperlinks.end()) {
+                appendHyperlink(list, link->second, slide->outlineTexts[i].size());
             }
             textType = 1;  // body
         }

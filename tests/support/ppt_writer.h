@@ -88,6 +88,8 @@ struct PptSlidePlan {
     // Slide-number field positions of the outline texts, by index; texts beyond it have none.
     std::vector<std::vector<std::uint32_t>> outlineSlideNumberFields;
     std::vector<std::vector<PptFieldPlan>> outlineFields;  // likewise, other fields
+    // Hyperlink ids over the whole of outline texts, by index.
+    std::map<std::size_t, std::uint32_t> outlineHyperlinks;
     bool hidden = false;
     std::optional<PptHeadersFootersPlan> headersFooters;  // the slide's own settings
     // The shapes of the slide's notes page; a slide without one names no notes page.
