@@ -1,6 +1,7 @@
 #include "host/ppt/ppt_document.h"
 
 #include <algorithm>
+#include <string>
 #include <unordered_map>
 
 #include "host/cfb/cfb_failure.h"
@@ -181,6 +182,32 @@ class NotesPages {
     std::unordered_map<std::uint32_t, const PptSlideEntry*> byId_;
 };
 
+// The text a presentation keeps, its slides' and the wider reading's together, grows with
+// each slide read and stays within the limit.
+class TextTally {
+  public:
+    explicit TextTally(std::uint64_t limit) : limit_(limit) {}
+
+    void add(const Slide& slide) {
+        for (const Shape& shape : slide.shapes) {
+            bytes_ += shape.text.size();
+        }
+        for (const IncludedText& text : slide.included) {
+            bytes_ += text.text.size();
+        }
+        if (bytes_ > limit_) {
+            failTooLarge("its slides hold more than " +
+                         (limit_ >= (1u << 20) ? std::to_string(limit_ >> 20) + " MB"
+                                               : std::to_string(limit_) + " bytes") +
+                         " of text");
+        }
+    }
+
+  private:
+    std::uint64_t limit_;
+    std::uint64_t bytes_ = 0;
+};
+
 }  // namespace
 
 Presentation readPowerPointDocument(std::span<const std::byte> currentUserStream,
@@ -200,6 +227,7 @@ Presentation readPowerPointDocument(std::span<const std::byte> currentUserStream
                                                ? readPptHyperlinkTargets(document, budget)
                                                : PptHyperlinkTargets{};
     NotesPages notes(document, documentStream, state, limits, budget);
+    TextTally text(limits.maxTextBytes);
 
     Presentation presentation;
     presentation.format = kPowerPointFormatName;
@@ -214,6 +242,7 @@ Presentation readPowerPointDocument(std::span<const std::byte> currentUserStream
         presentation.slides.push_back(
             readPptSlide(slide, entry.outlineTexts, fields, limits, budget, hyperlinks));
         notes.addTo(presentation.slides.back(), slide, fields);
+        text.add(presentation.slides.back());
     }
     return presentation;
 }

@@ -224,6 +224,21 @@ TEST(PptWiderReading, HostileNestingMemberCountsAndSharedNotesStayBounded) {
     EXPECT_EQ(failureOf(bombFile, bounded), ReadFailure::TooLarge);
 }
 
+TEST(PptWiderReading, IncludedTextCountsTowardsTheTextLimit) {
+    PptSlidePlan slide;
+    slide.shapes = {PptShapePlan::textBox(std::u16string(600, u's'))};
+    slide.notes = std::vector<PptShapePlan>{PptShapePlan::textBox(std::u16string(600, u'n'))};
+    const Bytes file = writePptFile(PptDeckPlan::of({slide, slide}));
+    ReadLimits limits;
+    limits.maxTextBytes = 2000;
+    EXPECT_EQ(readFile(file, limits).slides.size(), 2u);
+    limits.include = IncludedKinds::parse("notes");
+    EXPECT_EQ(failureOf(file, limits), ReadFailure::TooLarge);
+    limits.include = {};
+    limits.maxTextBytes = 1000;
+    EXPECT_EQ(failureOf(file, limits), ReadFailure::TooLarge);
+}
+
 Bytes fixture(const std::string& name) {
     const auto path =
         std::filesystem::path(sourceDir()) / "tests/fixtures/libreoffice" / (name + ".ppt");
