@@ -51,19 +51,26 @@ struct ShapeRecords {
     bool diagram = false;
 };
 
-std::optional<std::uint32_t> propertyValue(const PptRecord& properties, std::uint16_t wanted) {
+// The table flag and the diagram kind among the property entries, in one pass: most shapes
+// carry many properties and neither of these.
+void readGroupProperties(const PptRecord& properties, ShapeRecords& records) {
     // The instance counts the fixed-size property entries at the start of the body.
+    bool tableSeen = false;
+    bool diagramSeen = false;
     for (std::size_t i = 0; i < properties.instance; ++i) {
         const std::size_t at = i * kPropertyEntryBytes;
         if (!fitsIn(properties.body.size(), at, kPropertyEntryBytes)) {
             break;
         }
         const std::uint16_t id = loadU16(properties.body, at) & 0x3FFF;
-        if (id == wanted) {
-            return loadU32(properties.body, at + 2);
+        if (id == kPropertyTableFlags && !tableSeen) {
+            tableSeen = true;
+            records.tableFlag = records.tableFlag || (loadU32(properties.body, at + 2) & 1u) != 0;
+        } else if (id == kPropertyDiagramType && !diagramSeen) {
+            diagramSeen = true;
+            records.diagram = records.diagram || loadU32(properties.body, at + 2) != kNoDiagram;
         }
     }
-    return std::nullopt;
 }
 
 // The top-left corner of a shape inside a group (left, top, right, bottom as 32 bits), or of
@@ -80,7 +87,9 @@ std::optional<PptCellCorner> cornerOf(const PptRecord& anchor) {
     return std::nullopt;
 }
 
-ShapeRecords collectShapeRecords(const PptRecord& shape) {
+// The table and diagram marks count only on a group's own shape record, so only its
+// properties are looked through.
+ShapeRecords collectShapeRecords(const PptRecord& shape, bool groupRecord = false) {
     ShapeRecords records;
     PptChildren children(shape);
     while (auto child = children.next()) {
@@ -115,11 +124,8 @@ ShapeRecords collectShapeRecords(const PptRecord& shape) {
                 break;
             case ppt::kFopt:
             case ppt::kTertiaryFopt:
-                if (const auto table = propertyValue(*child, kPropertyTableFlags)) {
-                    records.tableFlag = records.tableFlag || (*table & 1u) != 0;
-                }
-                if (const auto diagram = propertyValue(*child, kPropertyDiagramType)) {
-                    records.diagram = records.diagram || *diagram != kNoDiagram;
+                if (groupRecord) {
+                    readGroupProperties(*child, records);
                 }
                 break;
             default:
@@ -151,7 +157,7 @@ GroupKind groupKindOf(const PptRecord& group) {
     if (!own) {
         return GroupKind::Group;
     }
-    const ShapeRecords records = collectShapeRecords(*own);
+    const ShapeRecords records = collectShapeRecords(*own, true);
     if (records.tableFlag) {
         return GroupKind::Table;
     }
