@@ -1,5 +1,5 @@
-// Binary PowerPoint documents through the reader: a ReadError or a presentation, never a
-// crash, a hang, an out-of-bounds read or runaway memory.
+// Binary PowerPoint documents through the reader, with all of the wider reading asked for: a
+// ReadError or a presentation, never a crash, a hang, an out-of-bounds read or runaway memory.
 //
 // Input starting with the compound file signature is a whole file. Mutated whole files
 // mostly break the container before any PowerPoint record is read, so other input is the
@@ -52,6 +52,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::span<const std::byte> bytes(reinterpret_cast<const std::byte*>(data), size);
     quorvane::host::ReadLimits limits;
     limits.maxTotalBytes = 64u << 20;
+    // The wider reading runs everything the exact reading does and more: groups, tables,
+    // diagrams, notes pages and hyperlinks.
+    limits.include = quorvane::host::IncludedKinds::all();
     try {
         if (quorvane::host::hasCompoundFileSignature(bytes)) {
             (void)quorvane::host::readCompoundFilePresentation(bytes, limits);

@@ -1,15 +1,20 @@
 #include "host/ppt/ppt_document.h"
 
+#include <algorithm>
+#include <string>
+#include <unordered_map>
+
 #include "host/cfb/cfb_failure.h"
 #include "host/cfb/cfb_little_endian.h"
+#include "host/model/read_error.h"
 #include "host/ppt/ppt_budget.h"
 #include "host/ppt/ppt_edit_chain.h"
 #include "host/ppt/ppt_headers_footers.h"
+#include "host/ppt/ppt_hyperlinks.h"
 #include "host/ppt/ppt_record.h"
 #include "host/ppt/ppt_record_types.h"
 #include "host/ppt/ppt_shapes.h"
 #include "host/ppt/ppt_slide_list.h"
-#include "host/model/read_error.h"
 
 namespace quorvane::host {
 namespace {
@@ -102,6 +107,107 @@ IntactEdit readNewestIntactEdit(std::span<const std::byte> stream, std::uint32_t
     }
 }
 
+// The speaker notes of the slides: a slide names its notes page by id, the notes list gives
+// the page's persist id and the texts kept for it.
+class NotesPages {
+  public:
+    NotesPages(const PptRecord& document, std::span<const std::byte> stream,
+               const PptEditState& state, const ReadLimits& limits, PptReadBudget& budget)
+        : stream_(stream), state_(state), limits_(limits), budget_(budget) {
+        if (!limits.include.has(IncludedKind::Notes)) {
+            return;
+        }
+        entries_ = readSlideList(document, limits, budget, ppt::kSlideListInstanceNotes);
+        for (const PptSlideEntry& entry : entries_) {
+            byId_.emplace(entry.id, &entry);
+        }
+    }
+
+    // The texts of the notes page of `slide`, one per text frame with text, in z-order; put
+    // before the slide's hyperlinks. A slide without notes, or naming a page that is not
+    // there, has none.
+    void addTo(Slide& result, const PptRecord& slide, const PptFieldTexts& fields) {
+        if (!limits_.include.has(IncludedKind::Notes)) {
+            return;
+        }
+        constexpr std::size_t kNotesIdAt = 16;
+        const auto atom = findPptChild(slide, ppt::kSlideAtom);
+        if (!atom || atom->body.size() < kNotesIdAt + 4) {
+            return;
+        }
+        const auto entry = byId_.find(loadU32(atom->body, kNotesIdAt));
+        if (entry == byId_.end() || entry->first == 0) {
+            return;
+        }
+        const auto offset = state_.offsetOf(entry->second->persistId);
+        if (!offset) {
+            return;
+        }
+        PptRecord notes;
+        try {
+            notes = readPptRecordAt(stream_, *offset);
+        } catch (const ReadError&) {
+            return;  // broken notes cost the slide its notes, not the deck its reading
+        }
+        if (notes.type != ppt::kNotes) {
+            return;
+        }
+        // The page's own shapes only: what its groups hold or its links are not notes text.
+        ReadLimits pageLimits = limits_;
+        pageLimits.include = {};
+        const Slide page =
+            readPptSlide(notes, entry->second->outlineTexts, fields, pageLimits, budget_);
+        std::vector<IncludedText> texts;
+        for (const Shape& shape : page.shapes) {
+            if (shape.hasTextFrame && !shape.text.empty()) {
+                IncludedText text;
+                text.kind = IncludedKind::Notes;
+                text.text = shape.text;
+                texts.push_back(std::move(text));
+            }
+        }
+        const auto links =
+            std::find_if(result.included.begin(), result.included.end(),
+                         [](const IncludedText& text) { return text.kind == IncludedKind::Link; });
+        result.included.insert(links, std::make_move_iterator(texts.begin()),
+                               std::make_move_iterator(texts.end()));
+    }
+
+  private:
+    std::span<const std::byte> stream_;
+    const PptEditState& state_;
+    const ReadLimits& limits_;
+    PptReadBudget& budget_;
+    std::vector<PptSlideEntry> entries_;
+    std::unordered_map<std::uint32_t, const PptSlideEntry*> byId_;
+};
+
+// The text a presentation keeps, its slides' and the wider reading's together, grows with
+// each slide read and stays within the limit.
+class TextTally {
+  public:
+    explicit TextTally(std::uint64_t limit) : limit_(limit) {}
+
+    void add(const Slide& slide) {
+        for (const Shape& shape : slide.shapes) {
+            bytes_ += shape.text.size();
+        }
+        for (const IncludedText& text : slide.included) {
+            bytes_ += text.text.size();
+        }
+        if (bytes_ > limit_) {
+            failTooLarge("its slides hold more than " +
+                         (limit_ >= (1u << 20) ? std::to_string(limit_ >> 20) + " MB"
+                                               : std::to_string(limit_) + " bytes") +
+                         " of text");
+        }
+    }
+
+  private:
+    std::uint64_t limit_;
+    std::uint64_t bytes_ = 0;
+};
+
 }  // namespace
 
 Presentation readPowerPointDocument(std::span<const std::byte> currentUserStream,
@@ -117,6 +223,11 @@ Presentation readPowerPointDocument(std::span<const std::byte> currentUserStream
     const PptDocumentHeadersFooters headersFooters =
         readPptDocumentHeadersFooters(document, budget);
     const PptDateTime now = clock();
+    const PptHyperlinkTargets hyperlinks = limits.include.has(IncludedKind::Link)
+                                               ? readPptHyperlinkTargets(document, budget)
+                                               : PptHyperlinkTargets{};
+    NotesPages notes(document, documentStream, state, limits, budget);
+    TextTally text(limits.maxTextBytes);
 
     Presentation presentation;
     presentation.format = kPowerPointFormatName;
@@ -129,7 +240,9 @@ Presentation readPowerPointDocument(std::span<const std::byte> currentUserStream
         const PptFieldTexts fields = pptFieldTexts(
             slideNumber++, readPptSlideHeadersFooters(slide, budget), headersFooters, now, budget);
         presentation.slides.push_back(
-            readPptSlide(slide, entry.outlineTexts, fields, limits, budget));
+            readPptSlide(slide, entry.outlineTexts, fields, limits, budget, hyperlinks));
+        notes.addTo(presentation.slides.back(), slide, fields);
+        text.add(presentation.slides.back());
     }
     return presentation;
 }

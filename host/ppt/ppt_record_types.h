@@ -10,6 +10,8 @@ namespace quorvane::host::ppt {
 inline constexpr std::uint16_t kDocument = 0x03E8;
 inline constexpr std::uint16_t kDocumentAtom = 0x03E9;
 inline constexpr std::uint16_t kSlide = 0x03EE;
+inline constexpr std::uint16_t kSlideAtom = 0x03EF;
+inline constexpr std::uint16_t kNotes = 0x03F0;
 inline constexpr std::uint16_t kSlidePersistAtom = 0x03F3;
 inline constexpr std::uint16_t kDrawing = 0x040C;
 inline constexpr std::uint16_t kSlideListWithText = 0x0FF0;
@@ -38,18 +40,29 @@ inline constexpr std::uint16_t kCString = 0x0FBA;
 // Shape client data
 inline constexpr std::uint16_t kPlaceholderAtom = 0x0BC3;
 
+// Hyperlinks: the document's list of external objects holds the targets; shapes and text
+// ranges name them by id through interactive info.
+inline constexpr std::uint16_t kExObjList = 0x0409;
+inline constexpr std::uint16_t kExHyperlinkAtom = 0x0FD3;
+inline constexpr std::uint16_t kExHyperlink = 0x0FD7;
+inline constexpr std::uint16_t kInteractiveInfo = 0x0FF2;
+inline constexpr std::uint16_t kInteractiveInfoAtom = 0x0FF3;
+
 // Drawings
 inline constexpr std::uint16_t kDgContainer = 0xF002;
 inline constexpr std::uint16_t kSpgrContainer = 0xF003;
 inline constexpr std::uint16_t kSpContainer = 0xF004;
 inline constexpr std::uint16_t kFsp = 0xF00A;
+inline constexpr std::uint16_t kChildAnchor = 0xF00F;
 inline constexpr std::uint16_t kFopt = 0xF00B;
 inline constexpr std::uint16_t kClientTextbox = 0xF00D;
+inline constexpr std::uint16_t kClientAnchor = 0xF010;
 inline constexpr std::uint16_t kClientData = 0xF011;
 inline constexpr std::uint16_t kTertiaryFopt = 0xF122;
 
 // The slide list with this instance lists the slides (others list masters and notes).
 inline constexpr std::uint16_t kSlideListInstanceSlides = 0;
+inline constexpr std::uint16_t kSlideListInstanceNotes = 2;
 
 // Instances of the document's header and footer settings, and of their strings.
 inline constexpr std::uint16_t kHeadersFootersInstanceSlides = 3;
@@ -57,6 +70,8 @@ inline constexpr std::uint16_t kHeadersFootersInstanceNotes = 4;
 inline constexpr std::uint16_t kCStringInstanceUserDate = 0;
 inline constexpr std::uint16_t kCStringInstanceHeader = 1;
 inline constexpr std::uint16_t kCStringInstanceFooter = 2;
+// Of a hyperlink's strings, the one naming its target.
+inline constexpr std::uint16_t kCStringInstanceHyperlinkTarget = 1;
 
 // Header tokens of the current user record.
 inline constexpr std::uint32_t kPlainHeaderToken = 0xE391C05F;

@@ -6,15 +6,20 @@
 #include "host/ppt/ppt_text_records.h"
 
 namespace quorvane::host {
+namespace {
+
+// Where a slide or notes persist atom keeps the id of its slide or notes page.
+constexpr std::size_t kIdAt = 12;
+
+}  // namespace
 
 std::vector<PptSlideEntry> readSlideList(const PptRecord& document, const ReadLimits& limits,
-                                         PptReadBudget& budget) {
+                                         PptReadBudget& budget, std::uint16_t instance) {
     std::vector<PptSlideEntry> slides;
     PptChildren documentChildren(document);
     std::optional<PptRecord> list;
     while (auto child = documentChildren.next()) {
-        if (child->type == ppt::kSlideListWithText &&
-            child->instance == ppt::kSlideListInstanceSlides) {
+        if (child->type == ppt::kSlideListWithText && child->instance == instance) {
             list = child;
             break;
         }
@@ -39,7 +44,10 @@ std::vector<PptSlideEntry> readSlideList(const PptRecord& document, const ReadLi
                     failTooLarge("it has more slides than the reader allows");
                 }
                 textOpen = false;
-                slides.push_back(PptSlideEntry{loadU32(child->body, 0), {}});
+                slides.push_back(PptSlideEntry{loadU32(child->body, 0), {}, 0});
+                if (child->body.size() >= kIdAt + 4) {
+                    slides.back().id = loadU32(child->body, kIdAt);
+                }
                 break;
             case ppt::kTextHeaderAtom:
                 if (!slides.empty()) {

@@ -4,6 +4,7 @@
 #include <span>
 
 #include "host/cfb/cfb_little_endian.h"
+#include "host/ppt/ppt_hyperlinks.h"
 #include "host/ppt/ppt_record_types.h"
 #include "host/ppt/ppt_text.h"
 
@@ -21,6 +22,12 @@ void PptTextRecords::add(const PptRecord& record) {
     if (record.type == ppt::kTextCharsAtom || record.type == ppt::kTextBytesAtom) {
         if (!characters_) {
             characters_ = record;
+        }
+        return;
+    }
+    if (record.type == ppt::kInteractiveInfo) {
+        if (const auto id = pptHyperlinkIdOf(record)) {
+            hyperlinkIds_.push_back(*id);
         }
         return;
     }

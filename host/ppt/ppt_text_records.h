@@ -28,9 +28,12 @@ struct PptFieldTexts {
 class PptTextRecords {
   public:
     // Takes one record of the text, in file order; records of other kinds are ignored. The
-    // first characters atom (UTF-16 or 8-bit) holds the text.
+    // first characters atom (UTF-16 or 8-bit) holds the text; interactive info records name
+    // the hyperlinks of ranges of it.
     void add(const PptRecord& record);
     bool hasCharacters() const { return characters_.has_value(); }
+    // The hyperlinks the text's ranges follow, in file order (ppt_hyperlinks.h).
+    const std::vector<std::uint32_t>& hyperlinkIds() const { return hyperlinkIds_; }
 
     // The text as UTF-8 with each field showing its value, charged to the budget. A field
     // whose position is outside the text or not on a "*" leaves the text as stored; of
@@ -48,6 +51,7 @@ class PptTextRecords {
 
     std::optional<PptRecord> characters_;
     std::vector<Field> fields_;
+    std::vector<std::uint32_t> hyperlinkIds_;
 };
 
 }  // namespace quorvane::host

@@ -10,6 +10,15 @@ constexpr std::uint16_t kDocument = 0x03E8;
 constexpr std::uint16_t kDocumentAtom = 0x03E9;
 constexpr std::uint16_t kSlide = 0x03EE;
 constexpr std::uint16_t kSlideAtom = 0x03EF;
+constexpr std::uint16_t kNotes = 0x03F0;
+constexpr std::uint16_t kNotesAtom = 0x03F1;
+constexpr std::uint16_t kExObjList = 0x0409;
+constexpr std::uint16_t kExObjListAtom = 0x040A;
+constexpr std::uint16_t kExHyperlinkAtom = 0x0FD3;
+constexpr std::uint16_t kExHyperlink = 0x0FD7;
+constexpr std::uint16_t kTxInteractiveInfoAtom = 0x0FDF;
+constexpr std::uint16_t kInteractiveInfo = 0x0FF2;
+constexpr std::uint16_t kInteractiveInfoAtom = 0x0FF3;
 constexpr std::uint16_t kSlidePersistAtom = 0x03F3;
 constexpr std::uint16_t kSlideShowSlideInfoAtom = 0x03F9;
 constexpr std::uint16_t kDrawing = 0x040C;
@@ -39,6 +48,7 @@ constexpr std::uint16_t kFspgr = 0xF009;
 constexpr std::uint16_t kFsp = 0xF00A;
 constexpr std::uint16_t kFopt = 0xF00B;
 constexpr std::uint16_t kClientTextbox = 0xF00D;
+constexpr std::uint16_t kChildAnchor = 0xF00F;
 constexpr std::uint16_t kClientAnchor = 0xF010;
 constexpr std::uint16_t kClientData = 0xF011;
 constexpr std::uint16_t kTertiaryFopt = 0xF122;
@@ -127,6 +137,22 @@ Bytes headersFootersContainer(const PptHeadersFootersPlan& plan, std::uint16_t i
     return pptContainer(kHeadersFooters, children, instance);
 }
 
+// An action following hyperlink `id`.
+Bytes interactiveInfo(std::uint32_t id) {
+    constexpr std::uint8_t kActionHyperlink = 4;
+    Bytes atom = pptConcat({pptU32(0), pptU32(id)});
+    atom.push_back(std::byte{kActionHyperlink});
+    atom.resize(16, std::byte{0});
+    return pptContainer(kInteractiveInfo, {pptAtom(kInteractiveInfoAtom, atom)});
+}
+
+// A hyperlink over the first `length` characters of the text the records belong to.
+void appendHyperlink(std::vector<Bytes>& records, std::uint32_t id, std::size_t length) {
+    records.push_back(interactiveInfo(id));
+    records.push_back(pptAtom(kTxInteractiveInfoAtom,
+                              pptConcat({pptU32(0), pptU32(static_cast<std::uint32_t>(length))})));
+}
+
 Bytes textbox(const PptShapePlan& plan) {
     const Bytes header = pptAtom(kTextHeaderAtom, pptU32(kTextTypeOther));
     const Bytes text =
@@ -134,7 +160,17 @@ Bytes textbox(const PptShapePlan& plan) {
     std::vector<Bytes> records{header, text};
     appendSlideNumberFields(records, plan.slideNumberFields);
     appendFields(records, plan.fields);
+    if (plan.textHyperlink) {
+        appendHyperlink(records, *plan.textHyperlink, plan.text.size());
+    }
     return pptContainer(kClientTextbox, records);
+}
+
+Bytes childAnchor(int row, int column) {
+    const auto left = static_cast<std::uint32_t>(column * 1000);
+    const auto top = static_cast<std::uint32_t>(row * 500);
+    return pptAtom(kChildAnchor,
+                   pptConcat({pptU32(left), pptU32(top), pptU32(left + 1000), pptU32(top + 500)}));
 }
 
 Bytes placeholderData() {
@@ -164,7 +200,53 @@ Bytes tableProperties() {
     return pptAtom(kTertiaryFopt, body, 1, 3);
 }
 
+Bytes shapeRecord(const PptShapePlan& plan);
+
+Bytes groupRecord(const PptShapePlan& plan, const std::vector<Bytes>& ownExtra,
+                  const PptShapePlan& defaultMember) {
+    std::vector<Bytes> own = ownExtra;
+    if (plan.clickHyperlink) {
+        own.push_back(pptContainer(kClientData, {interactiveInfo(*plan.clickHyperlink)}));
+    }
+    std::vector<Bytes> children{groupShapeRecord(0, own)};
+    if (plan.members.empty()) {
+        children.push_back(shapeRecord(defaultMember));
+    }
+    for (const PptShapePlan& member : plan.members) {
+        children.push_back(shapeRecord(member));
+    }
+    return pptContainer(kSpgrContainer, children);
+}
+
+Bytes diagramProperties() {
+    // One property: the diagram kind, an organization chart.
+    return pptAtom(kFopt, pptConcat({pptU16(0x0500), pptU32(0)}), 1, 3);
+}
+
+Bytes plainShapeRecord(const PptShapePlan& plan);
+
+// The shape's records, with the anchor of a table cell and the click action asked for.
 Bytes shapeRecord(const PptShapePlan& plan) {
+    using Kind = PptShapePlan::Kind;
+    if (plan.kind == Kind::Group || plan.kind == Kind::Table) {
+        return plainShapeRecord(plan);
+    }
+    Bytes record = plainShapeRecord(plan);
+    std::vector<Bytes> extra;
+    if (plan.rowAndColumn) {
+        extra.push_back(childAnchor(plan.rowAndColumn->first, plan.rowAndColumn->second));
+    }
+    if (plan.clickHyperlink) {
+        extra.push_back(pptContainer(kClientData, {interactiveInfo(*plan.clickHyperlink)}));
+    }
+    if (extra.empty()) {
+        return record;
+    }
+    const Bytes body(record.begin() + 8, record.end());
+    return pptAtom(kSpContainer, pptConcat({body, pptConcat(extra)}), 0, 0xF);
+}
+
+Bytes plainShapeRecord(const PptShapePlan& plan) {
     using Kind = PptShapePlan::Kind;
     switch (plan.kind) {
         case Kind::TextBox:
@@ -193,15 +275,14 @@ Bytes shapeRecord(const PptShapePlan& plan) {
             return simpleShape(kTypeStraightConnector, kFlagConnector);
         case Kind::OleObject:
             return simpleShape(kTypePictureFrame, kFlagOleShape);
-        case Kind::Group: {
-            // A group holding a text box: nothing inside a group is a shape of the slide.
-            const Bytes inner = shapeRecord(PptShapePlan::textBox(u"inside a group"));
-            return pptContainer(kSpgrContainer, {groupShapeRecord(0), inner});
-        }
-        case Kind::Table: {
-            const Bytes cell = shapeRecord(PptShapePlan::textBox(u"cell"));
-            return pptContainer(kSpgrContainer, {groupShapeRecord(0, {tableProperties()}), cell});
-        }
+        case Kind::Group:
+            // By default a group holding a text box: nothing inside a group is a shape of the
+            // slide.
+            return groupRecord(
+                plan, plan.diagram ? std::vector<Bytes>{diagramProperties()} : std::vector<Bytes>{},
+                PptShapePlan::textBox(u"inside a group"));
+        case Kind::Table:
+            return groupRecord(plan, {tableProperties()}, PptShapePlan::textBox(u"cell"));
     }
     return {};
 }
@@ -278,6 +359,19 @@ PptShapePlan PptShapePlan::of(Kind kind) {
     return plan;
 }
 
+PptShapePlan PptShapePlan::group(std::vector<PptShapePlan> members) {
+    PptShapePlan plan;
+    plan.kind = Kind::Group;
+    plan.members = std::move(members);
+    return plan;
+}
+
+PptShapePlan PptShapePlan::cell(int row, int column, std::u16string text) {
+    PptShapePlan plan = textBox(std::move(text));
+    plan.rowAndColumn = std::pair{row, column};
+    return plan;
+}
+
 PptDeckPlan PptDeckPlan::of(std::vector<PptSlidePlan> slides,
                             std::vector<std::uint32_t> slidePersistIds) {
     PptDeckPlan deck;
@@ -292,9 +386,11 @@ PptEditPlan PptEditPlan::after(std::uint32_t previousEdit) {
     return edit;
 }
 
-Bytes pptSlideContainer(const PptSlidePlan& slide) {
+namespace {
+
+Bytes drawing(const std::vector<PptShapePlan>& shapes) {
     std::vector<Bytes> groupChildren{groupShapeRecord(kFlagPatriarch)};
-    for (const PptShapePlan& shape : slide.shapes) {
+    for (const PptShapePlan& shape : shapes) {
         groupChildren.push_back(shapeRecord(shape));
     }
     const Bytes background =
@@ -302,14 +398,40 @@ Bytes pptSlideContainer(const PptSlidePlan& slide) {
     const Bytes dg =
         pptContainer(kDgContainer, {pptAtom(kFdg, pptConcat({pptU32(0), pptU32(0)}), 1),
                                     pptContainer(kSpgrContainer, groupChildren), background});
+    return pptContainer(kDrawing, {dg});
+}
 
-    std::vector<Bytes> children{pptAtom(kSlideAtom, Bytes(24, std::byte{0}), 0, 2)};
+Bytes exObjList(const std::vector<PptHyperlinkPlan>& hyperlinks) {
+    std::vector<Bytes> children{pptAtom(kExObjListAtom, pptU32(0))};
+    for (const PptHyperlinkPlan& link : hyperlinks) {
+        std::vector<Bytes> parts{pptAtom(kExHyperlinkAtom, pptU32(link.id)),
+                                 cString(0, link.friendlyName)};
+        if (link.target) {
+            parts.push_back(cString(1, *link.target));
+        }
+        children.push_back(pptContainer(kExHyperlink, parts));
+    }
+    return pptContainer(kExObjList, children);
+}
+
+}  // namespace
+
+Bytes pptNotesContainer(const std::vector<PptShapePlan>& shapes) {
+    return pptContainer(kNotes,
+                        {pptAtom(kNotesAtom, Bytes(8, std::byte{0}), 0, 1), drawing(shapes)});
+}
+
+Bytes pptSlideContainer(const PptSlidePlan& slide, std::uint32_t notesId) {
+    Bytes slideAtom(24, std::byte{0});
+    const Bytes notes = pptU32(notesId);
+    std::copy(notes.begin(), notes.end(), slideAtom.begin() + 16);
+    std::vector<Bytes> children{pptAtom(kSlideAtom, slideAtom, 0, 2)};
     if (slide.hidden) {
         Bytes info(16, std::byte{0});
         info[8] = std::byte{0x04};  // hidden flag
         children.push_back(pptAtom(kSlideShowSlideInfoAtom, info));
     }
-    children.push_back(pptContainer(kDrawing, {dg}));
+    children.push_back(drawing(slide.shapes));
     if (slide.headersFooters) {
         children.push_back(headersFootersContainer(*slide.headersFooters, 0));
     }
@@ -317,7 +439,8 @@ Bytes pptSlideContainer(const PptSlidePlan& slide) {
 }
 
 Bytes pptDocumentContainer(const std::vector<std::pair<std::uint32_t, const PptSlidePlan*>>& slides,
-                           const PptDocumentSettings& settings) {
+                           const PptDocumentSettings& settings,
+                           const std::vector<std::pair<std::uint32_t, std::uint32_t>>& notes) {
     std::vector<Bytes> list;
     std::uint32_t slideId = 256;
     for (const auto& [persistId, slide] : slides) {
@@ -336,6 +459,10 @@ Bytes pptDocumentContainer(const std::vector<std::pair<std::uint32_t, const PptS
             if (i < slide->outlineFields.size()) {
                 appendFields(list, slide->outlineFields[i]);
             }
+            if (const auto link = slide->outlineHyperlinks.find(i);
+                link != slide->outlineHyperlinks.end()) {
+                appendHyperlink(list, link->second, slide->outlineTexts[i].size());
+            }
             textType = 1;  // body
         }
     }
@@ -346,10 +473,19 @@ Bytes pptDocumentContainer(const std::vector<std::pair<std::uint32_t, const PptS
     Bytes documentAtom(40, std::byte{0});
     const Bytes firstSlide = pptU16(static_cast<std::uint16_t>(settings.firstSlideNumber));
     std::copy(firstSlide.begin(), firstSlide.end(), documentAtom.begin() + 32);
-    std::vector<Bytes> children{pptAtom(kDocumentAtom, documentAtom, 0, 1),
-                                pptContainer(kSlideListWithText, {strayPersist}, 1),
-                                pptContainer(kSlideListWithText, list, 0),
-                                pptContainer(kSlideListWithText, {strayPersist}, 2)};
+    std::vector<Bytes> notesList{strayPersist};
+    for (const auto& [persistId, notesId] : notes) {
+        notesList.push_back(pptAtom(
+            kSlidePersistAtom,
+            pptConcat({pptU32(persistId), pptU32(0), pptU32(0), pptU32(notesId), pptU32(0)})));
+    }
+    std::vector<Bytes> children{pptAtom(kDocumentAtom, documentAtom, 0, 1)};
+    if (!settings.hyperlinks.empty()) {
+        children.push_back(exObjList(settings.hyperlinks));
+    }
+    children.push_back(pptContainer(kSlideListWithText, {strayPersist}, 1));
+    children.push_back(pptContainer(kSlideListWithText, list, 0));
+    children.push_back(pptContainer(kSlideListWithText, notesList, 2));
     if (settings.slideHeadersFooters) {
         children.push_back(headersFootersContainer(*settings.slideHeadersFooters, 3));
     }
@@ -423,13 +559,32 @@ PptDeckStreams buildPptDeck(const PptDeckPlan& deck) {
         listed.emplace_back(ids[i], &deck.slides[i]);
     }
 
+    // Notes pages take the persist ids after the slides'; their ids count from 0x100.
+    std::uint32_t nextPersistId = ids.empty() ? 1 : *std::max_element(ids.begin(), ids.end());
+    std::map<const PptSlidePlan*, std::uint32_t> notesIds;
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> notesList;
+    std::vector<std::pair<std::uint32_t, const PptSlidePlan*>> notesPages;
+    for (const auto& [id, slide] : listed) {
+        if (slide->notes) {
+            const auto notesId = static_cast<std::uint32_t>(0x100 + notesList.size());
+            notesIds[slide] = notesId;
+            notesList.emplace_back(++nextPersistId, notesId);
+            notesPages.emplace_back(nextPersistId, slide);
+        }
+    }
+
     PptDeckStreams streams;
     streams.persistOffsets[1] =
-        streams.document.append(pptDocumentContainer(listed, deck.settings));
+        streams.document.append(pptDocumentContainer(listed, deck.settings, notesList));
     auto byId = listed;
     std::sort(byId.begin(), byId.end());
     for (const auto& [id, slide] : byId) {
-        streams.persistOffsets[id] = streams.document.append(pptSlideContainer(*slide));
+        const auto notes = notesIds.find(slide);
+        streams.persistOffsets[id] = streams.document.append(
+            pptSlideContainer(*slide, notes == notesIds.end() ? 0 : notes->second));
+    }
+    for (const auto& [id, slide] : notesPages) {
+        streams.persistOffsets[id] = streams.document.append(pptNotesContainer(*slide->notes));
     }
     streams.newestEdit = streams.document.appendEdit(streams.persistOffsets, PptEditPlan{});
     return streams;

@@ -55,8 +55,8 @@ struct PptShapePlan {
         Line,
         Connector,
         OleObject,
-        Group,
-        Table,
+        Group,  // a group of `members` (by default one text box)
+        Table,  // a group marked as a table, `members` its cells (by default one)
     };
     Kind kind = Kind::TextBox;
     std::u16string text;                  // stored as UTF-16 characters ...
@@ -65,12 +65,21 @@ struct PptShapePlan {
     std::uint32_t outlineIndex = 0;       // Placeholder: index of the slide list text
     // Positions (in code units of the text) named by slide-number field records after the text.
     std::vector<std::uint32_t> slideNumberFields;
-    std::vector<PptFieldPlan> fields;  // written after the slide-number fields
+    std::vector<PptFieldPlan> fields;   // written after the slide-number fields
+    std::vector<PptShapePlan> members;  // Group, Table
+    bool diagram = false;               // Group: marked as a diagram
+    // A member of a table: its top-left corner in the table's grid of 1000 by 500 units.
+    std::optional<std::pair<int, int>> rowAndColumn;
+    // Hyperlink ids: followed on a click on the shape, and over the whole of its text.
+    std::optional<std::uint32_t> clickHyperlink;
+    std::optional<std::uint32_t> textHyperlink;
 
     static PptShapePlan textBox(std::u16string text);
     static PptShapePlan byteTextBox(std::string bytes);
     static PptShapePlan placeholder(std::uint32_t outlineIndex);
     static PptShapePlan of(Kind kind);
+    static PptShapePlan group(std::vector<PptShapePlan> members);
+    static PptShapePlan cell(int row, int column, std::u16string text);
 };
 
 struct PptSlidePlan {
@@ -79,8 +88,19 @@ struct PptSlidePlan {
     // Slide-number field positions of the outline texts, by index; texts beyond it have none.
     std::vector<std::vector<std::uint32_t>> outlineSlideNumberFields;
     std::vector<std::vector<PptFieldPlan>> outlineFields;  // likewise, other fields
+    // Hyperlink ids over the whole of outline texts, by index.
+    std::map<std::size_t, std::uint32_t> outlineHyperlinks;
     bool hidden = false;
     std::optional<PptHeadersFootersPlan> headersFooters;  // the slide's own settings
+    // The shapes of the slide's notes page; a slide without one names no notes page.
+    std::optional<std::vector<PptShapePlan>> notes;
+};
+
+// A hyperlink in the document's list of external objects.
+struct PptHyperlinkPlan {
+    std::uint32_t id = 1;
+    std::u16string friendlyName;
+    std::optional<std::u16string> target;
 };
 
 // What the document record holds besides the slide list.
@@ -88,6 +108,7 @@ struct PptDocumentSettings {
     std::int16_t firstSlideNumber = 1;
     std::optional<PptHeadersFootersPlan> slideHeadersFooters;
     std::optional<PptHeadersFootersPlan> notesHeadersFooters;
+    std::vector<PptHyperlinkPlan> hyperlinks;
 };
 
 struct PptDeckPlan {
@@ -101,10 +122,15 @@ struct PptDeckPlan {
                           std::vector<std::uint32_t> slidePersistIds = {});
 };
 
-Bytes pptSlideContainer(const PptSlidePlan& slide);
-// A document container whose slide list names `slides` (persist id, plan) in this order.
+// `notesId` is the id of the slide's notes page (0: none).
+Bytes pptSlideContainer(const PptSlidePlan& slide, std::uint32_t notesId = 0);
+// A notes page with these shapes.
+Bytes pptNotesContainer(const std::vector<PptShapePlan>& shapes);
+// A document container whose slide list names `slides` (persist id, plan) in this order, and
+// whose notes list names `notes` (persist id, notes id) in this order.
 Bytes pptDocumentContainer(const std::vector<std::pair<std::uint32_t, const PptSlidePlan*>>& slides,
-                           const PptDocumentSettings& settings = {});
+                           const PptDocumentSettings& settings = {},
+                           const std::vector<std::pair<std::uint32_t, std::uint32_t>>& notes = {});
 
 struct PptEditPlan {
     std::uint32_t previousEdit = 0;
@@ -143,7 +169,8 @@ struct PptDeckStreams {
     std::map<std::uint32_t, std::uint32_t> persistOffsets;
 };
 
-// The document stream of a deck saved once: document (persist id 1), slides, one edit.
+// The document stream of a deck saved once: document (persist id 1), slides, their notes
+// pages (persist ids after the slides'), one edit.
 PptDeckStreams buildPptDeck(const PptDeckPlan& deck);
 
 // Packs the two streams (and any extra ones) into a compound file.
