@@ -457,7 +457,9 @@ class ContentCollector {
     // One included text per link; a target repeated right after itself within one shape (a
     // link split where its formatting changes) counts once.
     void recordLink(std::string_view target) {
-        if (!readsLinks_ || target.empty()) {
+        // The links are the slide's own: those of its notes page are left out, as every format's
+        // reader does.
+        if (!readsLinks_ || target.empty() || scope_ == Scope::Notes) {
             return;
         }
         if (reading_) {

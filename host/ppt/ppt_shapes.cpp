@@ -349,9 +349,8 @@ class SlideShapeReader {
         IncludedText text;
         text.kind = kind;
         text.shape = static_cast<int>(slide_.shapes.size());
-        if (kind != IncludedKind::Table) {
-            text.groupPath = path;
-        }
+        // A table's cells carry the table's own path: empty at the top, its place in a group.
+        text.groupPath = path;
         text.row = row;
         text.column = column;
         text.text = shape.text;

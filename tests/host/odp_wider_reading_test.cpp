@@ -126,6 +126,7 @@ TEST(OdpWiderReading, GroupMembersAtAnyDepthInDocumentOrderWithTheirPath) {
     EXPECT_EQ(wider.slides.at(0).shapes[2].text, "last");
 }
 
+// The notes page's own links are not the slide's: left out, as in the other formats.
 TEST(OdpWiderReading, NotesTextFramesComeAfterTheShapesThenLinks) {
     OdpPage page{{odpTextFrame("<text:p>See <text:a xlink:href=\"mailto:ann%40example.org?"
                                "subject=Hi\">Ann</text:a> and <text:a xlink:href=\"mailto:"
@@ -141,8 +142,7 @@ TEST(OdpWiderReading, NotesTextFramesComeAfterTheShapesThenLinks) {
 
     EXPECT_THAT(describedPage(page, "all"),
                 ElementsAre("tables 2 1,1: cell", "notes 0: say hello|to notes@example.org",
-                            "notes 0: more", "links 0: ann@example.org",
-                            "links 0: https://example.org/notes"));
+                            "notes 0: more", "links 0: ann@example.org"));
     // Without notes, their links are not read either.
     EXPECT_THAT(describedPage(page, "links"), ElementsAre("links 0: ann@example.org"));
     EXPECT_THAT(describedPage(page, "notes"),
@@ -278,8 +278,7 @@ TEST(OdpWiderReading, LibreOfficeDecksGiveTheTextsTheyHold) {
                 ElementsAre("groups 2/1: Caption: caption@example.com", "tables 2/2 1,1: Contact",
                             "tables 2/2 1,2: grouped-cell@example.com", "tables 2/2 2,1: Spare",
                             "tables 2/2 2,2: Second line|Later@Example.com",
-                            "notes 0: Speaker only: the speaker, or notes@example.org",
-                            "links 0: speaker@example.org"));
+                            "notes 0: Speaker only: the speaker, or notes@example.org"));
 }
 
 }  // namespace

@@ -1,0 +1,47 @@
+// One deck saved by LibreOffice as .pptx, .ppt and .odp gives the same texts to the wider
+// reading in all three: the same kinds at the same places, with the same text.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "host/reader/presentation_reader.h"
+#include "tests/support/paths.h"
+
+namespace host = quorvane::host;
+
+namespace {
+
+std::vector<std::string> includedTexts(const std::string& file) {
+    host::ReadLimits limits;
+    limits.include = host::IncludedKinds::all();
+    const host::Presentation deck = host::readPresentationFile(
+        std::string(quorvane::testing::sourceDir()) + "/tests/fixtures/libreoffice/" + file,
+        limits);
+    std::vector<std::string> texts;
+    for (std::size_t slide = 0; slide < deck.slides.size(); ++slide) {
+        for (const auto& included : deck.slides[slide].included) {
+            std::string place = std::to_string(slide + 1) + " " +
+                                std::string(host::includedKindName(included.kind)) + " shape " +
+                                std::to_string(included.shape) + " at";
+            for (int member : included.groupPath) {
+                place += " " + std::to_string(member);
+            }
+            texts.push_back(place + " r" + std::to_string(included.row) + "c" +
+                            std::to_string(included.column) + ": " + included.text);
+        }
+    }
+    return texts;
+}
+
+}  // namespace
+
+TEST(WiderReadingFormats, EveryFormatOfADeckGivesTheSameIncludedTexts) {
+    for (const char* deck : {"table", "group", "speaker-notes", "links", "grouped-table"}) {
+        const std::vector<std::string> pptx = includedTexts(std::string(deck) + ".pptx");
+        EXPECT_FALSE(pptx.empty()) << deck;
+        EXPECT_EQ(includedTexts(std::string(deck) + ".ppt"), pptx) << deck;
+        EXPECT_EQ(includedTexts(std::string(deck) + ".odp"), pptx) << deck;
+    }
+}
