@@ -180,3 +180,31 @@ TEST(BatchCommand, AListThatCannotBeReadStopsTheRun) {
     EXPECT_EQ(runExtract({"-0", deck}).status, 2);  // -0 belongs to a list
     EXPECT_EQ(runExtract({"--show-text", deck, "--files-from", "-"}).status, 2);
 }
+
+// The wider reading from the command line: each kind finds only its own addresses, in every
+// format, and the JSON says where each was found.
+TEST(BatchCommand, IncludeFindsWhatEachKindHoldsAndSaysWhere) {
+    const std::string fixtures = sourceDir() + "/tests/fixtures/libreoffice/";
+    for (const char* format : {".pptx", ".ppt", ".odp"}) {
+        const std::string deck = fixtures + "grouped-table" + format;
+        EXPECT_EQ(runExtract({deck}).out, "first@example.com\nlater@example.com\n") << format;
+        EXPECT_EQ(runExtract({"--include", "notes", deck}).out,
+                  "first@example.com\nlater@example.com\nnotes@example.org\n")
+            << format;
+        EXPECT_EQ(runExtract({"--include", "tables,groups", deck}).out,
+                  "first@example.com\ncaption@example.com\ngrouped-cell@example.com\n"
+                  "Later@Example.com\n")
+            << format;
+    }
+    const CommandResult json =
+        runExtract({"--json", "--include", "all", fixtures + "grouped-table.ppt"});
+    EXPECT_NE(json.out.find("\"address\":\"grouped-cell@example.com\",\"file\":"),
+              std::string::npos);
+    EXPECT_NE(json.out.find("\"shape\":2,\"kind\":\"table cell\",\"row\":1,\"column\":2}"),
+              std::string::npos)
+        << json.out;
+    EXPECT_NE(json.out.find("\"kind\":\"group\",\"group_path\":[1]}"), std::string::npos);
+    EXPECT_NE(
+        runExtract({"--include", "links", fixtures + "links.odp"}).out.find("team@example.org\n"),
+        std::string::npos);
+}
