@@ -9,19 +9,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/lib/xvfb-window.sh
 
-program=${1:-}
-if [ -z "$program" ]; then
-    for candidate in build/installed/bin/quorvane build/release/bin/quorvane; do
-        if [ -x "$candidate" ]; then
-            program=$candidate
-            break
-        fi
-    done
-fi
-if [ -z "$program" ] || [ ! -x "$program" ]; then
-    echo "No quorvane program to photograph: build it first (bash scripts/run.sh)." >&2
-    exit 1
-fi
+program=$(xw_program "${1:-}" "No quorvane program to photograph: build it first (bash scripts/run.sh)." build/installed/bin/quorvane build/release/bin/quorvane)
 output=${2:-docs/screenshot.png}
 
 xw_begin

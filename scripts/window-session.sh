@@ -18,19 +18,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/lib/xvfb-window.sh
 
-program=${1:-}
-if [ -z "$program" ]; then
-    for candidate in build/test/bin/quorvane build/release/bin/quorvane; do
-        if [ -x "$candidate" ]; then
-            program=$candidate
-            break
-        fi
-    done
-fi
-if [ -z "$program" ] || [ ! -x "$program" ]; then
-    echo "No quorvane program to run: build it first, or name it." >&2
-    exit 1
-fi
+program=$(xw_program "${1:-}" "No quorvane program to run: build it first, or name it." build/test/bin/quorvane build/release/bin/quorvane)
 program_folder=$(dirname "$(readlink -f "$program")")
 batch="$program_folder/quorvane-extract"
 samples="$program_folder/Samples"

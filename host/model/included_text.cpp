@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+#include "host/model/hex_digit.h"
+
 namespace quorvane::host {
 namespace {
 
@@ -13,19 +15,6 @@ std::string_view trimmed(std::string_view text) {
         text.remove_suffix(1);
     }
     return text;
-}
-
-int hexValue(char c) {
-    if (c >= '0' && c <= '9') {
-        return c - '0';
-    }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    if (c >= 'A' && c <= 'F') {
-        return c - 'A' + 10;
-    }
-    return -1;
 }
 
 bool startsWithNoCase(std::string_view text, std::string_view prefix) {
@@ -115,9 +104,10 @@ std::string linkText(std::string_view target) {
     std::string decoded;
     decoded.reserve(address.size());
     for (std::size_t i = 0; i < address.size(); ++i) {
-        if (address[i] == '%' && i + 2 < address.size() && hexValue(address[i + 1]) >= 0 &&
-            hexValue(address[i + 2]) >= 0) {
-            decoded += static_cast<char>(hexValue(address[i + 1]) * 16 + hexValue(address[i + 2]));
+        if (address[i] == '%' && i + 2 < address.size() && hexDigitValue(address[i + 1]) >= 0 &&
+            hexDigitValue(address[i + 2]) >= 0) {
+            decoded += static_cast<char>(hexDigitValue(address[i + 1]) * 16 +
+                                         hexDigitValue(address[i + 2]));
             i += 2;
         } else {
             decoded += address[i];

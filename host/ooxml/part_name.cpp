@@ -2,21 +2,10 @@
 
 #include <vector>
 
+#include "host/model/hex_digit.h"
+
 namespace quorvane::host {
 namespace {
-
-int hexValue(char c) {
-    if (c >= '0' && c <= '9') {
-        return c - '0';
-    }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    if (c >= 'A' && c <= 'F') {
-        return c - 'A' + 10;
-    }
-    return -1;
-}
 
 char lowerAscii(char c) {
     return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
@@ -85,8 +74,8 @@ std::string partLookupKey(std::string_view name) {
     for (std::size_t i = 0; i < name.size(); ++i) {
         char c = name[i];
         if (c == '%' && i + 2 < name.size()) {
-            int high = hexValue(name[i + 1]);
-            int low = hexValue(name[i + 2]);
+            int high = hexDigitValue(name[i + 1]);
+            int low = hexDigitValue(name[i + 2]);
             if (high >= 0 && low >= 0) {
                 c = static_cast<char>(high * 16 + low);
                 i += 2;

@@ -38,6 +38,24 @@ xw_end() {
 }
 
 # Makes the work folder (printed as $xw_work) and arranges for xw_end to run at exit.
+# Prints the program to drive: the one named, or else the first of the candidates that is
+# there; fails with the message when there is none.
+xw_program() {
+    local named=$1 message=$2 candidate
+    shift 2
+    if [ -n "$named" ]; then
+        set -- "$named"
+    fi
+    for candidate in "$@"; do
+        if [ -x "$candidate" ]; then
+            echo "$candidate"
+            return 0
+        fi
+    done
+    echo "$message" >&2
+    return 1
+}
+
 xw_begin() {
     xw_work=$(mktemp -d)
     trap xw_end EXIT
