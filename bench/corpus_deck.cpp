@@ -178,6 +178,7 @@ void plantForWiderReading(CorpusDeck& deck, std::uint64_t seed, std::size_t inde
         }
         if (!slide.groupTexts.empty()) {
             slide.groupTexts.push_back("Coordinator: " + text.plantedAddress("groups"));
+            slide.groupNestsLast = random.chance(50);
         }
     }
     for (std::size_t at : contentPositions(random, slideCount, 1)) {
@@ -344,6 +345,9 @@ std::string writeCorpusPptx(const CorpusDeck& deck) {
             for (const std::string& member : slide.groupTexts) {
                 members.push_back(testing::textBox(member));
             }
+            if (slide.groupNestsLast) {
+                members.back() = testing::group({members.back()});
+            }
             out.shapes.push_back(testing::group(std::move(members)));
         }
         if (!slide.diagramNodes.empty()) {
@@ -409,7 +413,11 @@ std::string writeCorpusPpt(const CorpusDeck& deck) {
             }
         }
         if (!slide.groupTexts.empty()) {
-            out.shapes.push_back(PptShapePlan::group(textBoxes(slide.groupTexts)));
+            std::vector<PptShapePlan> members = textBoxes(slide.groupTexts);
+            if (slide.groupNestsLast) {
+                members.back() = PptShapePlan::group({members.back()});
+            }
+            out.shapes.push_back(PptShapePlan::group(std::move(members)));
         }
         if (!slide.diagramNodes.empty()) {
             PptShapePlan& diagram =

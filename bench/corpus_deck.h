@@ -32,11 +32,14 @@ struct CorpusSlide {
     std::vector<CorpusFrame> textBoxes;           // after the title, in z-order
     std::vector<std::vector<std::string>> table;  // rows of cells; empty when none
     std::vector<std::string> groupTexts;          // texts of a group's members; empty when none
-    std::vector<std::string> diagramNodes;        // a diagram's node texts; empty when none
-    std::optional<CorpusLink> link;               // after the text boxes
-    std::string notes;                            // speaker notes, "\r" between paragraphs
-    std::vector<std::size_t> pictureBytes;        // one picture each
-    int number = 0;                               // shown by the last shape, a slide-number box
+    // The last member sits in a group of its own inside the group (plain .pptx and .ppt; the
+    // realistic style keeps its groups flat). Its text is read at the same place either way.
+    bool groupNestsLast = false;
+    std::vector<std::string> diagramNodes;  // a diagram's node texts; empty when none
+    std::optional<CorpusLink> link;         // after the text boxes
+    std::string notes;                      // speaker notes, "\r" between paragraphs
+    std::vector<std::size_t> pictureBytes;  // one picture each
+    int number = 0;                         // shown by the last shape, a slide-number box
     bool hidden = false;
 };
 
