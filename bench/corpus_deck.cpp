@@ -152,6 +152,10 @@ testing::ShapePlan pptxTextBox(const CorpusFrame& frame) {
     return testing::textBox(std::move(paragraphs));
 }
 
+testing::ShapePlan pptxLinkBox(const CorpusLink& link) {
+    return testing::textBox({testing::Paragraph{testing::linkedRun(link.text, link.target)}});
+}
+
 // Bytes that do not compress, as the JPEG pictures of real decks.
 testing::Bytes pictureBytes(std::size_t size, CorpusRandom& random) {
     testing::Bytes bytes(size);
@@ -160,6 +164,51 @@ testing::Bytes pictureBytes(std::size_t size, CorpusRandom& random) {
         std::memcpy(bytes.data() + at, &value, std::min<std::size_t>(8, size - at));
     }
     return bytes;
+}
+
+// Addresses only the wider reading finds, from a generator of their own: the texts, pictures and
+// markup drawn above stay what they were before these were planted.
+void plantForWiderReading(CorpusDeck& deck, std::uint64_t seed, std::size_t index) {
+    CorpusRandom random(seed ^ (0x8CB92BA72F3D8DD7ull * (index + 1)));
+    TextMaker text(random);
+    const std::size_t slideCount = deck.slides.size();
+    for (CorpusSlide& slide : deck.slides) {
+        if (!slide.table.empty()) {
+            slide.table.push_back({"Sign-off", text.plantedAddress("tables"), "pending"});
+        }
+        if (!slide.groupTexts.empty()) {
+            slide.groupTexts.push_back("Coordinator: " + text.plantedAddress("groups"));
+            slide.groupNestsLast = random.chance(50);
+        }
+    }
+    for (std::size_t at : contentPositions(random, slideCount, 1)) {
+        deck.slides[at].diagramNodes = {"Discover", "Decide", "Deliver",
+                                        "Owner: " + text.plantedAddress("diagrams")};
+    }
+    for (std::size_t at = 1; at + 1 < slideCount; ++at) {
+        if (!random.chance(35)) {
+            continue;
+        }
+        std::string notes = text.sentence();
+        if (random.chance(50)) {
+            notes += "\rFollow up with " + text.plantedAddress("notes") + " after the session.";
+        }
+        deck.slides[at].notes = std::move(notes);
+    }
+    for (std::size_t at : contentPositions(random, slideCount, random.between(1, 2))) {
+        const std::string address = text.plantedAddress("links");
+        CorpusLink& link = deck.slides[at].link.emplace();
+        link.text = "Book a review slot";
+        if (random.chance(25)) {
+            // Percent-encoded, as some programs write the whole address.
+            std::string encoded = address;
+            encoded.replace(encoded.find('@'), 1, "%40");
+            link.target = "mailto:" + encoded;
+        } else {
+            link.target = "mailto:" + address + "?subject=Review";
+        }
+        link.scanned = address;
+    }
 }
 
 }  // namespace
@@ -221,6 +270,7 @@ CorpusDeck makeCorpusDeck(std::uint64_t seed, std::size_t index, CorpusStyle sty
         deck.slides[at].pictureBytes.push_back(random.between(minBytes, maxBytes));
     }
     deck.markupSeed = random.next();
+    plantForWiderReading(deck, seed, index);
     return deck;
 }
 
@@ -242,7 +292,36 @@ std::vector<std::string> textFrameTexts(const CorpusSlide& slide) {
     for (const CorpusFrame& frame : slide.textBoxes) {
         texts.push_back(frameText(frame));
     }
+    if (slide.link) {
+        texts.push_back(slide.link->text);
+    }
     texts.push_back(std::to_string(slide.number));
+    return texts;
+}
+
+std::vector<std::string> scannedTexts(const CorpusSlide& slide, const host::IncludedKinds& kinds) {
+    using host::IncludedKind;
+    std::vector<std::string> texts = textFrameTexts(slide);
+    const std::string number = texts.back();
+    texts.pop_back();
+    if (kinds.has(IncludedKind::Table)) {
+        for (const auto& row : slide.table) {
+            texts.insert(texts.end(), row.begin(), row.end());
+        }
+    }
+    if (kinds.has(IncludedKind::Group)) {
+        texts.insert(texts.end(), slide.groupTexts.begin(), slide.groupTexts.end());
+    }
+    if (kinds.has(IncludedKind::Diagram)) {
+        texts.insert(texts.end(), slide.diagramNodes.begin(), slide.diagramNodes.end());
+    }
+    texts.push_back(number);
+    if (kinds.has(IncludedKind::Notes) && !slide.notes.empty()) {
+        texts.push_back(slide.notes);
+    }
+    if (kinds.has(IncludedKind::Link) && slide.link) {
+        texts.push_back(slide.link->scanned);
+    }
     return texts;
 }
 
@@ -255,6 +334,9 @@ std::string writeCorpusPptx(const CorpusDeck& deck) {
         for (const CorpusFrame& frame : slide.textBoxes) {
             out.shapes.push_back(pptxTextBox(frame));
         }
+        if (slide.link) {
+            out.shapes.push_back(pptxLinkBox(*slide.link));
+        }
         if (!slide.table.empty()) {
             out.shapes.push_back(testing::table(slide.table));
         }
@@ -263,7 +345,16 @@ std::string writeCorpusPptx(const CorpusDeck& deck) {
             for (const std::string& member : slide.groupTexts) {
                 members.push_back(testing::textBox(member));
             }
+            if (slide.groupNestsLast) {
+                members.back() = testing::group({members.back()});
+            }
             out.shapes.push_back(testing::group(std::move(members)));
+        }
+        if (!slide.diagramNodes.empty()) {
+            out.shapes.push_back(testing::diagram(slide.diagramNodes));
+        }
+        if (!slide.notes.empty()) {
+            out.notes = slide.notes;
         }
         for (std::size_t bytes : slide.pictureBytes) {
             out.shapes.push_back(testing::picture(bytes));
@@ -278,6 +369,13 @@ std::string writeCorpusPpt(const CorpusDeck& deck) {
     using testing::PptShapePlan;
     testing::PptDeckPlan plan;
     std::size_t pictureTotal = 0;
+    const auto textBoxes = [](const std::vector<std::string>& texts) {
+        std::vector<PptShapePlan> shapes;
+        for (const std::string& text : texts) {
+            shapes.push_back(PptShapePlan::textBox(utf16(text)));
+        }
+        return shapes;
+    };
     for (const CorpusSlide& slide : deck.slides) {
         testing::PptSlidePlan& out = plan.slides.emplace_back();
         out.hidden = slide.hidden;
@@ -294,11 +392,40 @@ std::string writeCorpusPpt(const CorpusDeck& deck) {
                 out.shapes.push_back(PptShapePlan::textBox(text));
             }
         }
+        if (slide.link) {
+            const auto id = static_cast<std::uint32_t>(plan.settings.hyperlinks.size() + 1);
+            plan.settings.hyperlinks.push_back(
+                {id, utf16(slide.link->text), utf16(slide.link->target)});
+            PptShapePlan& box =
+                out.shapes.emplace_back(PptShapePlan::textBox(utf16(slide.link->text)));
+            box.textHyperlink = id;
+        }
         if (!slide.table.empty()) {
-            out.shapes.push_back(PptShapePlan::of(PptShapePlan::Kind::Table));
+            PptShapePlan& table =
+                out.shapes.emplace_back(PptShapePlan::of(PptShapePlan::Kind::Table));
+            table.members.clear();
+            for (std::size_t row = 0; row < slide.table.size(); ++row) {
+                for (std::size_t column = 0; column < slide.table[row].size(); ++column) {
+                    table.members.push_back(PptShapePlan::cell(static_cast<int>(row + 1),
+                                                               static_cast<int>(column + 1),
+                                                               utf16(slide.table[row][column])));
+                }
+            }
         }
         if (!slide.groupTexts.empty()) {
-            out.shapes.push_back(PptShapePlan::of(PptShapePlan::Kind::Group));
+            std::vector<PptShapePlan> members = textBoxes(slide.groupTexts);
+            if (slide.groupNestsLast) {
+                members.back() = PptShapePlan::group({members.back()});
+            }
+            out.shapes.push_back(PptShapePlan::group(std::move(members)));
+        }
+        if (!slide.diagramNodes.empty()) {
+            PptShapePlan& diagram =
+                out.shapes.emplace_back(PptShapePlan::group(textBoxes(slide.diagramNodes)));
+            diagram.diagram = true;
+        }
+        if (!slide.notes.empty()) {
+            out.notes = std::vector<PptShapePlan>{PptShapePlan::textBox(utf16(slide.notes))};
         }
         for (std::size_t bytes : slide.pictureBytes) {
             out.shapes.push_back(PptShapePlan::of(PptShapePlan::Kind::Picture));

@@ -3,12 +3,16 @@
 // test writers. A deck has about 20 slides: a title slide, content slides with a title, text
 // boxes of bullet points and sentences, now and then a contact line with a fictional address,
 // a table, a group, a few pictures of a few hundred KB of incompressible bytes, a slide number,
-// and a closing slide with contacts.
+// and a closing slide with contacts. Addresses are also planted where only the wider reading
+// looks: a table row, a group member, diagram nodes, speaker notes, a hyperlink's target.
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "host/model/included_text.h"
 
 namespace quorvane::bench {
 
@@ -16,13 +20,26 @@ namespace quorvane::bench {
 using CorpusParagraph = std::vector<std::string>;
 using CorpusFrame = std::vector<CorpusParagraph>;
 
+// A text box whose one run links to `target`; its text holds no address.
+struct CorpusLink {
+    std::string text;
+    std::string target;
+    std::string scanned;  // what the address scanner is given of the target
+};
+
 struct CorpusSlide {
     std::string title;
     std::vector<CorpusFrame> textBoxes;           // after the title, in z-order
     std::vector<std::vector<std::string>> table;  // rows of cells; empty when none
     std::vector<std::string> groupTexts;          // texts of a group's members; empty when none
-    std::vector<std::size_t> pictureBytes;        // one picture each
-    int number = 0;                               // shown by the last shape, a slide-number box
+    // The last member sits in a group of its own inside the group (plain .pptx and .ppt; the
+    // realistic style keeps its groups flat). Its text is read at the same place either way.
+    bool groupNestsLast = false;
+    std::vector<std::string> diagramNodes;  // a diagram's node texts; empty when none
+    std::optional<CorpusLink> link;         // after the text boxes
+    std::string notes;                      // speaker notes, "\r" between paragraphs
+    std::vector<std::size_t> pictureBytes;  // one picture each
+    int number = 0;                         // shown by the last shape, a slide-number box
     bool hidden = false;
 };
 
@@ -49,6 +66,11 @@ std::string frameText(const CorpusFrame& frame);
 // The texts of the slide's shapes that have a text frame, in z-order: what the address
 // scanner is given for this slide. Tables and groups hold text, but no text frame of the slide.
 std::vector<std::string> textFrameTexts(const CorpusSlide& slide);
+
+// What a run with the wider reading of `kinds` gives the address scanner for this slide, in
+// its order: each shape's text frame, then the cells, members or nodes of a table, group or
+// diagram where it stands; after the shapes the notes, then the links' targets.
+std::vector<std::string> scannedTexts(const CorpusSlide& slide, const host::IncludedKinds& kinds);
 
 // The deck as an Office Open XML package.
 std::string writeCorpusPptx(const CorpusDeck& deck);

@@ -54,6 +54,12 @@ class RealisticSlide {
                 out.shapes.push_back(textBox(slide.textBoxes[i]));
             }
         }
+        // The wider reading's pieces PowerPoint writes much as our plain writer does: a linked
+        // run, a diagram frame with its data part, a notes slide.
+        if (slide.link) {
+            out.shapes.push_back(testing::textBox(
+                {testing::Paragraph{testing::linkedRun(slide.link->text, slide.link->target)}}));
+        }
         if (random_.chance(35)) {
             out.shapes.push_back(decoration());
         }
@@ -65,6 +71,12 @@ class RealisticSlide {
         }
         if (!slide.groupTexts.empty()) {
             out.shapes.push_back(group(slide.groupTexts));
+        }
+        if (!slide.diagramNodes.empty()) {
+            out.shapes.push_back(testing::diagram(slide.diagramNodes));
+        }
+        if (!slide.notes.empty()) {
+            out.notes = slide.notes;
         }
         for (std::size_t bytes : slide.pictureBytes) {
             testing::ShapePlan shape = testing::picture(bytes);

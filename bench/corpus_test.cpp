@@ -1,7 +1,9 @@
 // The benchmark corpus checks the readers end to end only if the generator's idea of a deck's
 // text frames is what the reader finds in the files it writes: checked here for both .pptx
 // styles, with the pieces of markup the realistic style adds (runs split anywhere, equations
-// with a fallback, pictures through their relationships).
+// with a fallback, pictures through their relationships). With the wider reading the reader must
+// also give, in scan order, the texts the generator planted in tables, groups, diagrams, notes
+// and links, in both formats.
 
 #include <gmock/gmock.h>
 
@@ -11,6 +13,7 @@
 
 #include "bench/corpus_deck.h"
 #include "bench/corpus_realistic.h"
+#include "host/model/read_limits.h"
 #include "host/reader/presentation_reader.h"
 #include "host/zip/zip_package.h"
 
@@ -44,6 +47,65 @@ void expectReaderSeesGeneratorTexts(const bench::CorpusDeck& deck, const std::st
                     ElementsAreArray(bench::textFrameTexts(deck.slides[i])))
             << "slide " << i + 1;
     }
+}
+
+bool wordy(const std::string& text) {
+    return text != "" && text != " " && text != bench::kEquationText;
+}
+
+// What a run reading everything scans on the slide, in its order (as DoItByFile walks it).
+std::vector<std::string> scannedTexts(const host::Slide& slide) {
+    std::vector<std::string> texts;
+    std::size_t next = 0;
+    const auto includedUpTo = [&](int shape) {
+        for (; next < slide.included.size() &&
+               (shape == 0 ||
+                (slide.included[next].shape != 0 && slide.included[next].shape <= shape));
+             ++next) {
+            if (wordy(slide.included[next].text)) {
+                texts.push_back(slide.included[next].text);
+            }
+        }
+    };
+    for (std::size_t i = 0; i < slide.shapes.size(); ++i) {
+        if (slide.shapes[i].hasTextFrame && wordy(slide.shapes[i].text)) {
+            texts.push_back(slide.shapes[i].text);
+        }
+        includedUpTo(static_cast<int>(i + 1));
+    }
+    includedUpTo(0);
+    return texts;
+}
+
+void expectWiderReadingFindsWhatWasPlanted(const bench::CorpusDeck& deck, const std::string& bytes,
+                                           const std::string& what) {
+    host::ReadLimits limits;
+    limits.include = host::IncludedKinds::all();
+    const host::Presentation read = host::readPresentationBytes(bytesOf(bytes), limits);
+    ASSERT_EQ(read.slides.size(), deck.slides.size()) << what;
+    for (std::size_t i = 0; i < deck.slides.size(); ++i) {
+        EXPECT_THAT(scannedTexts(read.slides[i]),
+                    ElementsAreArray(bench::scannedTexts(deck.slides[i], limits.include)))
+            << what << ", slide " << i + 1;
+    }
+}
+
+TEST(CorpusDeck, WiderReadingFindsWhatTheGeneratorPlantedInBothFormats) {
+    std::size_t planted = 0;
+    for (std::size_t index : {0u, 7u}) {
+        const bench::CorpusDeck synthetic = bench::makeCorpusDeck(bench::kDefaultCorpusSeed, index);
+        expectWiderReadingFindsWhatWasPlanted(synthetic, bench::writeCorpusPptx(synthetic), "pptx");
+        expectWiderReadingFindsWhatWasPlanted(synthetic, bench::writeCorpusPpt(synthetic), "ppt");
+        const bench::CorpusDeck realistic =
+            bench::makeCorpusDeck(bench::kDefaultCorpusSeed, index, bench::CorpusStyle::Realistic);
+        expectWiderReadingFindsWhatWasPlanted(realistic, bench::writeRealisticPptx(realistic),
+                                              "realistic pptx");
+        for (const bench::CorpusSlide& slide : synthetic.slides) {
+            planted += (slide.diagramNodes.empty() ? 0u : 1u) + (slide.notes.empty() ? 0u : 1u) +
+                       (slide.link ? 1u : 0u);
+        }
+    }
+    EXPECT_GE(planted, 6u);  // every kind is there to be found
 }
 
 TEST(CorpusDeck, ReaderFindsTheTextFramesTheGeneratorWroteInBothStyles) {

@@ -221,4 +221,12 @@ std::string TextMaker::lookalikeLine() {
     }
 }
 
+std::string TextMaker::plantedAddress(std::string_view place) {
+    static const Words kTopLevels = {"com", "org", "net"};
+    const std::string first = lower(random_.pick(kFirstNames));
+    const std::string last = lower(random_.pick(kLastNames));
+    const std::string local = random_.chance(50) ? first + "." + last : first.substr(0, 1) + last;
+    return local + "@" + std::string(place) + ".example." + random_.pick(kTopLevels);
+}
+
 }  // namespace quorvane::bench

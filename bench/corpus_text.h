@@ -2,7 +2,8 @@
 // Plausible slide text for the benchmark corpus: titles, bullet points, sentences with the
 // punctuation real decks carry, a little non-ASCII text, contact lines with fictional addresses
 // on reserved domains, and words that look like addresses but are not. Everything comes from
-// one seeded generator, so the same seed gives the same text on every machine.
+// one seeded generator, so the same seed gives the same text on every machine. Addresses planted
+// for the wider reading (tables, groups, diagrams, notes, links) sit on subdomains of their own.
 
 #include <cstddef>
 #include <cstdint>
@@ -57,6 +58,10 @@ class TextMaker {
     std::string contactLine(const Person& who);
     // A line with words holding "@" and "." that are no addresses (handles, versions, paths).
     std::string lookalikeLine();
+    // An address planted for the wider reading: a person's on a subdomain named after where it
+    // is put ("tables", "notes", ...), so that no text frame of the corpus holds it and a run
+    // finds it only when that kind is read.
+    std::string plantedAddress(std::string_view place);
 
   private:
     std::string nounPhrase();

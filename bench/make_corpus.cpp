@@ -1,13 +1,19 @@
 // quorvane-make-corpus: writes the benchmark corpus, N decks of realistic size, deterministic
 // for a given seed. With --expected it also writes what quorvane-extract must print for the
 // folder: the distinct addresses of the decks' text frames in discovery order, found by the
-// address scanner over the texts the generator put there.
+// address scanner over the texts the generator put there. With --expected-include KINDS=FILE
+// (repeatable) it writes what `quorvane-extract --include KINDS` must print: the same scan over
+// the texts that reading adds (table cells, group members, diagram nodes where their shape
+// stands, then notes, then link targets), planted addresses included.
 
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <memory>
+#include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "bench/corpus_deck.h"
 #include "bench/corpus_realistic.h"
@@ -21,9 +27,33 @@ using namespace quorvane;
 
 constexpr const char* kUsage =
     "Usage: quorvane-make-corpus [--count N] [--format pptx|ppt] [--style synthetic|realistic]\n"
-    "                            [--seed N] [--expected FILE] FOLDER\n"
+    "                            [--seed N] [--expected FILE] [--expected-include KINDS=FILE]...\n"
+    "                            FOLDER\n"
     "Writes N decks (default 1000) named deck-NNNNNN.EXT into FOLDER. The realistic style\n"
-    "(.pptx only) writes slide XML as PowerPoint does, about 12 KB a slide.\n";
+    "(.pptx only) writes slide XML as PowerPoint does, about 12 KB a slide. KINDS is what\n"
+    "quorvane-extract --include takes: tables, groups, diagrams, notes, links (commas between),\n"
+    "or all.\n";
+
+// Collects the addresses as quorvane-extract prints them, one per line.
+class AddressLines : public extract::ResultsList {
+  public:
+    void append(const std::string& address) override { lines += address + '\n'; }
+    std::string lines;
+};
+
+// One expected output: the scan of a run reading `kinds`, with its own seen addresses.
+struct Expectation {
+    host::IncludedKinds kinds;
+    std::string file;
+    extract::SeenAddressesSlot seen{};
+    AddressLines lines{};
+    std::unique_ptr<extract::ScanContext> scan{};
+
+    void start() {
+        seen.put(std::make_shared<extract::SeenAddresses>());
+        scan = std::make_unique<extract::ScanContext>(extract::ScanContext{seen, lines, {}});
+    }
+};
 
 struct Options {
     std::size_t count = 1000;
@@ -31,6 +61,7 @@ struct Options {
     bench::CorpusStyle style = bench::CorpusStyle::Synthetic;
     std::uint64_t seed = bench::kDefaultCorpusSeed;
     std::string expectedFile;
+    std::vector<std::unique_ptr<Expectation>> included;
     std::string folder;
 };
 
@@ -61,6 +92,20 @@ bool parseOptions(int argc, char** argv, Options& options) {
             options.seed = number;
         } else if (arg == "--expected" && hasValue) {
             options.expectedFile = argv[++i];
+        } else if (arg == "--expected-include" && hasValue) {
+            const std::string value = argv[++i];
+            const std::size_t equals = value.find('=');
+            if (equals == std::string::npos || equals + 1 == value.size()) {
+                return false;
+            }
+            auto expectation = std::make_unique<Expectation>();
+            try {
+                expectation->kinds = host::IncludedKinds::parse(value.substr(0, equals));
+            } catch (const std::invalid_argument&) {
+                return false;
+            }
+            expectation->file = value.substr(equals + 1);
+            options.included.push_back(std::move(expectation));
         } else if (!arg.starts_with("-") && options.folder.empty()) {
             options.folder = arg;
         } else {
@@ -78,12 +123,15 @@ std::string deckName(std::size_t index, const std::string& extension) {
            extension;
 }
 
-// Collects the addresses as quorvane-extract prints them, one per line.
-class AddressLines : public extract::ResultsList {
-  public:
-    void append(const std::string& address) override { lines += address + '\n'; }
-    std::string lines;
-};
+bool writeFile(const std::string& path, const std::string& text) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << text;
+    if (!out) {
+        std::cerr << "quorvane-make-corpus: cannot write " << path << '\n';
+        return false;
+    }
+    return true;
+}
 
 }  // namespace
 
@@ -104,6 +152,9 @@ int main(int argc, char** argv) {
     seen.put(std::make_shared<extract::SeenAddresses>());
     AddressLines expected;
     extract::ScanContext scan{seen, expected, {}};
+    for (auto& expectation : options.included) {
+        expectation->start();
+    }
 
     std::uintmax_t totalBytes = 0;
     std::size_t totalSlides = 0;
@@ -126,14 +177,19 @@ int main(int argc, char** argv) {
             for (const std::string& text : bench::textFrameTexts(slide)) {
                 extract::ScanTextForEmails(text, scan);
             }
+            for (auto& expectation : options.included) {
+                for (const std::string& text : bench::scannedTexts(slide, expectation->kinds)) {
+                    extract::ScanTextForEmails(text, *expectation->scan);
+                }
+            }
         }
     }
 
-    if (!options.expectedFile.empty()) {
-        std::ofstream out(options.expectedFile, std::ios::binary | std::ios::trunc);
-        out << expected.lines;
-        if (!out) {
-            std::cerr << "quorvane-make-corpus: cannot write " << options.expectedFile << '\n';
+    if (!options.expectedFile.empty() && !writeFile(options.expectedFile, expected.lines)) {
+        return 1;
+    }
+    for (const auto& expectation : options.included) {
+        if (!writeFile(expectation->file, expectation->lines.lines)) {
             return 1;
         }
     }
