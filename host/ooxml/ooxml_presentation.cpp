@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "host/model/read_failures.h"
+#include "host/ooxml/ooxml_notes_index.h"
 #include "host/ooxml/ooxml_related_parts.h"
 #include "host/ooxml/ooxml_slide.h"
 #include "host/ooxml/opc_relationships.h"
@@ -129,7 +130,7 @@ SlideList readSlideList(ZipPackage& package, const std::string& partName,
 template <class Walker>
 Slide readSlidePart(ZipPackage& package, const Relationships& relationships, const std::string& id,
                     std::int64_t slideNumber, std::uint64_t textBytesBefore,
-                    const ReadLimits& limits) {
+                    const ReadLimits& limits, const OoxmlNotesIndex* notesIndex) {
     const Relationship* relationship = relationships.findById(id);
     if (relationship == nullptr) {
         throw corruptError("the slide list names a slide (" + id + ") that does not exist");
@@ -151,7 +152,7 @@ Slide readSlidePart(ZipPackage& package, const Relationships& relationships, con
     }();
     if (!limits.include.empty()) {
         readOoxmlRelatedTexts<Walker>(package, relationship->target, references, slideNumber,
-                                      textBytesBefore, limits, slide);
+                                      textBytesBefore, limits, notesIndex, slide);
     }
     return slide;
 }
@@ -178,6 +179,11 @@ std::optional<Presentation> readOoxmlPresentation(ZipPackage& package, const Rea
     if (!relationships) {
         throw corruptError("the relationships of the presentation part are missing");
     }
+    // With notes asked for, the notes pages are found once for the whole deck.
+    std::optional<OoxmlNotesIndex> notesIndex;
+    if (limits.include.has(IncludedKind::Notes)) {
+        notesIndex = OoxmlNotesIndex::read<Walker>(package, limits);
+    }
     presentation.slides.reserve(slideIds.size());
     // A slide's number counts from the deck's first slide number along the slide list, hidden
     // slides included; both are capped well within what 64 bits hold.
@@ -185,7 +191,8 @@ std::optional<Presentation> readOoxmlPresentation(ZipPackage& package, const Rea
     std::uint64_t textBytes = 0;
     for (const std::string& id : slideIds) {
         Slide& slide = presentation.slides.emplace_back(
-            readSlidePart<Walker>(package, *relationships, id, slideNumber++, textBytes, limits));
+            readSlidePart<Walker>(package, *relationships, id, slideNumber++, textBytes, limits,
+                                  notesIndex ? &*notesIndex : nullptr));
         textBytes += ooxmlSlideTextBytes(slide);
     }
     return presentation;

@@ -47,19 +47,25 @@ class IncludedBudget {
 
 // The texts of an internal part the slide names, read by `read`; nothing when the
 // relationship or the part is missing.
+// The texts of an internal part the slide names, read by `read`; nothing when there is no such
+// part.
 template <class Walker, class Read>
 std::optional<std::vector<std::string>> readRelatedPart(ZipPackage& package,
-                                                        const Relationship* relationship,
+                                                        const std::string* partName,
                                                         const ReadLimits& limits, Read&& read) {
-    if (relationship == nullptr || relationship->external) {
+    if (partName == nullptr) {
         return std::nullopt;
     }
-    std::optional<PartBytes> bytes = package.readPart(relationship->target);
+    std::optional<PartBytes> bytes = package.readPart(*partName);
     if (!bytes) {
         return std::nullopt;
     }
-    Walker walker(std::move(*bytes), relationship->target, limits);
+    Walker walker(std::move(*bytes), *partName, limits);
     return readWholePart(walker, [&] { return read(walker); });
+}
+
+const std::string* internalTarget(const Relationship* relationship) {
+    return relationship == nullptr || relationship->external ? nullptr : &relationship->target;
 }
 
 }  // namespace
@@ -67,19 +73,23 @@ std::optional<std::vector<std::string>> readRelatedPart(ZipPackage& package,
 template <class Walker>
 void readOoxmlRelatedTexts(ZipPackage& package, const std::string& slidePart,
                            const OoxmlSlideReferences& references, std::int64_t slideNumber,
-                           std::uint64_t textBytesBefore, const ReadLimits& limits, Slide& slide) {
+                           std::uint64_t textBytesBefore, const ReadLimits& limits,
+                           const OoxmlNotesIndex* notesIndex, Slide& slide) {
     const bool notes = limits.include.has(IncludedKind::Notes);
-    if (!notes && references.diagrams.empty() && references.links.empty()) {
+    // Most slides have neither diagrams nor links: their relationships part, one small part a
+    // slide, is left unread.
+    const bool needsRelationships = !references.diagrams.empty() || !references.links.empty();
+    if (!notes && !needsRelationships) {
         return;
     }
     const std::optional<Relationships> relationships =
-        Relationships::read<Walker>(package, slidePart, limits);
-    if (!relationships) {
+        needsRelationships ? Relationships::read<Walker>(package, slidePart, limits) : std::nullopt;
+    if (!relationships && !notes) {
         return;
     }
     IncludedBudget budget(limits, textBytesBefore + ooxmlSlideTextBytes(slide));
 
-    if (!references.diagrams.empty()) {
+    if (relationships && !references.diagrams.empty()) {
         // The nodes go where their frames stand, among the texts the slide part gave.
         std::vector<IncludedText> merged;
         std::size_t taken = 0;
@@ -88,7 +98,7 @@ void readOoxmlRelatedTexts(ZipPackage& package, const std::string& slidePart,
                 merged.push_back(std::move(slide.included[taken]));
             }
             const auto texts = readRelatedPart<Walker>(
-                package, relationships->findById(diagram.dataRelationship), limits,
+                package, internalTarget(relationships->findById(diagram.dataRelationship)), limits,
                 [&](Walker& walker) {
                     return readOoxmlDiagramTexts(walker, limits, slideNumber, budget.textBytes());
                 });
@@ -104,11 +114,16 @@ void readOoxmlRelatedTexts(ZipPackage& package, const std::string& slidePart,
     }
 
     if (notes) {
-        const auto texts = readRelatedPart<Walker>(
-            package, relationships->findByType({kNotesSlideTransitional, kNotesSlideStrict}),
-            limits, [&](Walker& walker) {
-                return readOoxmlNotesTexts(walker, limits, slideNumber, budget.textBytes());
-            });
+        // The slide's own relationships name its notes page; a notes page's relationship back to
+        // its slide stands in for them when they are not read.
+        const std::string* notesPart = relationships
+                                           ? internalTarget(relationships->findByType(
+                                                 {kNotesSlideTransitional, kNotesSlideStrict}))
+                                       : notesIndex != nullptr ? notesIndex->notesOf(slidePart)
+                                                               : nullptr;
+        const auto texts = readRelatedPart<Walker>(package, notesPart, limits, [&](Walker& walker) {
+            return readOoxmlNotesTexts(walker, limits, slideNumber, budget.textBytes());
+        });
         for (const std::string& text : texts.value_or(std::vector<std::string>())) {
             budget.add(slide.included, {IncludedKind::Notes, 0, {}, 0, 0, text});
         }
@@ -116,6 +131,9 @@ void readOoxmlRelatedTexts(ZipPackage& package, const std::string& slidePart,
 
     // Links to other slides, files in the package or actions are no addresses: only external
     // targets count, each distinct one once per slide.
+    if (!relationships) {
+        return;
+    }
     std::unordered_set<std::string> seenTargets;
     for (const std::string& id : references.links) {
         const Relationship* relationship = relationships->findById(id);
@@ -131,9 +149,11 @@ void readOoxmlRelatedTexts(ZipPackage& package, const std::string& slidePart,
 
 template void readOoxmlRelatedTexts<XmlStreamWalker>(ZipPackage&, const std::string&,
                                                      const OoxmlSlideReferences&, std::int64_t,
-                                                     std::uint64_t, const ReadLimits&, Slide&);
+                                                     std::uint64_t, const ReadLimits&,
+                                                     const OoxmlNotesIndex*, Slide&);
 template void readOoxmlRelatedTexts<XmlTreeWalker>(ZipPackage&, const std::string&,
                                                    const OoxmlSlideReferences&, std::int64_t,
-                                                   std::uint64_t, const ReadLimits&, Slide&);
+                                                   std::uint64_t, const ReadLimits&,
+                                                   const OoxmlNotesIndex*, Slide&);
 
 }  // namespace quorvane::host

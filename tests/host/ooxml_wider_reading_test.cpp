@@ -196,6 +196,47 @@ TEST(OoxmlWiderReading, HostileInputStaysWithinTheBounds) {
                       "of text");
 }
 
+// A slide's notes page is the one its relationships name when they are read for its links or
+// diagrams; otherwise the notes page whose own relationships name the slide, the first in the
+// package when two do.
+TEST(OoxmlWiderReading, NotesPagesFollowTheirSlideRelationship) {
+    host::ReadLimits limits;
+    limits.include = IncludedKinds::parse("notes,links");
+    auto backTo = [](int slide) {
+        return "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/"
+               "relationships\"><Relationship Id=\"rId1\" Type=\"http://schemas."
+               "openxmlformats.org/officeDocument/2006/relationships/slide\" Target=\"../slides/"
+               "slide" +
+               std::to_string(slide) + ".xml\"/></Relationships>";
+    };
+    const ShapePlan linked = textBox({{linkedRun("x", "https://x.org/")}});
+    DeckPlan deck;
+    deck.slides = {SlidePlan{{textBox("one")}}, SlidePlan{{textBox("two")}},
+                   SlidePlan{{textBox("three"), linked}}, SlidePlan{{textBox("four"), linked}}};
+    for (int i = 0; i < 4; ++i) {
+        deck.slides[static_cast<std::size_t>(i)].notes = "n" + std::to_string(i + 1);
+    }
+    auto read = [&] {
+        std::vector<std::string> lines;
+        for (const host::Slide& slide : readDeckBytes(writeDeck(deck), limits).slides) {
+            lines.push_back(slide.included.empty() ? "" : describe(slide.included[0]));
+        }
+        return lines;
+    };
+    EXPECT_THAT(read(), ElementsAre("notes 0 n1", "notes 0 n2", "notes 0 n3", "notes 0 n4"));
+
+    // Notes pages 2 and 3 name slide 1, page 4 names no slide: slide 1 keeps its own page, slide
+    // 2 (no links, so its relationships stay unread) has none, slides 3 and 4 keep theirs.
+    deck.parts["ppt/notesSlides/_rels/notesSlide2.xml.rels"] = backTo(1);
+    deck.parts["ppt/notesSlides/_rels/notesSlide3.xml.rels"] = backTo(1);
+    deck.omittedParts = {"ppt/notesSlides/_rels/notesSlide4.xml.rels"};
+    EXPECT_THAT(read(), ElementsAre("notes 0 n1", "", "notes 0 n3", "notes 0 n4"));
+
+    // Slide 1's own page names slide 2: the first page that names slide 1 is slide 1's.
+    deck.parts["ppt/notesSlides/_rels/notesSlide1.xml.rels"] = backTo(2);
+    EXPECT_THAT(read(), ElementsAre("notes 0 n2", "notes 0 n1", "notes 0 n3", "notes 0 n4"));
+}
+
 std::string fixture(const std::string& name) {
     std::ifstream in(std::filesystem::path(sourceDir()) / "tests/fixtures/libreoffice" / name,
                      std::ios::binary);
