@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "host/cfb/cfb_header.h"
+#include "host/model/read_error.h"
 #include "host/ppt/compound_presentation.h"
 #include "host/ppt/ppt_document.h"
-#include "host/model/read_error.h"
 
 namespace {
 
