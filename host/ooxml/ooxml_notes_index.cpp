@@ -11,10 +11,7 @@
 namespace quorvane::host {
 namespace {
 
-constexpr std::string_view kSlideTransitional =
-    "http://schemas.openxmlformats.org/officeDocument/2006/relationships/slide";
-constexpr std::string_view kSlideStrict =
-    "http://purl.oclc.org/ooxml/officeDocument/relationships/slide";
+using namespace relationship_type;
 
 // Whether a part lookup key names a notes page: "…notesslides/<name>.xml", not its
 // relationships part (which lies a folder deeper).

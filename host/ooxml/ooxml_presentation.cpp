@@ -16,14 +16,7 @@
 namespace quorvane::host {
 namespace {
 
-constexpr std::string_view kOfficeDocumentTransitional =
-    "http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument";
-constexpr std::string_view kOfficeDocumentStrict =
-    "http://purl.oclc.org/ooxml/officeDocument/relationships/officeDocument";
-constexpr std::string_view kSlideTransitional =
-    "http://schemas.openxmlformats.org/officeDocument/2006/relationships/slide";
-constexpr std::string_view kSlideStrict =
-    "http://purl.oclc.org/ooxml/officeDocument/relationships/slide";
+using namespace relationship_type;
 
 // The main part, found through the package relationships whatever its name or content type
 // (presentation, macro-enabled, slide show and template variants all qualify). Nothing when the

@@ -14,10 +14,7 @@
 namespace quorvane::host {
 namespace {
 
-constexpr std::string_view kNotesSlideTransitional =
-    "http://schemas.openxmlformats.org/officeDocument/2006/relationships/notesSlide";
-constexpr std::string_view kNotesSlideStrict =
-    "http://purl.oclc.org/ooxml/officeDocument/relationships/notesSlide";
+using namespace relationship_type;
 
 // Keeps the slide's included texts within the bounds as they are added.
 class IncludedBudget {

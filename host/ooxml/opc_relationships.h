@@ -14,6 +14,22 @@ namespace quorvane::host {
 
 class XmlStreamWalker;
 
+// The relationship types the readers follow, in their Transitional and Strict spellings.
+namespace relationship_type {
+inline constexpr std::string_view kOfficeDocumentTransitional =
+    "http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument";
+inline constexpr std::string_view kOfficeDocumentStrict =
+    "http://purl.oclc.org/ooxml/officeDocument/relationships/officeDocument";
+inline constexpr std::string_view kSlideTransitional =
+    "http://schemas.openxmlformats.org/officeDocument/2006/relationships/slide";
+inline constexpr std::string_view kSlideStrict =
+    "http://purl.oclc.org/ooxml/officeDocument/relationships/slide";
+inline constexpr std::string_view kNotesSlideTransitional =
+    "http://schemas.openxmlformats.org/officeDocument/2006/relationships/notesSlide";
+inline constexpr std::string_view kNotesSlideStrict =
+    "http://purl.oclc.org/ooxml/officeDocument/relationships/notesSlide";
+}  // namespace relationship_type
+
 struct Relationship {
     std::string id;
     std::string type;
