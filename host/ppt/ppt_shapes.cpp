@@ -265,6 +265,30 @@ class SlideShapeReader {
             memberKind = IncludedKind::Diagram;
         }
         int member = 0;
+        forEachMember(group, [&](const PptRecord& child) {
+            if (child.type == ppt::kSpContainer) {
+                auto read = readShape(child);
+                if (!read) {
+                    return;
+                }
+                countMember();
+                path.push_back(++member);
+                addIncluded(memberKind, path, 0, 0, read->shape);
+                addLinks(read->hyperlinkIds);
+                path.pop_back();
+            } else if (child.type == ppt::kSpgrContainer) {
+                countMember();
+                path.push_back(++member);
+                readGroup(child, groupKindOf(child), memberKind, path);
+                path.pop_back();
+            }
+        });
+    }
+
+    // The members of a group or table, in order, after its own shape record, whose links are
+    // those of the whole group.
+    template <class Visit>
+    void forEachMember(const PptRecord& group, Visit&& visit) {
         PptChildren children(group);
         bool first = true;
         while (auto child = children.next()) {
@@ -272,23 +296,8 @@ class SlideShapeReader {
             first = false;
             if (own) {
                 addOwnLinks(*child);
-                continue;
-            }
-            if (child->type == ppt::kSpContainer) {
-                auto read = readShape(*child);
-                if (!read) {
-                    continue;
-                }
-                countMember();
-                path.push_back(++member);
-                addIncluded(memberKind, path, 0, 0, read->shape);
-                addLinks(read->hyperlinkIds);
-                path.pop_back();
-            } else if (child->type == ppt::kSpgrContainer) {
-                countMember();
-                path.push_back(++member);
-                readGroup(*child, groupKindOf(*child), memberKind, path);
-                path.pop_back();
+            } else {
+                visit(*child);
             }
         }
     }
@@ -298,21 +307,13 @@ class SlideShapeReader {
     void readTable(const PptRecord& table, const std::vector<int>& path) {
         std::vector<Shape> cells;
         std::vector<std::optional<PptCellCorner>> corners;
-        PptChildren children(table);
-        bool first = true;
-        while (auto child = children.next()) {
-            const bool own = first && child->type == ppt::kSpContainer;
-            first = false;
-            if (own) {
-                addOwnLinks(*child);
-                continue;
+        forEachMember(table, [&](const PptRecord& child) {
+            if (child.type != ppt::kSpContainer) {
+                return;
             }
-            if (child->type != ppt::kSpContainer) {
-                continue;
-            }
-            auto read = readShape(*child);
+            auto read = readShape(child);
             if (!read) {
-                continue;
+                return;
             }
             countMember();
             addLinks(read->hyperlinkIds);
@@ -320,7 +321,7 @@ class SlideShapeReader {
                 cells.push_back(std::move(read->shape));
                 corners.push_back(read->corner);
             }
-        }
+        });
         const std::vector<PptCellPlace> places = pptTableCellPlaces(corners);
         std::vector<std::size_t> order(cells.size());
         for (std::size_t i = 0; i < order.size(); ++i) {
