@@ -51,18 +51,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         read(input);
         return 0;
     }
-    std::string_view part = input.substr(1);
-    std::string_view slide = kWiderSlide, presentation = kPresentation, rels = kPresentationRels;
-    std::string_view slideRels = kWiderSlideRels, notes = kNotesSlide, diagram = kDiagramData;
-    std::string_view* const places[] = {&slide, &presentation, &rels, &slideRels, &notes, &diagram};
+    const std::string_view part = input.substr(1);
+    quorvane::fuzzing::WiderDeckParts parts;
+    std::string_view* const places[] = {
+        &parts.slide,     &parts.presentation, &parts.presentationRels,
+        &parts.slideRels, &parts.notes,        &parts.diagram};
     *places[static_cast<unsigned char>(input[0]) % std::size(places)] = part;
-    read(quorvane::fuzzing::storedZip({{"_rels/.rels", kPackageRels},
-                                       {"ppt/presentation.xml", presentation},
-                                       {"ppt/_rels/presentation.xml.rels", rels},
-                                       {"ppt/slides/slide1.xml", slide},
-                                       {"ppt/slides/_rels/slide1.xml.rels", slideRels},
-                                       {"ppt/notesSlides/notesSlide1.xml", notes},
-                                       {"ppt/diagrams/data1.xml", diagram},
-                                       {"ppt/slides/slide2.xml", kSlide}}));
+    read(quorvane::fuzzing::widerDeckPackage(parts));
     return 0;
 }

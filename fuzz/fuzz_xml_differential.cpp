@@ -146,20 +146,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (choice == 3) {
         package = storedZip({{"mimetype", kOdpMimetype}, {"content.xml", part}});
     } else {
-        std::string_view slide = kWiderSlide, presentation = kPresentation,
-                         rels = kPresentationRels, slideRels = kWiderSlideRels, notes = kNotesSlide,
-                         diagram = kDiagramData;
-        std::string_view* const places[] = {&slide,     &presentation, &rels,   nullptr,
-                                            &slideRels, &notes,        &diagram};
+        WiderDeckParts parts;
+        std::string_view* const places[] = {
+            &parts.slide,     &parts.presentation, &parts.presentationRels, nullptr,
+            &parts.slideRels, &parts.notes,        &parts.diagram};
         *places[choice] = part;
-        package = storedZip({{"_rels/.rels", kPackageRels},
-                             {"ppt/presentation.xml", presentation},
-                             {"ppt/_rels/presentation.xml.rels", rels},
-                             {"ppt/slides/slide1.xml", slide},
-                             {"ppt/slides/_rels/slide1.xml.rels", slideRels},
-                             {"ppt/notesSlides/notesSlide1.xml", notes},
-                             {"ppt/diagrams/data1.xml", diagram},
-                             {"ppt/slides/slide2.xml", kSlide}});
+        package = widerDeckPackage(parts);
     }
     for (bool wider : {false, true}) {
         const Outcome stream = read(package, false, wider);

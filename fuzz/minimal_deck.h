@@ -2,7 +2,10 @@
 // The parts of a minimal two-slide Office Open XML deck, for fuzz targets that put mutated bytes
 // in the place of one of them.
 
+#include <string>
 #include <string_view>
+
+#include "fuzz/stored_zip.h"
 
 namespace quorvane::fuzzing {
 
@@ -73,5 +76,27 @@ constexpr std::string_view kDiagramData =
     "xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/main\"><dgm:ptLst>"
     "<dgm:pt modelId=\"1\"><dgm:t><a:p><a:r><a:t>node@example.com</a:t></a:r></a:p></dgm:t>"
     "</dgm:pt></dgm:ptLst></dgm:dataModel>";
+
+// The deck with a slide of every wider kind, a plain second slide, and the parts the wider reading
+// follows; any part may be replaced by fuzzed bytes.
+struct WiderDeckParts {
+    std::string_view slide = kWiderSlide;
+    std::string_view presentation = kPresentation;
+    std::string_view presentationRels = kPresentationRels;
+    std::string_view slideRels = kWiderSlideRels;
+    std::string_view notes = kNotesSlide;
+    std::string_view diagram = kDiagramData;
+};
+
+inline std::string widerDeckPackage(const WiderDeckParts& parts) {
+    return storedZip({{"_rels/.rels", kPackageRels},
+                      {"ppt/presentation.xml", parts.presentation},
+                      {"ppt/_rels/presentation.xml.rels", parts.presentationRels},
+                      {"ppt/slides/slide1.xml", parts.slide},
+                      {"ppt/slides/_rels/slide1.xml.rels", parts.slideRels},
+                      {"ppt/notesSlides/notesSlide1.xml", parts.notes},
+                      {"ppt/diagrams/data1.xml", parts.diagram},
+                      {"ppt/slides/slide2.xml", kSlide}});
+}
 
 }  // namespace quorvane::fuzzing
