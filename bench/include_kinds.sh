@@ -30,14 +30,10 @@ runs=${RUNS:-5}
 build=${BUILD_DIR:-$root/build-bench}
 readings=(exact tables groups diagrams notes links all)
 
-for tool in /usr/bin/time cmake ninja; do
-    if ! command -v "$tool" > /dev/null; then
-        echo "include_kinds.sh: $tool is missing (bash scripts/install-deps.sh installs it)" >&2
-        exit 1
-    fi
-done
+source "$root/bench/bench_setup.sh"
+require_tools include_kinds.sh /usr/bin/time cmake ninja
 
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DQUORVANE_BENCH=ON > /dev/null
+configure_bench_build
 cmake --build "$build" -j2 --target quorvane-extract quorvane-make-corpus > /dev/null
 extract=$build/bin/quorvane-extract
 

@@ -26,16 +26,12 @@ style=${STYLE:-realistic}
 runs=${RUNS:-5}
 build=${BUILD_DIR:-$root/build-bench}
 
-for tool in /usr/bin/time cmake ninja; do
-    if ! command -v "$tool" > /dev/null; then
-        echo "limit.sh: $tool is missing (bash scripts/install-deps.sh installs it)" >&2
-        exit 1
-    fi
-done
+source "$root/bench/bench_setup.sh"
+require_tools limit.sh /usr/bin/time cmake ninja
 
 targets="quorvane-make-corpus quorvane-inflate-limit"
 [ -z "${EXTRACT:-}" ] && targets="$targets quorvane-extract"
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DQUORVANE_BENCH=ON > /dev/null
+configure_bench_build
 # shellcheck disable=SC2086
 cmake --build "$build" -j2 --target $targets > /dev/null
 extract=${EXTRACT:-$build/bin/quorvane-extract}

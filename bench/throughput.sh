@@ -22,14 +22,10 @@ jobs_list=${JOBS:-1 2}
 runs=${RUNS:-3}
 build=${BUILD_DIR:-$root/build-bench}
 
-for tool in /usr/bin/time cmake ninja; do
-    if ! command -v "$tool" > /dev/null; then
-        echo "throughput.sh: $tool is missing (bash scripts/install-deps.sh installs it)" >&2
-        exit 1
-    fi
-done
+source "$root/bench/bench_setup.sh"
+require_tools throughput.sh /usr/bin/time cmake ninja
 
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DQUORVANE_BENCH=ON > /dev/null
+configure_bench_build
 cmake --build "$build" -j2 --target quorvane-extract quorvane-make-corpus > /dev/null
 extract=$build/bin/quorvane-extract
 make_corpus=$build/bin/quorvane-make-corpus

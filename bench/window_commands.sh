@@ -28,14 +28,10 @@ save=${SAVE:-1000000}
 runs=${RUNS:-3}
 build=${BUILD_DIR:-$root/build-bench}
 
-for tool in /usr/bin/time python3 cmake ninja; do
-    if ! command -v "$tool" > /dev/null; then
-        echo "window_commands.sh: $tool is missing (bash scripts/install-deps.sh installs it)" >&2
-        exit 1
-    fi
-done
+source "$root/bench/bench_setup.sh"
+require_tools window_commands.sh /usr/bin/time python3 cmake ninja
 
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DQUORVANE_BENCH=ON > /dev/null
+configure_bench_build
 cmake --build "$build" -j2 --target quorvane-window-commands > /dev/null
 commands=$build/bin/quorvane-window-commands
 clipboard=()

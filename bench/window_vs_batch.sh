@@ -27,14 +27,10 @@ style=${STYLE:-synthetic}
 runs=${RUNS:-5}
 build=${BUILD_DIR:-$root/build-bench}
 
-for tool in /usr/bin/time taskset cmake ninja; do
-    if ! command -v "$tool" > /dev/null; then
-        echo "window_vs_batch.sh: $tool is missing (bash scripts/install-deps.sh installs it)" >&2
-        exit 1
-    fi
-done
+source "$root/bench/bench_setup.sh"
+require_tools window_vs_batch.sh /usr/bin/time taskset cmake ninja
 
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DQUORVANE_BENCH=ON > /dev/null
+configure_bench_build
 cmake --build "$build" -j2 --target quorvane-make-corpus quorvane-extract quorvane-window-run \
     > /dev/null
 extract=$build/bin/quorvane-extract
