@@ -1,5 +1,11 @@
 include(GNUInstallDirs)
 
+# Rebuilds in several work trees share their objects when ccache is there; nothing changes without it.
+find_program(QUORVANE_CCACHE ccache)
+if(QUORVANE_CCACHE AND NOT CMAKE_CXX_COMPILER_LAUNCHER)
+    set(CMAKE_CXX_COMPILER_LAUNCHER ${QUORVANE_CCACHE})
+endif()
+
 # Every target of the project gets the same warnings; third-party headers come in as SYSTEM.
 add_library(quorvane_warnings INTERFACE)
 target_compile_options(quorvane_warnings INTERFACE
