@@ -35,9 +35,10 @@ if(HELP2MAN AND NOT (QUORVANE_SANITIZE OR QUORVANE_TSAN OR QUORVANE_FUZZ))
         COMMAND ${CMAKE_COMMAND} -E make_directory ${quorvane_man_dir}
         COMMAND ${HELP2MAN} --no-info --section=1 --source=Quorvane
                 --name=collect\ the\ e-mail\ addresses\ of\ many\ presentation\ files
+                --include=${quorvane_packaging}/quorvane-extract.h2m
                 --output=${quorvane_man_dir}/quorvane-extract.1 $<TARGET_FILE:quorvane-extract>
         COMMAND ${GZIP} -9nf ${quorvane_man_dir}/quorvane-extract.1
-        DEPENDS quorvane-extract VERBATIM)
+        DEPENDS quorvane-extract ${quorvane_packaging}/quorvane-extract.h2m VERBATIM)
     add_custom_command(OUTPUT ${quorvane_man_dir}/quorvane.1.gz
         COMMAND ${CMAKE_COMMAND} -E make_directory ${quorvane_man_dir}
         COMMAND ${CMAKE_COMMAND} -E copy ${quorvane_packaging}/quorvane.1 ${quorvane_man_dir}
