@@ -1,7 +1,12 @@
 #include "host/xml/xml_pull_reader.h"
 
 #include <array>
+#include <bit>
 #include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "host/model/read_failures.h"
 
@@ -61,6 +66,54 @@ char* skipSpace(char* at) {
     }
     return at;
 }
+
+// The scans below read 16 bytes at a time from 16-byte boundaries, so they never touch a page the
+// part does not reach into; they stop at the NUL that ends every part at the latest. The bytes
+// of an aligned block before the start or past that NUL are read but ignored, which an address
+// checker would flag though no memory outside the block is touched.
+#if defined(__SSE2__)
+#define QUORVANE_WHOLE_BLOCKS __attribute__((no_sanitize_address))
+
+// The first byte from `at` whose bit is set in the mask that `classify` gives for a block.
+template <class Classify>
+QUORVANE_WHOLE_BLOCKS inline char* firstMarked(char* at, Classify classify) {
+    const auto skew = static_cast<unsigned>(reinterpret_cast<std::uintptr_t>(at) & 15u);
+    char* block = at - skew;
+    unsigned marks = classify(_mm_load_si128(reinterpret_cast<const __m128i*>(block))) >> skew;
+    if (marks != 0) {
+        return at + std::countr_zero(marks);
+    }
+    for (;;) {
+        block += 16;
+        marks = classify(_mm_load_si128(reinterpret_cast<const __m128i*>(block)));
+        if (marks != 0) {
+            return block + std::countr_zero(marks);
+        }
+    }
+}
+
+unsigned maskOf(__m128i hits) {
+    return static_cast<unsigned>(_mm_movemask_epi8(hits));
+}
+
+// The first `wanted` or NUL from `at`.
+QUORVANE_WHOLE_BLOCKS char* findOrEnd(char* at, char wanted) {
+    const __m128i wantedBytes = _mm_set1_epi8(wanted);
+    const __m128i zero = _mm_setzero_si128();
+    return firstMarked(at, [&](__m128i bytes) {
+        return maskOf(
+            _mm_or_si128(_mm_cmpeq_epi8(bytes, wantedBytes), _mm_cmpeq_epi8(bytes, zero)));
+    });
+}
+
+#else
+char* findOrEnd(char* at, char wanted) {
+    while (*at != wanted && *at != '\0') {
+        ++at;
+    }
+    return at;
+}
+#endif
 
 char* skipName(char* at) {
     while (isNameChar(*at)) {
@@ -260,7 +313,7 @@ XmlToken XmlPullReader::next(bool decodeAttributes) {
             ++at_;
             const char c = *at_;
             if (isNameStart(c)) {
-                return startElement(decodeAttributes);
+                return decodeAttributes ? startElement<true>() : startElement<false>();
             }
             if (c == '/') {
                 return endElement();
@@ -288,8 +341,7 @@ XmlToken XmlPullReader::next(bool decodeAttributes) {
             continue;
         }
         // Character data: up to the next tag or the end. Outside the root it is not kept.
-        const void* lt = std::memchr(mark, '<', static_cast<std::size_t>(nul_ - mark));
-        at_ = lt == nullptr ? nul_ : static_cast<char*>(const_cast<void*>(lt));
+        at_ = findOrEnd(at_, '<');
         if (open_.empty()) {
             continue;
         }
@@ -301,6 +353,45 @@ XmlToken XmlPullReader::next(bool decodeAttributes) {
         return XmlToken::Text;
     }
     return finish();
+}
+
+void XmlPullReader::skipElement() {
+    const std::size_t outside = open_.size() - 1;
+    for (;;) {
+        if (pendingEnd_) {
+            pendingEnd_ = false;
+            name_ = std::string_view(open_.back().name, open_.back().length);
+            open_.pop_back();
+            hasChild_ = true;
+            if (open_.size() == outside) {
+                return;
+            }
+        }
+        // Character data is not looked at: only where it ends.
+        at_ = findOrEnd(at_, '<');
+        if (*at_ == '\0') {
+            finish();  // refuses the elements left open
+        }
+        ++at_;
+        const char c = *at_;
+        if (isNameStart(c)) {
+            startElement<false>();
+        } else if (c == '/') {
+            endElement();
+            if (open_.size() == outside) {
+                return;
+            }
+        } else if (c == '?') {
+            processingInstruction();
+        } else if (c == '!') {
+            exclamation();
+        } else {
+            if (c == '\0' && last_ == '?') {
+                malformed("Error parsing document declaration/processing instruction", at_);
+            }
+            malformed("Could not determine tag type", at_);
+        }
+    }
 }
 
 XmlToken XmlPullReader::finish() {
@@ -319,10 +410,13 @@ XmlToken XmlPullReader::finish() {
     return XmlToken::EndOfDocument;
 }
 
-XmlToken XmlPullReader::startElement(bool decodeAttributes) {
+template <bool kDecode>
+XmlToken XmlPullReader::startElement() {
+    // The cursor stays in a register: the records written below are chars, which the compiler
+    // must otherwise assume overwrite at_.
     char* const name = at_;
-    at_ = skipName(at_);
-    const auto nameLength = static_cast<std::size_t>(at_ - name);
+    char* at = skipName(name);
+    const auto nameLength = static_cast<std::size_t>(at - name);
     if (nameLength > limits_.maxXmlNameBytes) {
         tooLarge("the part " + partName_ + " holds an XML name longer than " +
                  std::to_string(limits_.maxXmlNameBytes) + " bytes");
@@ -337,102 +431,105 @@ XmlToken XmlPullReader::startElement(bool decodeAttributes) {
 
     // The records overwrite the tag from just after its name; each takes fewer bytes than the
     // attribute it comes from, whitespace before it included.
-    char* const records = at_;
-    char* write = at_;
+    char* const records = at;
+    char* write = at;
     bool selfClosing = false;
-    const char after = *at_;
+    const char after = *at;
     if (after == '>') {
-        ++at_;
+        ++at;
     } else if (after == '/') {
-        selfClosing = endEmptyElementTag();
+        selfClosing = endEmptyElementTag(at);
     } else if (after == '\0') {
         // The input ends inside the tag: finish() reports the element left open.
         if (last_ != '>') {
-            malformed("Error parsing start element tag", at_);
+            malformed("Error parsing start element tag", at);
         }
     } else if (!isSpace(after)) {
-        malformed("Error parsing start element tag", at_);
+        malformed("Error parsing start element tag", at);
     } else {
-        ++at_;
+        ++at;
         std::uint32_t attributes = 0;
         for (;;) {
-            at_ = skipSpace(at_);
-            const char c = *at_;
+            at = skipSpace(at);
+            const char c = *at;
             if (isNameStart(c)) {
                 if (++attributes > limits_.maxXmlAttributes) {
                     tooLarge("an element of the part " + partName_ + " has more than " +
                              std::to_string(limits_.maxXmlAttributes) + " attributes");
                 }
-                char* const attributeName = at_;
-                at_ = skipName(at_);
-                const auto attributeNameLength = static_cast<std::size_t>(at_ - attributeName);
+                char* const attributeName = at;
+                at = skipName(at);
+                const auto attributeNameLength = static_cast<std::size_t>(at - attributeName);
                 if (attributeNameLength > limits_.maxXmlNameBytes) {
                     tooLarge("the part " + partName_ + " holds an XML name longer than " +
                              std::to_string(limits_.maxXmlNameBytes) + " bytes");
                 }
-                char separator = *at_;
+                char separator = *at;
                 if (separator == '\0') {
-                    malformed("Error parsing element attribute", at_ + 1);
+                    malformed("Error parsing element attribute", at + 1);
                 }
-                ++at_;
+                ++at;
                 if (isSpace(separator)) {
-                    at_ = skipSpace(at_);
-                    separator = *at_;
-                    ++at_;
+                    at = skipSpace(at);
+                    separator = *at;
+                    ++at;
                 }
                 if (separator != '=') {
-                    malformed("Error parsing element attribute", at_);
+                    malformed("Error parsing element attribute", at);
                 }
-                at_ = skipSpace(at_);
-                const char quote = *at_;
+                at = skipSpace(at);
+                const char quote = *at;
                 if (quote != '"' && quote != '\'') {
-                    malformed("Error parsing element attribute", at_);
+                    malformed("Error parsing element attribute", at);
                 }
-                ++at_;
-                char* const value = at_;
+                ++at;
+                char* const value = at;
                 char* valueEnd = nullptr;
-                if (decodeAttributes) {
-                    at_ = decodeAttributeValue(value, quote, valueEnd);
+                if constexpr (kDecode) {
+                    at = decodeAttributeValue(value, quote, valueEnd);
                 } else {
-                    const void* close =
-                        std::memchr(value, quote, static_cast<std::size_t>(nul_ - value));
-                    at_ = close == nullptr ? nullptr
-                                           : static_cast<char*>(const_cast<void*>(close)) + 1;
+                    char* const close = findOrEnd(value, quote);
+                    at = *close == '\0' ? nullptr : close + 1;
                 }
-                if (at_ == nullptr) {
+                if (at == nullptr) {
                     at_ = nul_;
                     malformed("Error parsing element attribute", value);
                 }
-                if (isNameStart(*at_)) {
-                    malformed("Error parsing element attribute", at_);
+                if (isNameStart(*at)) {
+                    malformed("Error parsing element attribute", at);
                 }
-                if (decodeAttributes) {
-                    std::memmove(write, attributeName, attributeNameLength);
-                    write += attributeNameLength;
+                if constexpr (kDecode) {
+                    // Names and values are short: a loop beats a call. The copies move bytes
+                    // towards the start, never past what they read; a value ends at a NUL.
+                    for (std::size_t i = 0; i < attributeNameLength; ++i) {
+                        *write++ = attributeName[i];
+                    }
                     *write++ = '\0';
-                    const auto valueLength =
-                        strnlen(value, static_cast<std::size_t>(valueEnd - value));
-                    std::memmove(write, value, valueLength);
-                    write += valueLength;
+                    for (const char* from = value; from < valueEnd && *from != '\0'; ++from) {
+                        *write++ = *from;
+                    }
                     *write++ = '\0';
                 }
             } else if (c == '/') {
-                selfClosing = endEmptyElementTag();
+                selfClosing = endEmptyElementTag(at);
                 break;
             } else if (c == '>') {
-                ++at_;
+                ++at;
                 break;
             } else if (c == '\0' && last_ == '>') {
                 break;
             } else {
-                malformed("Error parsing start element tag", at_);
+                malformed("Error parsing start element tag", at);
             }
         }
     }
-    if (decodeAttributes) {
+    at_ = at;
+    if constexpr (kDecode) {
         *write = '\0';
+        records_ = records;
+    } else {
+        records_ = nullptr;
     }
-    records_ = decodeAttributes ? records : nullptr;
     name_ = std::string_view(name, nameLength);
     open_.push_back({name, nameLength});
     hasChild_ = false;
@@ -484,9 +581,15 @@ XmlToken XmlPullReader::endElement() {
         malformed("Start-end tags mismatch", mark);
     }
     const Open& top = open_.back();
-    at_ = skipName(at_);
-    if (static_cast<std::size_t>(at_ - mark) != top.length ||
-        std::memcmp(mark, top.name, top.length) != 0) {
+    // The open element's name, and no more of a name after it. The comparison stops at the NUL
+    // that ends the part, which no name holds.
+    for (std::size_t i = 0; i < top.length; ++i) {
+        if (mark[i] != top.name[i]) {
+            malformed("Start-end tags mismatch", mark);
+        }
+    }
+    at_ = mark + top.length;
+    if (isNameChar(*at_)) {
         malformed("Start-end tags mismatch", mark);
     }
     name_ = std::string_view(top.name, top.length);
@@ -507,13 +610,13 @@ XmlToken XmlPullReader::endElement() {
 }
 
 // At the "/" of "/>": steps past it, or refuses a "/" that no ">" follows.
-bool XmlPullReader::endEmptyElementTag() {
-    ++at_;
-    if (!endsWith(*at_, '>')) {
-        malformed("Error parsing start element tag", at_);
+bool XmlPullReader::endEmptyElementTag(char*& at) {
+    ++at;
+    if (!endsWith(*at, '>')) {
+        malformed("Error parsing start element tag", at);
     }
-    if (*at_ == '>') {
-        ++at_;
+    if (*at == '>') {
+        ++at;
     }
     return true;
 }
