@@ -37,6 +37,19 @@ seed_dir() {
         echo "$dir"
         return
     fi
+    if [ "$target" = fuzz_xml_skip ]; then
+        # One part each, behind the byte that picks the element to skip.
+        local n=0 f
+        find "$corpus" "$root/tests/fixtures" -type f -size -300k -iname '*.pptx' 2>/dev/null |
+            head -n 40 | while read -r f; do
+            n=$((n + 1))
+            { printf "\\$(printf '%03o' $((n % 64)))"; unzip -p "$f" ppt/slides/slide1.xml; } \
+                > "$dir/slide$n" 2>/dev/null || true
+        done
+        find "$dir" -type f -size -2c -delete
+        echo "$dir"
+        return
+    fi
     if [ "$target" = fuzz_xml_differential ]; then
         # One part each, behind the byte that places it: 0 slide, 1 presentation part,
         # 2 its relationships, 3 OpenDocument content, 4 the slide's relationships, 5 its notes

@@ -67,54 +67,42 @@ char* skipSpace(char* at) {
     return at;
 }
 
-// The scans below read 16 bytes at a time from 16-byte boundaries, so they never touch a page the
-// part does not reach into; they stop at the NUL that ends every part at the latest. The bytes
-// of an aligned block before the start or past that NUL are read but ignored, which an address
-// checker would flag though no memory outside the block is touched.
+// The scans below look at 16 bytes at a time where SSE2 is there (every x86-64 processor has
+// it), and only at bytes before `end`, the NUL that ends the input, so they never read past the
+// part; they stop at that NUL at the latest.
 #if defined(__SSE2__)
-#define QUORVANE_WHOLE_BLOCKS __attribute__((no_sanitize_address))
-
-// The first byte from `at` whose bit is set in the mask that `classify` gives for a block.
-template <class Classify>
-QUORVANE_WHOLE_BLOCKS inline char* firstMarked(char* at, Classify classify) {
-    const auto skew = static_cast<unsigned>(reinterpret_cast<std::uintptr_t>(at) & 15u);
-    char* block = at - skew;
-    unsigned marks = classify(_mm_load_si128(reinterpret_cast<const __m128i*>(block))) >> skew;
-    if (marks != 0) {
-        return at + std::countr_zero(marks);
-    }
-    for (;;) {
-        block += 16;
-        marks = classify(_mm_load_si128(reinterpret_cast<const __m128i*>(block)));
-        if (marks != 0) {
-            return block + std::countr_zero(marks);
-        }
-    }
-}
-
 unsigned maskOf(__m128i hits) {
     return static_cast<unsigned>(_mm_movemask_epi8(hits));
 }
 
-// The first `wanted` or NUL from `at`.
-QUORVANE_WHOLE_BLOCKS char* findOrEnd(char* at, char wanted) {
-    const __m128i wantedBytes = _mm_set1_epi8(wanted);
-    const __m128i zero = _mm_setzero_si128();
-    return firstMarked(at, [&](__m128i bytes) {
-        return maskOf(
-            _mm_or_si128(_mm_cmpeq_epi8(bytes, wantedBytes), _mm_cmpeq_epi8(bytes, zero)));
-    });
+__m128i load16(const char* at) {
+    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
 }
 
-#else
-char* findOrEnd(char* at, char wanted) {
+#endif
+
+// The first `wanted` or NUL from `at`.
+char* findOrEnd(char* at, char wanted, const char* end) {
+#if defined(__SSE2__)
+    const __m128i wantedBytes = _mm_set1_epi8(wanted);
+    const __m128i zero = _mm_setzero_si128();
+    for (; end - at >= 16; at += 16) {
+        const __m128i bytes = load16(at);
+        const unsigned hits =
+            maskOf(_mm_or_si128(_mm_cmpeq_epi8(bytes, wantedBytes), _mm_cmpeq_epi8(bytes, zero)));
+        if (hits != 0) {
+            return at + std::countr_zero(hits);
+        }
+    }
+#endif
     while (*at != wanted && *at != '\0') {
         ++at;
     }
     return at;
 }
-#endif
 
+// Past the name characters from `at`. Names are short: a loop over bytes beats loading them
+// 16 at a time.
 char* skipName(char* at) {
     while (isNameChar(*at)) {
         ++at;
@@ -341,7 +329,7 @@ XmlToken XmlPullReader::next(bool decodeAttributes) {
             continue;
         }
         // Character data: up to the next tag or the end. Outside the root it is not kept.
-        at_ = findOrEnd(at_, '<');
+        at_ = findOrEnd(at_, '<', nul_);
         if (open_.empty()) {
             continue;
         }
@@ -368,7 +356,7 @@ void XmlPullReader::skipElement() {
             }
         }
         // Character data is not looked at: only where it ends.
-        at_ = findOrEnd(at_, '<');
+        at_ = findOrEnd(at_, '<', nul_);
         if (*at_ == '\0') {
             finish();  // refuses the elements left open
         }
@@ -488,7 +476,7 @@ XmlToken XmlPullReader::startElement() {
                 if constexpr (kDecode) {
                     at = decodeAttributeValue(value, quote, valueEnd);
                 } else {
-                    char* const close = findOrEnd(value, quote);
+                    char* const close = findOrEnd(value, quote, nul_);
                     at = *close == '\0' ? nullptr : close + 1;
                 }
                 if (at == nullptr) {
