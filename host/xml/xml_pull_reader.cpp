@@ -101,6 +101,26 @@ char* findOrEnd(char* at, char wanted, const char* end) {
     return at;
 }
 
+// Whether the bytes at `at` begin with the name at `name`, an earlier stretch of the same part.
+// Most names are compared in one block; a byte at a time, the comparison stops at the NUL that
+// ends the part, which no name holds.
+bool startsWithName(const char* at, const char* name, std::size_t length, const char* end) {
+#if defined(__SSE2__)
+    // `name` comes before `at`, so its block ends before `end` too.
+    if (length <= 16 && end - at >= 16) {
+        const unsigned same = maskOf(_mm_cmpeq_epi8(load16(at), load16(name)));
+        const unsigned wanted = (1u << length) - 1;
+        return (same & wanted) == wanted;
+    }
+#endif
+    for (std::size_t i = 0; i < length; ++i) {
+        if (at[i] != name[i]) {
+            return false;
+        }
+    }
+    return true;
+}
+
 // Past the name characters from `at`. Names are short: a loop over bytes beats loading them
 // 16 at a time.
 char* skipName(char* at) {
@@ -569,12 +589,9 @@ XmlToken XmlPullReader::endElement() {
         malformed("Start-end tags mismatch", mark);
     }
     const Open& top = open_.back();
-    // The open element's name, and no more of a name after it. The comparison stops at the NUL
-    // that ends the part, which no name holds.
-    for (std::size_t i = 0; i < top.length; ++i) {
-        if (mark[i] != top.name[i]) {
-            malformed("Start-end tags mismatch", mark);
-        }
+    // The open element's name, and no more of a name after it.
+    if (!startsWithName(mark, top.name, top.length, nul_)) {
+        malformed("Start-end tags mismatch", mark);
     }
     at_ = mark + top.length;
     if (isNameChar(*at_)) {
