@@ -24,8 +24,12 @@ const char* const kUsage =
     "                     (with --include, also the texts it adds, where they are read)\n"
     "  --include LIST     also read, besides the text frames of the slides' shapes:\n"
     "                     tables (every cell), groups (shapes inside groups), diagrams\n"
-    "                     (SmartArt), notes (speaker notes), links (hyperlink targets);\n"
-    "                     kinds separated by commas, or all; repeated, they add up\n"
+    "                     (SmartArt), notes (speaker notes), links (hyperlink targets),\n"
+    "                     masters (shapes shown from the layout and master), charts,\n"
+    "                     objects (embedded documents), comments (review comments),\n"
+    "                     wordart (legacy WordArt), pictures (text recognised in\n"
+    "                     pictures); kinds separated by commas, or all (every kind but\n"
+    "                     pictures); repeated, they add up\n"
     "  -j, --jobs N       read files on N threads (default: all cores)\n"
     "  --files-from FILE  read more paths from FILE, one per line ('-': standard input);\n"
     "                     with the paths given here they make one run\n"
@@ -87,7 +91,7 @@ std::string missingValue(const std::string& last) {
         return last + " needs a FILE";
     }
     if (last == "--include") {
-        return last + " needs a LIST of kinds (tables, groups, diagrams, notes, links or all)";
+        return last + " needs a LIST of kinds (" + host::includedKindChoices() + ")";
     }
     if (last == "-j" || last == "--jobs") {
         return last + " needs a number of threads from 1 to 9999";
