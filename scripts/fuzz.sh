@@ -49,9 +49,8 @@ seed_dir() {
         return
     fi
     if [ "$target" = fuzz_xml_differential ]; then
-        # One part each, behind the byte that places it: 0 slide, 1 presentation part,
-        # 2 its relationships, 3 OpenDocument content, 4 the slide's relationships, 5 its notes
-        # slide, 6 its diagram's data.
+        # One part each, behind a byte whose low bit picks the whitespace mode (set: kept, as
+        # the OpenDocument reader keeps it; clear: dropped between elements).
         local n=0 f
         find "$corpus" "$root/tests/fixtures" -type f -size -300k \
             \( -iname '*.pptx' -o -iname '*.odp' \) 2>/dev/null | head -n 40 | while read -r f; do
