@@ -11,6 +11,7 @@
 
 #include "cli/batch_run.h"
 #include "cli/command_line.h"
+#include "cli/merge_runs.h"
 #include "cli/show_text.h"
 #include "host/reader/local_time_zone.h"
 #include "inputs/input_files.h"
@@ -70,6 +71,8 @@ int main(int argc, char** argv) {
             return 0;
         case CommandLine::Action::ShowText:
             return showText(command.showTextFile, command.options.include, std::cout, std::cerr);
+        case CommandLine::Action::Merge:
+            return mergeRuns(command.paths, command.options.format, std::cin, std::cout, std::cerr);
         case CommandLine::Action::Extract:
             break;
     }

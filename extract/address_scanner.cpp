@@ -26,16 +26,6 @@ bool isSeparator(char c) {
     return c == '\t' || c == '\r' || c == ' ';
 }
 
-std::string lowerAscii(std::string_view text) {
-    std::string lower(text);
-    for (char& c : lower) {
-        if (c >= 'A' && c <= 'Z') {
-            c = static_cast<char>(c - 'A' + 'a');
-        }
-    }
-    return lower;
-}
-
 }  // namespace
 
 std::vector<std::string_view> CandidatesIn(std::string_view text) {
@@ -82,7 +72,7 @@ std::vector<std::string> ScanTextForEmails(std::string_view text, ScanContext& c
         if (!IsValidEmail(candidate)) {
             continue;
         }
-        std::string key = lowerAscii(candidate);
+        std::string key = addressKey(candidate);
         SeenAddresses& seen = context.seen.current();
         if (seen.exists(key)) {
             continue;
