@@ -48,8 +48,8 @@ std::vector<std::string> readMetafileTexts(std::string_view text, const ReadLimi
     const std::span<const std::byte> bytes = asBytes(text);
     const MetafilePieceCheck check = [&limits](const MetafileLines& lines) {
         if (lines.bytes() > limits.maxTextBytes) {
-            throw tooLargeError("a picture draws more than " +
-                                std::to_string(limits.maxTextBytes >> 20) + " MB of text");
+            throw tooLargeError("a picture draws more than " + std::to_string(limits.maxTextBytes) +
+                                " bytes of text");
         }
     };
     switch (detectMetafile(text)) {

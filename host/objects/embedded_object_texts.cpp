@@ -138,17 +138,17 @@ class ObjectReader {
         if (main == nullptr || main->external) {
             return result;
         }
-        const XmlName root = rootElement(package, main->target, inner);
-        if (root.is(XmlNamespace::SpreadsheetML, "workbook")) {
+        const MainDocument kind = mainDocument(package, main->target, inner);
+        if (kind == MainDocument::Workbook) {
             result.read = true;
             keep(result, readWorkbookTexts(package, main->target, inner));
             // The objects on a sheet may lie outside the range shown: none is read.
             return result;
         }
-        if (root.is(XmlNamespace::WordprocessingML, "document")) {
+        if (kind == MainDocument::Document) {
             result.read = true;
             keep(result, readWordDocumentTexts(package, main->target, inner));
-        } else if (root.is(XmlNamespace::PresentationML, "presentation")) {
+        } else if (kind == MainDocument::Presentation) {
             result.read = true;
             keep(result,
                  presentationTexts(readPackagePresentation<XmlStreamWalker>(package, inner)));
@@ -192,22 +192,35 @@ class ObjectReader {
         return key;
     }
 
-    static XmlName rootElement(ZipPackage& package, const std::string& part,
-                               const ReadLimits& inner) {
+    // The main part's root element, by namespace and local name.
+    enum class MainDocument { Other, Workbook, Document, Presentation };
+
+    static MainDocument mainDocument(ZipPackage& package, const std::string& part,
+                                     const ReadLimits& inner) {
         // The root element's start tag, with its namespace declarations, fits in the first
         // bytes of the part: the rest is never inflated here.
         std::optional<PartBytes> start = package.readPartStart(part, 64 << 10);
         if (!start) {
-            return {};
+            return MainDocument::Other;
         }
         try {
             XmlStreamWalker walker(std::move(*start), part, inner);
-            if (walker.next()) {
-                return walker.name();
+            if (!walker.next()) {
+                return MainDocument::Other;
+            }
+            if (walker.is(XmlNamespace::SpreadsheetML, "workbook")) {
+                return MainDocument::Workbook;
+            }
+            if (walker.is(XmlNamespace::WordprocessingML, "document")) {
+                return MainDocument::Document;
+            }
+            if (walker.is(XmlNamespace::PresentationML, "presentation")) {
+                return MainDocument::Presentation;
             }
         } catch (const ReadError&) {
+            // Not well-formed even in its first bytes: the readers below would refuse it too.
         }
-        return {};
+        return MainDocument::Other;
     }
 
     static std::vector<std::string> presentationTexts(const Presentation& presentation) {
