@@ -212,7 +212,7 @@ class TextTally {
 
 Presentation readPowerPointDocument(std::span<const std::byte> currentUserStream,
                                     std::span<const std::byte> documentStream,
-                                    const ReadLimits& limits, const PptClock& clock) {
+                                    const ReadLimits& limits, const FieldClock& clock) {
     const std::uint32_t newestEdit = readCurrentEditOffset(currentUserStream);
     PptReadBudget budget(limits.maxTotalBytes);
     const IntactEdit edit = readNewestIntactEdit(documentStream, newestEdit, budget);
@@ -222,7 +222,7 @@ Presentation readPowerPointDocument(std::span<const std::byte> currentUserStream
     const auto entries = readSlideList(document, limits, budget);
     const PptDocumentHeadersFooters headersFooters =
         readPptDocumentHeadersFooters(document, budget);
-    const PptDateTime now = clock();
+    const FieldDateTime now = clock();
     const PptHyperlinkTargets hyperlinks = limits.include.has(IncludedKind::Link)
                                                ? readPptHyperlinkTargets(document, budget)
                                                : PptHyperlinkTargets{};

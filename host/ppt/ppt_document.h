@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <span>
 
-#include "host/ppt/ppt_date_format.h"
+#include "host/model/date_field.h"
 #include "host/model/presentation.h"
 #include "host/model/read_limits.h"
 
@@ -20,6 +20,6 @@ inline constexpr const char* kPowerPointFormatName = "PowerPoint 97-2003";
 Presentation readPowerPointDocument(std::span<const std::byte> currentUserStream,
                                     std::span<const std::byte> documentStream,
                                     const ReadLimits& limits,
-                                    const PptClock& clock = localDateTimeNow);
+                                    const FieldClock& clock = localDateTimeNow);
 
 }  // namespace quorvane::host
