@@ -150,8 +150,7 @@ class ObjectReader {
             keep(result, readWordDocumentTexts(package, main->target, inner));
         } else if (kind == MainDocument::Presentation) {
             result.read = true;
-            keep(result,
-                 presentationTexts(readPackagePresentation<XmlStreamWalker>(package, inner)));
+            keep(result, presentationTexts(readPackagePresentation(package, inner)));
         } else {
             return result;
         }
