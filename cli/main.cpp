@@ -15,6 +15,7 @@
 
 #include "cli/batch_run.h"
 #include "cli/command_line.h"
+#include "cli/merge_runs.h"
 #include "cli/show_text.h"
 #include "inputs/input_files.h"
 
@@ -92,6 +93,8 @@ int main(int argc, char** argv) {
             return 0;
         case CommandLine::Action::ShowText:
             return showText(command.showTextFile, command.options.include, std::cout, std::cerr);
+        case CommandLine::Action::Merge:
+            return mergeRuns(command.paths, command.options.format, std::cin, std::cout, std::cerr);
         case CommandLine::Action::Extract:
             break;
     }

@@ -11,15 +11,11 @@
 
 namespace quorvane::host {
 
-class XmlStreamWalker;
-
 inline constexpr const char* kOoxmlFormatName = "Office Open XML";
 
 // Nothing when the package is no Office Open XML document (it names no main part), so that
 // other readers can try it. Throws ReadError: NotAPresentation for a word processing document,
 // a workbook or another document of the family, Corrupt when the presentation is damaged.
-// Walker: XmlStreamWalker, or XmlTreeWalker for tests.
-template <class Walker = XmlStreamWalker>
 std::optional<Presentation> readOoxmlPresentation(ZipPackage& package, const ReadLimits& limits);
 
 }  // namespace quorvane::host

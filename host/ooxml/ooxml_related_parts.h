@@ -22,7 +22,6 @@ namespace quorvane::host {
 // only for its diagrams and links; its notes page is the one those relationships name when they
 // are read, otherwise the one `notesIndex` (given when notes are asked for) finds for it.
 // Throws ReadError.
-template <class Walker>
 void readOoxmlRelatedTexts(ZipPackage& package, const std::string& slidePart,
                            const OoxmlSlideReferences& references, std::int64_t slideNumber,
                            std::uint64_t textBytesBefore, const ReadLimits& limits,

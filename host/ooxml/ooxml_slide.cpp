@@ -7,7 +7,6 @@
 
 #include "host/model/read_failures.h"
 #include "host/xml/xml_stream_walker.h"
-#include "host/xml/xml_tree_walker.h"
 
 namespace quorvane::host {
 namespace {
@@ -42,8 +41,7 @@ enum class Role : std::uint8_t {
     Point,                  // dgm:pt, a diagram node
 };
 
-template <class Walker>
-std::optional<ShapeKind> shapeKindOf(const Walker& walker) {
+std::optional<ShapeKind> shapeKindOf(const XmlStreamWalker& walker) {
     struct Kind {
         std::string_view local;
         ShapeKind kind;
@@ -64,8 +62,7 @@ std::optional<ShapeKind> shapeKindOf(const Walker& walker) {
     return std::nullopt;
 }
 
-template <class Walker>
-bool isNonVisualProperties(const Walker& walker) {
+bool isNonVisualProperties(const XmlStreamWalker& walker) {
     static constexpr std::string_view names[] = {
         "nvSpPr", "nvGrpSpPr", "nvPicPr", "nvGraphicFramePr", "nvCxnSpPr", "nvContentPartPr"};
     for (std::string_view local : names) {
@@ -79,8 +76,7 @@ bool isNonVisualProperties(const Walker& walker) {
 // A slide-number field caches whatever number its writer last showed (LibreOffice writes a
 // stand-in, "<number>"); the object model gives the slide's own number instead. Other fields,
 // dates among them, show their cached text.
-template <class Walker>
-bool isSlideNumberField(const Walker& field) {
+bool isSlideNumberField(const XmlStreamWalker& field) {
     const char* type = field.rawAttribute("type");
     return type != nullptr && std::strcmp(type, "slidenum") == 0;
 }
@@ -92,7 +88,6 @@ std::string sizeText(std::uint64_t bytes) {
 
 // Collects the shapes of one slide, and what the wider reading asks for, while the walker goes
 // through it; or the text frames of a notes slide, or the nodes of a diagram's data.
-template <class Walker>
 class PartCollector {
   public:
     PartCollector(PartKind part, const ReadLimits& limits, std::int64_t slideNumber,
@@ -106,7 +101,7 @@ class PartCollector {
           roles_{Role::Root, Role::Root} {}
 
     // Checked as the text grows, so that a file's text never gets far past the limit.
-    void visit(Walker& walker) {
+    void visit(XmlStreamWalker& walker) {
         visitNode(walker);
         const std::string* text = sink();
         if (textBytes_ + (text == nullptr ? 0 : text->size()) > limits_.maxTextBytes) {
@@ -126,7 +121,7 @@ class PartCollector {
         int members;
     };
 
-    void visitNode(Walker& walker) {
+    void visitNode(XmlStreamWalker& walker) {
         const std::uint32_t depth = walker.depth();
         while (!groups_.empty() && groups_.back().depth >= depth) {
             groups_.pop_back();
@@ -143,7 +138,7 @@ class PartCollector {
     }
 
     // The role of the current element, whose parent has `parent`; nothing to skip it.
-    std::optional<Role> roleOf(Walker& walker, Role parent) {
+    std::optional<Role> roleOf(XmlStreamWalker& walker, Role parent) {
         constexpr auto pml = XmlNamespace::PresentationML;
         constexpr auto dml = XmlNamespace::DrawingML;
         constexpr auto dgm = XmlNamespace::DiagramML;
@@ -277,7 +272,7 @@ class PartCollector {
         return role;
     }
 
-    std::optional<Role> visitParagraphChild(Walker& walker) {
+    std::optional<Role> visitParagraphChild(XmlStreamWalker& walker) {
         constexpr auto dml = XmlNamespace::DrawingML;
         if (walker.is(dml, "br")) {
             append('\v');
@@ -301,7 +296,7 @@ class PartCollector {
 
     // A shape of the shape tree (inGroup: of a group inside it). Top-level shapes are the
     // slide's shapes; members of groups are read as included texts when groups are asked for.
-    std::optional<Role> visitShape(Walker& walker, bool inGroup) {
+    std::optional<Role> visitShape(XmlStreamWalker& walker, bool inGroup) {
         const std::optional<ShapeKind> kind = shapeKindOf(walker);
         if (!kind) {
             return std::nullopt;  // group properties, extension lists, unknown markup
@@ -487,9 +482,9 @@ class PartCollector {
     int column_ = 0;
 };
 
-template <class Walker>
-Slide collectPart(Walker& walker, PartKind part, const ReadLimits& limits, std::int64_t slideNumber,
-                  std::uint64_t textBytesBefore, OoxmlSlideReferences* references) {
+Slide collectPart(XmlStreamWalker& walker, PartKind part, const ReadLimits& limits,
+                  std::int64_t slideNumber, std::uint64_t textBytesBefore,
+                  OoxmlSlideReferences* references) {
     bool rootFits = walker.next();
     switch (part) {
         case PartKind::Slide:
@@ -507,7 +502,7 @@ Slide collectPart(Walker& walker, PartKind part, const ReadLimits& limits, std::
         throw corruptError("the part " + walker.partName() + " is not " +
                            what[static_cast<int>(part)]);
     }
-    PartCollector<Walker> collector(part, limits, slideNumber, textBytesBefore, references);
+    PartCollector collector(part, limits, slideNumber, textBytesBefore, references);
     while (walker.next()) {
         collector.visit(walker);
     }
@@ -516,14 +511,12 @@ Slide collectPart(Walker& walker, PartKind part, const ReadLimits& limits, std::
 
 }  // namespace
 
-template <class Walker>
-Slide readOoxmlSlide(Walker& walker, const ReadLimits& limits, std::int64_t slideNumber,
+Slide readOoxmlSlide(XmlStreamWalker& walker, const ReadLimits& limits, std::int64_t slideNumber,
                      std::uint64_t textBytesBefore, OoxmlSlideReferences* references) {
     return collectPart(walker, PartKind::Slide, limits, slideNumber, textBytesBefore, references);
 }
 
-template <class Walker>
-std::vector<std::string> readOoxmlNotesTexts(Walker& walker, const ReadLimits& limits,
+std::vector<std::string> readOoxmlNotesTexts(XmlStreamWalker& walker, const ReadLimits& limits,
                                              std::int64_t slideNumber,
                                              std::uint64_t textBytesBefore) {
     Slide notes =
@@ -537,8 +530,7 @@ std::vector<std::string> readOoxmlNotesTexts(Walker& walker, const ReadLimits& l
     return texts;
 }
 
-template <class Walker>
-std::vector<std::string> readOoxmlDiagramTexts(Walker& walker, const ReadLimits& limits,
+std::vector<std::string> readOoxmlDiagramTexts(XmlStreamWalker& walker, const ReadLimits& limits,
                                                std::int64_t slideNumber,
                                                std::uint64_t textBytesBefore) {
     Slide data =
@@ -565,18 +557,5 @@ std::uint64_t ooxmlSlideTextBytes(const Slide& slide) {
 void throwTextTooLarge(const ReadLimits& limits) {
     throw tooLargeError("its slides hold more than " + sizeText(limits.maxTextBytes) + " of text");
 }
-
-template Slide readOoxmlSlide(XmlStreamWalker&, const ReadLimits&, std::int64_t, std::uint64_t,
-                              OoxmlSlideReferences*);
-template Slide readOoxmlSlide(XmlTreeWalker&, const ReadLimits&, std::int64_t, std::uint64_t,
-                              OoxmlSlideReferences*);
-template std::vector<std::string> readOoxmlNotesTexts(XmlStreamWalker&, const ReadLimits&,
-                                                      std::int64_t, std::uint64_t);
-template std::vector<std::string> readOoxmlNotesTexts(XmlTreeWalker&, const ReadLimits&,
-                                                      std::int64_t, std::uint64_t);
-template std::vector<std::string> readOoxmlDiagramTexts(XmlStreamWalker&, const ReadLimits&,
-                                                        std::int64_t, std::uint64_t);
-template std::vector<std::string> readOoxmlDiagramTexts(XmlTreeWalker&, const ReadLimits&,
-                                                        std::int64_t, std::uint64_t);
 
 }  // namespace quorvane::host

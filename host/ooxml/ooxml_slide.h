@@ -12,6 +12,8 @@
 
 namespace quorvane::host {
 
+class XmlStreamWalker;
+
 // What a slide part names in other parts, for the wider reading to follow after the walk.
 struct OoxmlSlideReferences {
     struct Diagram {
@@ -27,29 +29,26 @@ struct OoxmlSlideReferences {
 };
 
 // The top-level shapes of the slide's shape tree in document order, with the text of each
-// text-bearing shape, read with a walker standing before the part's root (XmlStreamWalker, or
-// XmlTreeWalker for tests). `slideNumber` is the slide's number as the presentation shows it
-// (its position counted from the deck's first slide number);
-// slide-number fields show it instead of the number the file caches. `textBytesBefore` is the
-// text the file's earlier slides hold, which counts against limits.maxTextBytes. With
+// text-bearing shape, read with a walker standing before the part's root. `slideNumber` is the
+// slide's number as the presentation shows it (its position counted from the deck's first slide
+// number); slide-number fields show it instead of the number the file caches. `textBytesBefore` is
+// the text the file's earlier slides hold, which counts against limits.maxTextBytes. With
 // limits.include, also the tables' cells and the groups' members as Slide::included, and in
 // `references` (when given) the diagrams and hyperlinks the wider reading follows.
 // Throws ReadError.
-template <class Walker>
-Slide readOoxmlSlide(Walker& walker, const ReadLimits& limits, std::int64_t slideNumber = 1,
-                     std::uint64_t textBytesBefore = 0, OoxmlSlideReferences* references = nullptr);
+Slide readOoxmlSlide(XmlStreamWalker& walker, const ReadLimits& limits,
+                     std::int64_t slideNumber = 1, std::uint64_t textBytesBefore = 0,
+                     OoxmlSlideReferences* references = nullptr);
 
 // The texts of a notes slide part's top-level text frames, in shape order, leaving out the
 // slide image and the slide number; empty ones are left out. Throws ReadError.
-template <class Walker>
-std::vector<std::string> readOoxmlNotesTexts(Walker& walker, const ReadLimits& limits,
+std::vector<std::string> readOoxmlNotesTexts(XmlStreamWalker& walker, const ReadLimits& limits,
                                              std::int64_t slideNumber,
                                              std::uint64_t textBytesBefore);
 
 // The texts of a diagram data part's nodes in document order; empty ones are left out.
 // Throws ReadError.
-template <class Walker>
-std::vector<std::string> readOoxmlDiagramTexts(Walker& walker, const ReadLimits& limits,
+std::vector<std::string> readOoxmlDiagramTexts(XmlStreamWalker& walker, const ReadLimits& limits,
                                                std::int64_t slideNumber,
                                                std::uint64_t textBytesBefore);
 

@@ -221,7 +221,7 @@ class TextTally {
 
 Presentation readPowerPointDocument(std::span<const std::byte> currentUserStream,
                                     const ByteSource& documentSource, const ReadLimits& limits,
-                                    const PptClock& clock) {
+                                    const FieldClock& clock) {
     const std::uint32_t newestEdit = readCurrentEditOffset(currentUserStream);
     PptReadBudget budget(limits.maxTotalBytes);
     // What is held of the stream stays within what a stream read whole was allowed, whatever
@@ -234,7 +234,7 @@ Presentation readPowerPointDocument(std::span<const std::byte> currentUserStream
     const auto entries = readSlideList(document, limits, budget);
     const PptDocumentHeadersFooters headersFooters =
         readPptDocumentHeadersFooters(document, budget);
-    const PptDateTime now = clock();
+    const FieldDateTime now = clock();
     const PptHyperlinkTargets hyperlinks = limits.include.has(IncludedKind::Link)
                                                ? readPptHyperlinkTargets(document, budget)
                                                : PptHyperlinkTargets{};
@@ -261,7 +261,7 @@ Presentation readPowerPointDocument(std::span<const std::byte> currentUserStream
 
 Presentation readPowerPointDocument(std::span<const std::byte> currentUserStream,
                                     std::span<const std::byte> documentStream,
-                                    const ReadLimits& limits, const PptClock& clock) {
+                                    const ReadLimits& limits, const FieldClock& clock) {
     const MemoryByteSource source(documentStream);
     return readPowerPointDocument(currentUserStream, source, limits, clock);
 }

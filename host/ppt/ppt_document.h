@@ -7,9 +7,9 @@
 #include <span>
 
 #include "host/cfb/byte_source.h"
+#include "host/model/date_field.h"
 #include "host/model/presentation.h"
 #include "host/model/read_limits.h"
-#include "host/ppt/ppt_date_format.h"
 
 namespace quorvane::host {
 
@@ -22,12 +22,12 @@ inline constexpr const char* kPowerPointFormatName = "PowerPoint 97-2003";
 // `clock`, once for the whole deck.
 Presentation readPowerPointDocument(std::span<const std::byte> currentUserStream,
                                     const ByteSource& documentStream, const ReadLimits& limits,
-                                    const PptClock& clock = localDateTimeNow);
+                                    const FieldClock& clock = localDateTimeNow);
 
 // The same for a document stream already in memory.
 Presentation readPowerPointDocument(std::span<const std::byte> currentUserStream,
                                     std::span<const std::byte> documentStream,
                                     const ReadLimits& limits,
-                                    const PptClock& clock = localDateTimeNow);
+                                    const FieldClock& clock = localDateTimeNow);
 
 }  // namespace quorvane::host

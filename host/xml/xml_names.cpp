@@ -91,26 +91,6 @@ bool understandsChoice(const NamespaceScope& scope, const char* requiredPrefixes
     return anyPrefix;
 }
 
-void NamespaceScope::declare(pugi::xml_node element) {
-    // Every element visited passes here and few declare anything: each attribute costs one
-    // name() call and a look at its first letter. The name of a missing attribute is "".
-    for (pugi::xml_attribute attribute = element.first_attribute();;
-         attribute = attribute.next_attribute()) {
-        const char* name = attribute.name();
-        if (name[0] == '\0') {
-            break;
-        }
-        if (name[0] != 'x' || std::strncmp(name, "xmlns", 5) != 0) {
-            continue;
-        }
-        if (name[5] == '\0') {
-            bindings_.push_back({std::string_view(), classifyNamespace(attribute.value())});
-        } else if (name[5] == ':') {
-            bindings_.push_back({std::string_view(name + 6), classifyNamespace(attribute.value())});
-        }
-    }
-}
-
 void NamespaceScope::declare(const char* attributeRecords) {
     XmlAttributeCursor cursor(attributeRecords);
     std::string_view name;
@@ -162,21 +142,6 @@ XmlName NamespaceScope::attributeName(const char* qualifiedName) const {
     std::string_view prefix(qualifiedName, static_cast<std::size_t>(colon - qualifiedName));
     return {lookup(prefix), std::string_view(colon + 1)};
 }
-
-const char* NamespaceScope::attribute(pugi::xml_node element, XmlNamespace ns,
-                                      std::string_view local) const {
-    for (pugi::xml_attribute attribute = element.first_attribute(); attribute;
-         attribute = attribute.next_attribute()) {
-        if (attributeName(attribute.name()).is(ns, local)) {
-            return attribute.value();
-        }
-    }
-    return nullptr;
-}
-
-}  // namespace quorvane::host
-
-namespace quorvane::host {
 
 const char* NamespaceScope::attribute(const char* attributeRecords, XmlNamespace ns,
                                       std::string_view local) const {
