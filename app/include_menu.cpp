@@ -19,6 +19,18 @@ const char* captionOf(host::IncludedKind kind) {
             return "Also read speaker notes";
         case host::IncludedKind::Link:
             return "Also read hyperlinks";
+        case host::IncludedKind::Master:
+            return "Also read masters and layouts";
+        case host::IncludedKind::Chart:
+            return "Also read charts";
+        case host::IncludedKind::Object:
+            return "Also read embedded objects";
+        case host::IncludedKind::Comment:
+            return "Also read review comments";
+        case host::IncludedKind::WordArt:
+            return "Also read WordArt";
+        case host::IncludedKind::Picture:
+            return "Also read text in pictures";
     }
     return "";
 }

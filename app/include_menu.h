@@ -1,6 +1,7 @@
 #pragma once
 // The Input list's context menu: one checkable item per kind of text the wider reading adds to
-// the text frames (tables, groups, diagrams, notes, links). The exact reading, with none of them,
+// the text frames (tables, groups, diagrams, notes, links, masters, charts, objects, comments,
+// wordart, pictures). The exact reading, with none of them,
 // is the default. The choice is kept in the settings store under "Include" as the kinds' names
 // separated by commas; a stored value that cannot be read as such counts as none.
 
@@ -42,7 +43,7 @@ class IncludeMenu {
 
     services::Desktop& desktop_;
     QMenu* menu_;
-    std::array<QAction*, 5> actions_{};
+    std::array<QAction*, 11> actions_{};
     std::function<void(host::IncludedKinds)> changed_;
 };
 

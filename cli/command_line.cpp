@@ -9,6 +9,7 @@ namespace quorvane::cli {
 
 const char* const kUsage =
     "Usage: quorvane-extract [options] PATH...\n"
+    "       quorvane-extract --merge [--csv | --json] FILE...\n"
     "Prints the distinct e-mail addresses found in the slide text of presentation files,\n"
     "one per line, in the order they are found.\n"
     "\n"
@@ -24,17 +25,27 @@ const char* const kUsage =
     "                     (with --include, also the texts it adds, where they are read)\n"
     "  --include LIST     also read, besides the text frames of the slides' shapes:\n"
     "                     tables (every cell), groups (shapes inside groups), diagrams\n"
-    "                     (SmartArt), notes (speaker notes), links (hyperlink targets);\n"
-    "                     kinds separated by commas, or all; repeated, they add up\n"
+    "                     (SmartArt), notes (speaker notes), links (hyperlink targets),\n"
+    "                     masters (shapes shown from the layout and master), charts,\n"
+    "                     objects (embedded documents), comments (review comments),\n"
+    "                     wordart (legacy WordArt), pictures (text recognised in\n"
+    "                     pictures); kinds separated by commas, or all (every kind but\n"
+    "                     pictures); repeated, they add up\n"
     "  -j, --jobs N       read files on N threads (default: all cores)\n"
     "  --files-from FILE  read more paths from FILE, one per line ('-': standard input);\n"
     "                     with the paths given here they make one run\n"
     "  -0, --null         the paths in FILE end with a NUL byte instead (find -print0)\n"
+    "  --merge            read the --json outputs of runs over consecutive slices of one\n"
+    "                     list, given in slice order ('-': standard input), and print what\n"
+    "                     one run over the whole list prints\n"
     "  --help             show this help\n"
     "  --version          show the version\n"
     "\n"
     "Exit status: 0 when every file was read, 1 when some failed, 2 for a usage error\n"
-    "or a list of paths that cannot be read.\n";
+    "or a list of paths that cannot be read. With --merge: 0 when every output was merged,\n"
+    "1 when the results cannot be written, 2 for an output that cannot be read or is not\n"
+    "one of --json (then nothing is printed); the slices' own failures are in their exit\n"
+    "status.\n";
 
 namespace {
 
@@ -87,7 +98,7 @@ std::string missingValue(const std::string& last) {
         return last + " needs a FILE";
     }
     if (last == "--include") {
-        return last + " needs a LIST of kinds (tables, groups, diagrams, notes, links or all)";
+        return last + " needs a LIST of kinds (" + host::includedKindChoices() + ")";
     }
     if (last == "-j" || last == "--jobs") {
         return last + " needs a number of threads from 1 to 9999";
@@ -132,8 +143,9 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments, unsigned
     const QCommandLineOption filesFrom("files-from", "", "FILE");
     const QCommandLineOption null({"0", "null"}, "");
     const QCommandLineOption include("include", "", "LIST");
+    const QCommandLineOption merge("merge", "");
     QCommandLineParser parser;
-    parser.addOptions({help, version, csv, json, showText, jobs, filesFrom, null, include});
+    parser.addOptions({help, version, csv, json, showText, jobs, filesFrom, null, include, merge});
 
     QStringList qtArguments{QStringLiteral("quorvane-extract")};
     bool optionsEnded = false;
@@ -189,6 +201,20 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments, unsigned
             throw UsageError("--null is for the lists of --files-from");
         }
         command.pathListSeparator = inputs::PathSeparator::Nul;
+    }
+    if (parser.isSet(merge)) {
+        // What was read, and how, the runs decided; merging cannot change it.
+        for (const auto* option : {&showText, &filesFrom, &include}) {
+            if (parser.isSet(*option)) {
+                throw UsageError("--merge takes the outputs of earlier runs; --" +
+                                 toBytes(option->names().constLast()) + " belongs to those runs");
+            }
+        }
+        if (command.paths.empty()) {
+            throw UsageError("--merge needs the FILEs of the runs' --json outputs");
+        }
+        command.action = CommandLine::Action::Merge;
+        return command;
     }
     if (parser.isSet(showText)) {
         if (!command.paths.empty() || !command.pathLists.empty()) {

@@ -25,7 +25,8 @@ endforeach()
 add_custom_target(quorvane_program_files ALL DEPENDS ${quorvane_beside_executables})
 
 # --- Manual pages -----------------------------------------------------------------------------
-# quorvane-extract's page is made from its --help and --version by help2man; both pages are
+# quorvane-extract's page is made from its --help and --version by help2man, with the sections
+# of packaging/quorvane-extract.h2m added; both pages are
 # gzipped without a time stamp, as Debian expects. Instrumented builds make no pages.
 find_program(HELP2MAN help2man)
 find_program(GZIP gzip REQUIRED)

@@ -30,6 +30,18 @@ std::string_view foundInName(const host::IncludedText* included) {
             return "notes";
         case host::IncludedKind::Link:
             return "link";
+        case host::IncludedKind::Master:
+            return "master";
+        case host::IncludedKind::Chart:
+            return "chart";
+        case host::IncludedKind::Object:
+            return "object";
+        case host::IncludedKind::Comment:
+            return "comment";
+        case host::IncludedKind::WordArt:
+            return "wordart";
+        case host::IncludedKind::Picture:
+            return "picture";
     }
     return "unknown";
 }
@@ -50,6 +62,9 @@ std::string jsonAddressRecord(std::string_view address, std::string_view file, i
         record["column"] = included->column;
     } else if (included != nullptr && included->kind == host::IncludedKind::Group) {
         record["group_path"] = included->groupPath;
+    }
+    if (included != nullptr && !included->source.empty()) {
+        record["part"] = included->source;
     }
     return dumped(record);
 }

@@ -45,14 +45,37 @@ std::string_view includedKindName(IncludedKind kind) {
             return "notes";
         case IncludedKind::Link:
             return "links";
+        case IncludedKind::Master:
+            return "masters";
+        case IncludedKind::Chart:
+            return "charts";
+        case IncludedKind::Object:
+            return "objects";
+        case IncludedKind::Comment:
+            return "comments";
+        case IncludedKind::WordArt:
+            return "wordart";
+        case IncludedKind::Picture:
+            return "pictures";
     }
     return "unknown";
+}
+
+std::string includedKindChoices() {
+    std::string text;
+    for (IncludedKind kind : kAllIncludedKinds) {
+        text += text.empty() ? "" : ", ";
+        text += includedKindName(kind);
+    }
+    return text + " or all";
 }
 
 IncludedKinds IncludedKinds::all() {
     IncludedKinds kinds;
     for (IncludedKind kind : kAllIncludedKinds) {
-        kinds.add(kind);
+        if (kind != IncludedKind::Picture) {
+            kinds.add(kind);
+        }
     }
     return kinds;
 }
@@ -63,7 +86,11 @@ IncludedKinds IncludedKinds::parse(std::string_view list) {
         const std::size_t comma = list.find(',');
         const std::string_view name = trimmed(list.substr(0, comma));
         if (name == "all") {
-            kinds = all();
+            for (IncludedKind kind : kAllIncludedKinds) {
+                if (all().has(kind)) {
+                    kinds.add(kind);
+                }
+            }
         } else {
             bool known = false;
             for (IncludedKind kind : kAllIncludedKinds) {
@@ -73,8 +100,8 @@ IncludedKinds IncludedKinds::parse(std::string_view list) {
                 }
             }
             if (!known) {
-                throw std::invalid_argument("unknown kind '" + std::string(name) +
-                                            "' (tables, groups, diagrams, notes, links or all)");
+                throw std::invalid_argument("unknown kind '" + std::string(name) + "' (" +
+                                            includedKindChoices() + ")");
             }
         }
         if (comma == std::string_view::npos) {

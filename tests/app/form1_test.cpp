@@ -215,7 +215,10 @@ class Form1Test : public QObject {
         }
         QCOMPARE(captions, (QStringList{"Also read tables", "Also read shapes inside groups",
                                         "Also read diagrams (SmartArt)", "Also read speaker notes",
-                                        "Also read hyperlinks"}));
+                                        "Also read hyperlinks", "Also read masters and layouts",
+                                        "Also read charts", "Also read embedded objects",
+                                        "Also read review comments", "Also read WordArt",
+                                        "Also read text in pictures"}));
 
         // A right click on the Input list brings it up where the pointer is.
         QCOMPARE(window.ListView1->contextMenuPolicy(), Qt::CustomContextMenu);
@@ -241,8 +244,9 @@ class Form1Test : public QObject {
              std::vector<std::tuple<std::string, std::string, QString>>{
                  {"groups, links", "groups,links", "Quorvane \u2014 also reading groups, links"},
                  {"all", "all",
-                  "Quorvane \u2014 also reading tables, groups, diagrams, notes, links"},
-                 {"tables,charts", "", "Quorvane"},
+                  "Quorvane \u2014 also reading tables, groups, diagrams, notes, links, masters, "
+                  "charts, objects, comments, wordart"},
+                 {"tables,chart", "", "Quorvane"},
                  {"", "", "Quorvane"}}) {
             ScriptedDesktop desktop;
             desktop.settings["Include"] = stored;

@@ -101,11 +101,11 @@ TEST(BatchCommand, UsageErrorsHelpAndVersion) {
     EXPECT_EQ(runExtract({"--frobnicate", "x"}).status, 2);
     EXPECT_EQ(runExtract({"--jobs", "0", "x"}).status, 2);
     EXPECT_EQ(runExtract({"--show-text"}).status, 2);
-    const CommandResult unknownKind = runExtract({"--include", "tables,charts", "x"});
+    const CommandResult unknownKind = runExtract({"--include", "tables,chart", "x"});
     EXPECT_EQ(unknownKind.status, 2);
     EXPECT_EQ(linesOf(unknownKind.err).at(0),
-              "quorvane-extract: --include: unknown kind 'charts' (tables, groups, diagrams, "
-              "notes, links or all)");
+              "quorvane-extract: --include: unknown kind 'chart' (tables, groups, diagrams, "
+              "notes, links, masters, charts, objects, comments, wordart, pictures or all)");
     const CommandResult help = runExtract({"--help"});
     EXPECT_EQ(help.status, 0);
     EXPECT_NE(help.out.find("Usage: quorvane-extract"), std::string::npos);

@@ -92,13 +92,34 @@ TEST(CommandLine, IncludedKindsAddUpAndAnUnknownOneIsAUsageError) {
     EXPECT_EQ(show.action, CommandLine::Action::ShowText);
     EXPECT_TRUE(show.options.include.has(IncludedKind::Group));
 
+    // "all" is every kind but pictures, which is asked for by name; the two add up.
+    const IncludedKinds withPictures =
+        parseCommandLine({"--include", "pictures,all", "a"}, 1).options.include;
+    EXPECT_TRUE(withPictures.has(IncludedKind::Picture) && withPictures.has(IncludedKind::WordArt));
+    EXPECT_FALSE(IncludedKinds::all().has(IncludedKind::Picture));
+
+    const std::string choices =
+        " (tables, groups, diagrams, notes, links, masters, charts, objects, comments, wordart, "
+        "pictures or all)";
     EXPECT_EQ(usageErrorOf({"--include", "tables,tabels", "a"}),
-              "--include: unknown kind 'tabels' (tables, groups, diagrams, notes, links or all)");
-    EXPECT_EQ(usageErrorOf({"--include=", "a"}),
-              "--include: unknown kind '' (tables, groups, diagrams, notes, links or all)");
-    EXPECT_EQ(usageErrorOf({"a", "--include"}),
-              "--include needs a LIST of kinds (tables, groups, diagrams, notes, links or all)");
+              "--include: unknown kind 'tabels'" + choices);
+    EXPECT_EQ(usageErrorOf({"--include=", "a"}), "--include: unknown kind ''" + choices);
+    EXPECT_EQ(usageErrorOf({"a", "--include"}), "--include needs a LIST of kinds" + choices);
     // The list is the option's value even when it looks like an option.
     EXPECT_EQ(usageErrorOf({"--include", "--csv", "a"}),
-              "--include: unknown kind '--csv' (tables, groups, diagrams, notes, links or all)");
+              "--include: unknown kind '--csv'" + choices);
+}
+
+TEST(CommandLine, MergeTakesOutputsAndTheirFormatButNothingThatDecidesAReading) {
+    const CommandLine merge = parseCommandLine({"--merge", "--csv", "a.json", "-"}, 1);
+    EXPECT_EQ(merge.action, CommandLine::Action::Merge);
+    EXPECT_EQ(merge.options.format, OutputFormat::CommaDelimited);
+    EXPECT_EQ(merge.paths, (std::vector<std::string>{"a.json", "-"}));
+    EXPECT_EQ(usageErrorOf({"--merge"}), "--merge needs the FILEs of the runs' --json outputs");
+    for (const auto& [option, value] : std::vector<std::pair<std::string, std::string>>{
+             {"include", "all"}, {"files-from", "list"}, {"show-text", "d.pptx"}}) {
+        EXPECT_EQ(
+            usageErrorOf({"--merge", "a.json", "--" + option, value}),
+            "--merge takes the outputs of earlier runs; --" + option + " belongs to those runs");
+    }
 }

@@ -27,6 +27,17 @@ TEST(JsonRecord, TextsOfTheWiderReadingSayWhereInTheirShapeTheyStand) {
               head + "\"shape\":0,\"kind\":\"notes\"}");
     EXPECT_EQ(record({IncludedKind::Link, 0, {}, 0, 0, "a@x.org"}),
               head + "\"shape\":0,\"kind\":\"link\"}");
+    // Texts kept outside the slide say where: the part, or the format's own description.
+    const std::vector<std::pair<IncludedKind, std::string>> elsewhere = {
+        {IncludedKind::Master, "master"},   {IncludedKind::Chart, "chart"},
+        {IncludedKind::Object, "object"},   {IncludedKind::Comment, "comment"},
+        {IncludedKind::WordArt, "wordart"}, {IncludedKind::Picture, "picture"}};
+    for (const auto& [kind, name] : elsewhere) {
+        EXPECT_EQ(record({kind, 0, {}, 0, 0, "a@x.org", "ppt/x.xml"}),
+                  head + "\"shape\":0,\"kind\":\"" + name + "\",\"part\":\"ppt/x.xml\"}");
+    }
+    EXPECT_EQ(record({IncludedKind::WordArt, 2, {}, 0, 0, "a@x.org"}),
+              head + "\"shape\":2,\"kind\":\"wordart\"}");
 }
 
 TEST(JsonRecord, StringsAgreeWithTheHandWrittenWriter) {
