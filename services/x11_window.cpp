@@ -74,10 +74,12 @@ QMargins expectedFrameMargins(QWidget& window) {
                    XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
                    reinterpret_cast<const char*>(&message));
     xcb_flush(connection);
-    // The answer is a property on the window, set within a few milliseconds.
+    // The answer is a property on the window, set within a few milliseconds; on a machine under
+    // heavy load the window manager may take much longer, and the window waits for it rather
+    // than open off centre.
     QElapsedTimer waited;
     waited.start();
-    while (waited.elapsed() < 500) {
+    while (waited.elapsed() < 3000) {
         const auto sides = property32(connection, id, extents, XCB_ATOM_CARDINAL, 4);
         if (sides.size() == 4) {
             // left, right, top, bottom
