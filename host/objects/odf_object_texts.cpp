@@ -381,28 +381,29 @@ std::optional<std::vector<std::string>> readOdfObjectTexts(ZipPackage& package,
         ViewSettings settings;
         SpreadsheetTexts* sheet = nullptr;
         std::optional<SpreadsheetTexts> spreadsheet;
+        bool inBody = false;
         while (content->next()) {
-            if (content->depth() == 2 && !content->is(kOffice, "body") &&
-                !content->is(kOffice, "automatic-styles")) {
-                content->skipChildren();
-                continue;
-            }
-            if (content->depth() == 2 && content->is(kOffice, "automatic-styles")) {
-                if (!spreadsheet) {
-                    spreadsheet.emplace(settings, limits);
-                    sheet = &*spreadsheet;
+            if (content->depth() == 2) {
+                inBody = content->is(kOffice, "body");
+                if (content->is(kOffice, "automatic-styles")) {
+                    if (!spreadsheet) {
+                        spreadsheet.emplace(settings, limits);
+                        sheet = &*spreadsheet;
+                    }
+                } else if (!inBody) {
+                    content->skipChildren();
                 }
                 continue;
             }
-            if (content->depth() == 3 && content->is(kStyle, "style")) {
-                sheet->readStyleName(content->attribute(kStyle, "name"));
-                continue;
-            }
-            if (content->depth() == 4 && sheet != nullptr) {
-                sheet->noteSize(*content);
-                continue;
-            }
-            if (content->depth() != 3) {
+            if (!inBody) {
+                if (content->depth() == 3 && content->is(kStyle, "style")) {
+                    sheet->readStyleName(content->attribute(kStyle, "name"));
+                } else if (content->depth() == 3) {
+                    sheet->readStyleName(nullptr);
+                    content->skipChildren();
+                } else if (content->depth() == 4) {
+                    sheet->noteSize(*content);
+                }
                 continue;
             }
             if (content->is(kOffice, "text") || content->is(kOffice, "presentation") ||
