@@ -1,5 +1,6 @@
 // One deck saved by LibreOffice as .pptx, .ppt and .odp gives the same texts to the wider
-// reading in all three: the same kinds at the same places, with the same text.
+// reading in all three: the same kinds at the same places, with the same text. The kinds
+// compared are those all three readers read.
 
 #include <gtest/gtest.h>
 
@@ -15,7 +16,7 @@ namespace {
 
 std::vector<std::string> includedTexts(const std::string& file) {
     host::ReadLimits limits;
-    limits.include = host::IncludedKinds::all();
+    limits.include = host::IncludedKinds::parse("tables,groups,diagrams,notes,links");
     const host::Presentation deck = host::readPresentationFile(
         std::string(quorvane::testing::sourceDir()) + "/tests/fixtures/libreoffice/" + file,
         limits);
