@@ -118,7 +118,7 @@ SlideList readSlideList(ZipPackage& package, const std::string& partName,
 
 Slide readSlidePart(ZipPackage& package, const Relationships& relationships, const std::string& id,
                     std::int64_t slideNumber, std::uint64_t textBytesBefore,
-                    const ReadLimits& limits, const OoxmlNotesIndex* notesIndex) {
+                    const ReadLimits& limits, OoxmlRelatedState& related) {
     const Relationship* relationship = relationships.findById(id);
     if (relationship == nullptr) {
         throw corruptError("the slide list names a slide (" + id + ") that does not exist");
@@ -140,7 +140,7 @@ Slide readSlidePart(ZipPackage& package, const Relationships& relationships, con
     }();
     if (!limits.include.empty()) {
         readOoxmlRelatedTexts(package, relationship->target, references, slideNumber,
-                              textBytesBefore, limits, notesIndex, slide);
+                              textBytesBefore, limits, related, slide);
     }
     return slide;
 }
@@ -171,6 +171,8 @@ std::optional<Presentation> readOoxmlPresentation(ZipPackage& package, const Rea
     if (limits.include.has(IncludedKind::Notes)) {
         notesIndex = OoxmlNotesIndex::read(package, limits);
     }
+    OoxmlRelatedState related;
+    related.notesIndex = notesIndex ? &*notesIndex : nullptr;
     presentation.slides.reserve(slideIds.size());
     // A slide's number counts from the deck's first slide number along the slide list, hidden
     // slides included; both are capped well within what 64 bits hold.
@@ -178,8 +180,7 @@ std::optional<Presentation> readOoxmlPresentation(ZipPackage& package, const Rea
     std::uint64_t textBytes = 0;
     for (const std::string& id : slideIds) {
         Slide& slide = presentation.slides.emplace_back(
-            readSlidePart(package, *relationships, id, slideNumber++, textBytes, limits,
-                          notesIndex ? &*notesIndex : nullptr));
+            readSlidePart(package, *relationships, id, slideNumber++, textBytes, limits, related));
         textBytes += ooxmlSlideTextBytes(slide);
     }
     return presentation;
