@@ -1,5 +1,6 @@
 #include "host/ooxml/ooxml_related_parts.h"
 
+#include <algorithm>
 #include <optional>
 #include <string_view>
 #include <unordered_set>
@@ -120,10 +121,13 @@ void readOoxmlRelatedTexts(ZipPackage& package, const std::string& slidePart,
     const bool masters =
         limits.include.has(IncludedKind::Master) && references.showsMasterShapes;
     const bool comments = limits.include.has(IncludedKind::Comment);
+    // A chart-extension frame stands in a Choice of markup compatibility that the walk does not
+    // take, so its part is found through the slide's relationships.
+    const bool charts = limits.include.has(IncludedKind::Chart);
     // Most slides have neither frames of other parts nor links: without layouts, masters and
     // comments asked for, their relationships part, one small part a slide, is left unread.
     const bool needsRelationships =
-        !references.frames.empty() || !references.links.empty() || masters || comments;
+        !references.frames.empty() || !references.links.empty() || masters || comments || charts;
     if (!notes && !needsRelationships) {
         return;
     }
@@ -149,6 +153,25 @@ void readOoxmlRelatedTexts(ZipPackage& package, const std::string& slidePart,
             merged.push_back(std::move(slide.included[taken]));
         }
         slide.included = std::move(merged);
+    }
+
+    if (relationships && charts) {
+        for (const Relationship* chart : relationships->allOfType({kChartEx})) {
+            const bool framed = std::any_of(
+                references.frames.begin(), references.frames.end(),
+                [&](const OoxmlSlideReferences::Frame& frame) {
+                    return frame.kind == OoxmlSlideReferences::Frame::Kind::Chart &&
+                           frame.relationship == chart->id;
+                });
+            if (framed) {
+                continue;
+            }
+            OoxmlSlideReferences::Frame frame;
+            frame.kind = OoxmlSlideReferences::Frame::Kind::Chart;
+            frame.relationship = chart->id;
+            readFrameTexts(package, *relationships, frame, slideNumber, limits, state, budget,
+                           slide.included);
+        }
     }
 
     if (relationships && masters) {

@@ -29,7 +29,9 @@ struct OoxmlRelatedState {
 };
 
 // Adds to slide.included, in the order they are scanned: each diagram's node texts, chart's
-// texts and embedded object's texts where its frame stands, then the texts the slide shows
+// texts and embedded object's texts where its frame stands, then the texts of chart-extension
+// parts whose frames the walk did not see (they stand in Choices of markup compatibility that
+// it does not take; their Fallback is read as the slide's shape), then the texts the slide shows
 // from its layout and master that no earlier slide showed, the notes slide's text frames, the
 // texts of the slide's review comments, then each distinct external hyperlink target
 // (linkText) the slide's runs and shapes name. `slidePart` is the slide's part name,

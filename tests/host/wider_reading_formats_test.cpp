@@ -13,9 +13,10 @@ namespace host = quorvane::host;
 
 namespace {
 
-std::vector<std::string> includedTexts(const std::string& file) {
+std::vector<std::string> includedTexts(const std::string& file,
+                                       host::IncludedKinds kinds = host::IncludedKinds::all()) {
     host::ReadLimits limits;
-    limits.include = host::IncludedKinds::all();
+    limits.include = kinds;
     const host::Presentation deck = host::readPresentationFile(
         std::string(quorvane::testing::sourceDir()) + "/tests/fixtures/libreoffice/" + file,
         limits);
@@ -38,10 +39,12 @@ std::vector<std::string> includedTexts(const std::string& file) {
 }  // namespace
 
 TEST(WiderReadingFormats, EveryFormatOfADeckGivesTheSameIncludedTexts) {
+    // The master's text box of the speaker-notes deck belongs to the test below.
+    const auto kinds = host::IncludedKinds::parse("tables,groups,diagrams,notes,links");
     for (const char* deck : {"table", "group", "speaker-notes", "links", "grouped-table"}) {
-        const std::vector<std::string> pptx = includedTexts(std::string(deck) + ".pptx");
+        const std::vector<std::string> pptx = includedTexts(std::string(deck) + ".pptx", kinds);
         EXPECT_FALSE(pptx.empty()) << deck;
-        EXPECT_EQ(includedTexts(std::string(deck) + ".ppt"), pptx) << deck;
-        EXPECT_EQ(includedTexts(std::string(deck) + ".odp"), pptx) << deck;
+        EXPECT_EQ(includedTexts(std::string(deck) + ".ppt", kinds), pptx) << deck;
+        EXPECT_EQ(includedTexts(std::string(deck) + ".odp", kinds), pptx) << deck;
     }
 }
