@@ -48,3 +48,20 @@ TEST(WiderReadingFormats, EveryFormatOfADeckGivesTheSameIncludedTexts) {
         EXPECT_EQ(includedTexts(std::string(deck) + ".odp", kinds), pptx) << deck;
     }
 }
+
+// Masters (a master's text box and box counted for the first slide showing them, never the
+// prompts of placeholders, never a master hidden by the only slide using it) and review comments
+// (their text, never their authors).
+TEST(WiderReadingFormats, MastersAndCommentsAreTheSameInEveryFormat) {
+    const auto kinds = host::IncludedKinds::parse("masters,comments");
+    const std::vector<std::string> masters = {
+        "1 masters shape 0 at r0c0: From the master: master@example.com",
+        "1 masters shape 0 at r0c0: Master box: Master-Box@example.com"};
+    const std::vector<std::string> comments = {
+        "1 comments shape 0 at r0c0: Please ask review@example.com",
+        "2 comments shape 0 at r0c0: Second comment: Second-Review@example.com"};
+    for (const char* format : {".pptx", ".ppt", ".odp"}) {
+        EXPECT_EQ(includedTexts(std::string("masters") + format, kinds), masters) << format;
+        EXPECT_EQ(includedTexts(std::string("comments") + format, kinds), comments) << format;
+    }
+}
