@@ -48,6 +48,19 @@ seed_dir() {
         echo "$dir"
         return
     fi
+    if [ "$target" = fuzz_xml_skip ]; then
+        # One part each, behind the byte that picks the element to skip.
+        local n=0 f
+        find "$corpus" "$root/tests/fixtures" -type f -size -300k -iname '*.pptx' 2>/dev/null |
+            head -n 40 | while read -r f; do
+            n=$((n + 1))
+            { printf "\\$(printf '%03o' $((n % 64)))"; unzip -p "$f" ppt/slides/slide1.xml; } \
+                > "$dir/slide$n" 2>/dev/null || true
+        done
+        find "$dir" -type f -size -2c -delete
+        echo "$dir"
+        return
+    fi
     if [ "$target" = fuzz_xml_differential ]; then
         # One part each, behind a byte whose low bit picks the whitespace mode (set: kept, as
         # the OpenDocument reader keeps it; clear: dropped between elements).

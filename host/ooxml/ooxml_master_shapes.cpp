@@ -11,21 +11,22 @@ namespace quorvane::host {
 using namespace relationship_type;
 
 std::optional<std::vector<std::string>> OoxmlMasterShapes::readPart(
-    ZipPackage& package, const std::string& part, const ReadLimits& limits,
-    std::uint64_t textBytesBefore, bool& showsMasterShapes) {
+    ZipPackage& package, const std::string& part, const OoxmlFieldValues& fields,
+    const ReadLimits& limits, std::uint64_t textBytesBefore, bool& showsMasterShapes) {
     std::optional<PartBytes> bytes = package.readPart(part);
     if (!bytes) {
         return std::nullopt;
     }
     XmlStreamWalker walker(std::move(*bytes), part, limits);
     return readWholePart(walker, [&] {
-        return readOoxmlMasterTexts(walker, limits, textBytesBefore, showsMasterShapes);
+        return readOoxmlMasterTexts(walker, limits, fields, textBytesBefore, showsMasterShapes);
     });
 }
 
 std::vector<IncludedText> OoxmlMasterShapes::newTexts(ZipPackage& package,
                                                       const Relationships& slideRelationships,
                                                       bool showsMasterShapes,
+                                                      const OoxmlFieldValues& fields,
                                                       const ReadLimits& limits,
                                                       std::uint64_t textBytesBefore) {
     std::vector<IncludedText> texts;
@@ -45,7 +46,7 @@ std::vector<IncludedText> OoxmlMasterShapes::newTexts(ZipPackage& package,
     auto layout = layouts_.find(layoutPart);
     if (layout == layouts_.end()) {
         Layout read;
-        layoutTexts = readPart(package, layoutPart, limits, textBytesBefore,
+        layoutTexts = readPart(package, layoutPart, fields, limits, textBytesBefore,
                                read.showsMasterShapes)
                           .value_or(std::vector<std::string>());
         if (std::optional<Relationships> layoutRelationships =
@@ -68,7 +69,7 @@ std::vector<IncludedText> OoxmlMasterShapes::newTexts(ZipPackage& package,
         mastersShown_.insert(shown.master).second) {
         bool unused = true;
         for (std::string& text :
-             readPart(package, shown.master, limits, textBytes, unused)
+             readPart(package, shown.master, fields, limits, textBytes, unused)
                  .value_or(std::vector<std::string>())) {
             texts.push_back({IncludedKind::Master, 0, {}, 0, 0, std::move(text), shown.master});
         }

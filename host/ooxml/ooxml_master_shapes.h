@@ -11,6 +11,7 @@
 
 #include "host/model/included_text.h"
 #include "host/model/read_limits.h"
+#include "host/ooxml/ooxml_slide.h"
 #include "host/ooxml/opc_relationships.h"
 #include "host/zip/zip_package.h"
 
@@ -24,7 +25,8 @@ class OoxmlMasterShapes {
     // hides its master's. Each text as IncludedKind::Master at shape 0 with its part as
     // source. A layout or master that is missing gives nothing. Throws ReadError.
     std::vector<IncludedText> newTexts(ZipPackage& package, const Relationships& slideRelationships,
-                                       bool showsMasterShapes, const ReadLimits& limits,
+                                       bool showsMasterShapes, const OoxmlFieldValues& fields,
+                                       const ReadLimits& limits,
                                        std::uint64_t textBytesBefore);
 
   private:
@@ -35,6 +37,7 @@ class OoxmlMasterShapes {
 
     // The texts of a layout or master part, with its showMasterSp; nothing when it is missing.
     std::optional<std::vector<std::string>> readPart(ZipPackage& package, const std::string& part,
+                                                     const OoxmlFieldValues& fields,
                                                      const ReadLimits& limits,
                                                      std::uint64_t textBytesBefore,
                                                      bool& showsMasterShapes);

@@ -69,7 +69,7 @@ const std::string* internalTarget(const Relationship* relationship) {
 
 // The texts of one frame's part, each placed where the frame stands.
 void readFrameTexts(ZipPackage& package, const Relationships& relationships,
-                    const OoxmlSlideReferences::Frame& frame, std::int64_t slideNumber,
+                    const OoxmlSlideReferences::Frame& frame, const OoxmlFieldValues& fields,
                     const ReadLimits& limits, OoxmlRelatedState& state, IncludedBudget& budget,
                     std::vector<IncludedText>& merged) {
     using Kind = OoxmlSlideReferences::Frame::Kind;
@@ -80,7 +80,7 @@ void readFrameTexts(ZipPackage& package, const Relationships& relationships,
     switch (frame.kind) {
         case Kind::Diagram:
             texts = readRelatedPart(package, part, limits, [&](XmlStreamWalker& walker) {
-                        return readOoxmlDiagramTexts(walker, limits, slideNumber,
+                        return readOoxmlDiagramTexts(walker, limits, fields,
                                                      budget.textBytes());
                     }).value_or(std::vector<std::string>());
             break;
@@ -114,7 +114,7 @@ void readFrameTexts(ZipPackage& package, const Relationships& relationships,
 }  // namespace
 
 void readOoxmlRelatedTexts(ZipPackage& package, const std::string& slidePart,
-                           const OoxmlSlideReferences& references, std::int64_t slideNumber,
+                           const OoxmlSlideReferences& references, const OoxmlFieldValues& fields,
                            std::uint64_t textBytesBefore, const ReadLimits& limits,
                            OoxmlRelatedState& state, Slide& slide) {
     const bool notes = limits.include.has(IncludedKind::Notes);
@@ -146,7 +146,7 @@ void readOoxmlRelatedTexts(ZipPackage& package, const std::string& slidePart,
             for (; taken < frame.position && taken < slide.included.size(); ++taken) {
                 merged.push_back(std::move(slide.included[taken]));
             }
-            readFrameTexts(package, *relationships, frame, slideNumber, limits, state, budget,
+            readFrameTexts(package, *relationships, frame, fields, limits, state, budget,
                            merged);
         }
         for (; taken < slide.included.size(); ++taken) {
@@ -169,13 +169,13 @@ void readOoxmlRelatedTexts(ZipPackage& package, const std::string& slidePart,
             OoxmlSlideReferences::Frame frame;
             frame.kind = OoxmlSlideReferences::Frame::Kind::Chart;
             frame.relationship = chart->id;
-            readFrameTexts(package, *relationships, frame, slideNumber, limits, state, budget,
+            readFrameTexts(package, *relationships, frame, fields, limits, state, budget,
                            slide.included);
         }
     }
 
     if (relationships && masters) {
-        for (IncludedText& text : state.masters.newTexts(package, *relationships, true, limits,
+        for (IncludedText& text : state.masters.newTexts(package, *relationships, true, fields, limits,
                                                          budget.textBytes())) {
             budget.add(slide.included, std::move(text));
         }
@@ -191,7 +191,7 @@ void readOoxmlRelatedTexts(ZipPackage& package, const std::string& slidePart,
                                           : nullptr;
         const auto texts =
             readRelatedPart(package, notesPart, limits, [&](XmlStreamWalker& walker) {
-                return readOoxmlNotesTexts(walker, limits, slideNumber, budget.textBytes());
+                return readOoxmlNotesTexts(walker, limits, fields, budget.textBytes());
             });
         for (const std::string& text : texts.value_or(std::vector<std::string>())) {
             budget.add(slide.included, {IncludedKind::Notes, 0, {}, 0, 0, text});

@@ -35,12 +35,13 @@ struct OoxmlRelatedState {
 // from its layout and master that no earlier slide showed, the notes slide's text frames, the
 // texts of the slide's review comments, then each distinct external hyperlink target
 // (linkText) the slide's runs and shapes name. `slidePart` is the slide's part name,
-// `references` what reading it found, `textBytesBefore` the text of the file's earlier slides.
+// `references` what reading it found, `fields` what the slide's fields show, `textBytesBefore`
+// the text of the file's earlier slides.
 // A missing relationship or part leaves its text out. The slide's relationships part is read
 // only for the kinds that need it; its notes page is the one those relationships name when they
 // are read, otherwise the one the state's notes index finds for it. Throws ReadError.
 void readOoxmlRelatedTexts(ZipPackage& package, const std::string& slidePart,
-                           const OoxmlSlideReferences& references, std::int64_t slideNumber,
+                           const OoxmlSlideReferences& references, const OoxmlFieldValues& fields,
                            std::uint64_t textBytesBefore, const ReadLimits& limits,
                            OoxmlRelatedState& state, Slide& slide);
 

@@ -61,6 +61,13 @@ XmlNamespace classifyNamespace(std::string_view uri) {
          XmlNamespace::PowerPointComments2018},
         {"urn:schemas-microsoft-com:vml", XmlNamespace::Vml},
         {"urn:schemas-microsoft-com:office:office", XmlNamespace::VmlOffice},
+        {"http://schemas.openxmlformats.org/spreadsheetml/2006/main", XmlNamespace::SpreadsheetML},
+        {"http://purl.oclc.org/ooxml/spreadsheetml/main", XmlNamespace::SpreadsheetML},
+        {"http://schemas.openxmlformats.org/wordprocessingml/2006/main",
+         XmlNamespace::WordprocessingML},
+        {"http://purl.oclc.org/ooxml/wordprocessingml/main", XmlNamespace::WordprocessingML},
+        {"urn:oasis:names:tc:opendocument:xmlns:config:1.0", XmlNamespace::OdfConfig},
+        {"urn:oasis:names:tc:opendocument:xmlns:style:1.0", XmlNamespace::OdfStyle},
     };
     if (uri.empty()) {
         return XmlNamespace::None;
