@@ -11,13 +11,13 @@ namespace {
 
 // What an entered element of a chart part is; elements of no role are skipped whole.
 enum class Role : std::uint8_t {
-    Other,      // entered for what it may hold
-    RichText,   // c:rich, cx:rich
-    Paragraph,  // a:p of a rich text
-    Run,        // a:r, a:fld
-    Literal,    // cx:txData: its cx:v is a text
-    TextSource, // c:tx: a literal c:v, a reference with its cache, or a rich text
-    Point,      // a string point (c:pt): its c:v is a text
+    Other,       // entered for what it may hold
+    RichText,    // c:rich, cx:rich
+    Paragraph,   // a:p of a rich text
+    Run,         // a:r, a:fld
+    Literal,     // cx:txData: its cx:v is a text
+    TextSource,  // c:tx: a literal c:v, a reference with its cache, or a rich text
+    Point,       // a string point (c:pt): its c:v is a text
 };
 
 class ChartCollector {

@@ -98,9 +98,8 @@ class CommentCollector {
                     *current_ += '\v';
                     return std::nullopt;
                 }
-                return walker.is(dml, "r") || walker.is(dml, "fld")
-                           ? std::optional<Role>(Role::Run)
-                           : std::nullopt;
+                return walker.is(dml, "r") || walker.is(dml, "fld") ? std::optional<Role>(Role::Run)
+                                                                    : std::nullopt;
             case Role::Run:
                 if (walker.is(dml, "t")) {
                     walker.appendText(*current_);

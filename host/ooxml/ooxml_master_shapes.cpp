@@ -23,12 +23,9 @@ std::optional<std::vector<std::string>> OoxmlMasterShapes::readPart(
     });
 }
 
-std::vector<IncludedText> OoxmlMasterShapes::newTexts(ZipPackage& package,
-                                                      const Relationships& slideRelationships,
-                                                      bool showsMasterShapes,
-                                                      const OoxmlFieldValues& fields,
-                                                      const ReadLimits& limits,
-                                                      std::uint64_t textBytesBefore) {
+std::vector<IncludedText> OoxmlMasterShapes::newTexts(
+    ZipPackage& package, const Relationships& slideRelationships, bool showsMasterShapes,
+    const OoxmlFieldValues& fields, const ReadLimits& limits, std::uint64_t textBytesBefore) {
     std::vector<IncludedText> texts;
     if (!showsMasterShapes) {
         return texts;
@@ -46,9 +43,9 @@ std::vector<IncludedText> OoxmlMasterShapes::newTexts(ZipPackage& package,
     auto layout = layouts_.find(layoutPart);
     if (layout == layouts_.end()) {
         Layout read;
-        layoutTexts = readPart(package, layoutPart, fields, limits, textBytesBefore,
-                               read.showsMasterShapes)
-                          .value_or(std::vector<std::string>());
+        layoutTexts =
+            readPart(package, layoutPart, fields, limits, textBytesBefore, read.showsMasterShapes)
+                .value_or(std::vector<std::string>());
         if (std::optional<Relationships> layoutRelationships =
                 Relationships::read(package, layoutPart, limits)) {
             const Relationship* master =
@@ -68,9 +65,8 @@ std::vector<IncludedText> OoxmlMasterShapes::newTexts(ZipPackage& package,
     if (shown.showsMasterShapes && !shown.master.empty() &&
         mastersShown_.insert(shown.master).second) {
         bool unused = true;
-        for (std::string& text :
-             readPart(package, shown.master, fields, limits, textBytes, unused)
-                 .value_or(std::vector<std::string>())) {
+        for (std::string& text : readPart(package, shown.master, fields, limits, textBytes, unused)
+                                     .value_or(std::vector<std::string>())) {
             texts.push_back({IncludedKind::Master, 0, {}, 0, 0, std::move(text), shown.master});
         }
     }

@@ -26,8 +26,7 @@ class OoxmlMasterShapes {
     // source. A layout or master that is missing gives nothing. Throws ReadError.
     std::vector<IncludedText> newTexts(ZipPackage& package, const Relationships& slideRelationships,
                                        bool showsMasterShapes, const OoxmlFieldValues& fields,
-                                       const ReadLimits& limits,
-                                       std::uint64_t textBytesBefore);
+                                       const ReadLimits& limits, std::uint64_t textBytesBefore);
 
   private:
     struct Layout {

@@ -22,8 +22,8 @@ const std::string* internalTarget(const Relationship* relationship) {
 std::optional<std::string> legacyPreview(ZipPackage& package,
                                          const Relationships& slideRelationships,
                                          const std::string& shapeId, const ReadLimits& limits) {
-    const std::string* drawing = internalTarget(
-        slideRelationships.findByType({kVmlDrawingTransitional, kVmlDrawingStrict}));
+    const std::string* drawing =
+        internalTarget(slideRelationships.findByType({kVmlDrawingTransitional, kVmlDrawingStrict}));
     if (drawing == nullptr) {
         return std::nullopt;
     }
@@ -46,8 +46,8 @@ std::optional<std::string> legacyPreview(ZipPackage& package,
                 if (!inShape && walker.is(XmlNamespace::Vml, "shape")) {
                     const char* id = walker.rawAttribute("id");
                     const char* spid = walker.attribute(XmlNamespace::VmlOffice, "spid");
-                    inShape = (id != nullptr && shapeId == id) ||
-                              (spid != nullptr && shapeId == spid);
+                    inShape =
+                        (id != nullptr && shapeId == id) || (spid != nullptr && shapeId == spid);
                     shapeDepth = walker.depth();
                     if (!inShape) {
                         walker.skipChildren();

@@ -80,8 +80,7 @@ void readFrameTexts(ZipPackage& package, const Relationships& relationships,
     switch (frame.kind) {
         case Kind::Diagram:
             texts = readRelatedPart(package, part, limits, [&](XmlStreamWalker& walker) {
-                        return readOoxmlDiagramTexts(walker, limits, fields,
-                                                     budget.textBytes());
+                        return readOoxmlDiagramTexts(walker, limits, fields, budget.textBytes());
                     }).value_or(std::vector<std::string>());
             break;
         case Kind::Chart:
@@ -105,8 +104,7 @@ void readFrameTexts(ZipPackage& package, const Relationships& relationships,
     }
     for (std::string& text : texts) {
         if (!text.empty()) {
-            budget.add(merged,
-                       {kind, frame.shape, frame.groupPath, 0, 0, std::move(text), source});
+            budget.add(merged, {kind, frame.shape, frame.groupPath, 0, 0, std::move(text), source});
         }
     }
 }
@@ -118,8 +116,7 @@ void readOoxmlRelatedTexts(ZipPackage& package, const std::string& slidePart,
                            std::uint64_t textBytesBefore, const ReadLimits& limits,
                            OoxmlRelatedState& state, Slide& slide) {
     const bool notes = limits.include.has(IncludedKind::Notes);
-    const bool masters =
-        limits.include.has(IncludedKind::Master) && references.showsMasterShapes;
+    const bool masters = limits.include.has(IncludedKind::Master) && references.showsMasterShapes;
     const bool comments = limits.include.has(IncludedKind::Comment);
     // A chart-extension frame stands in a Choice of markup compatibility that the walk does not
     // take, so its part is found through the slide's relationships.
@@ -146,8 +143,7 @@ void readOoxmlRelatedTexts(ZipPackage& package, const std::string& slidePart,
             for (; taken < frame.position && taken < slide.included.size(); ++taken) {
                 merged.push_back(std::move(slide.included[taken]));
             }
-            readFrameTexts(package, *relationships, frame, fields, limits, state, budget,
-                           merged);
+            readFrameTexts(package, *relationships, frame, fields, limits, state, budget, merged);
         }
         for (; taken < slide.included.size(); ++taken) {
             merged.push_back(std::move(slide.included[taken]));
@@ -157,12 +153,12 @@ void readOoxmlRelatedTexts(ZipPackage& package, const std::string& slidePart,
 
     if (relationships && charts) {
         for (const Relationship* chart : relationships->allOfType({kChartEx})) {
-            const bool framed = std::any_of(
-                references.frames.begin(), references.frames.end(),
-                [&](const OoxmlSlideReferences::Frame& frame) {
-                    return frame.kind == OoxmlSlideReferences::Frame::Kind::Chart &&
-                           frame.relationship == chart->id;
-                });
+            const bool framed =
+                std::any_of(references.frames.begin(), references.frames.end(),
+                            [&](const OoxmlSlideReferences::Frame& frame) {
+                                return frame.kind == OoxmlSlideReferences::Frame::Kind::Chart &&
+                                       frame.relationship == chart->id;
+                            });
             if (framed) {
                 continue;
             }
@@ -175,8 +171,8 @@ void readOoxmlRelatedTexts(ZipPackage& package, const std::string& slidePart,
     }
 
     if (relationships && masters) {
-        for (IncludedText& text : state.masters.newTexts(package, *relationships, true, fields, limits,
-                                                         budget.textBytes())) {
+        for (IncludedText& text : state.masters.newTexts(package, *relationships, true, fields,
+                                                         limits, budget.textBytes())) {
             budget.add(slide.included, std::move(text));
         }
     }
@@ -185,8 +181,8 @@ void readOoxmlRelatedTexts(ZipPackage& package, const std::string& slidePart,
         // The slide's own relationships name its notes page; a notes page's relationship back to
         // its slide stands in for them when they are not read.
         const std::string* notesPart =
-            relationships ? internalTarget(relationships->findByType(
-                                {kNotesSlideTransitional, kNotesSlideStrict}))
+            relationships                 ? internalTarget(relationships->findByType(
+                                                {kNotesSlideTransitional, kNotesSlideStrict}))
             : state.notesIndex != nullptr ? state.notesIndex->notesOf(slidePart)
                                           : nullptr;
         const auto texts =
@@ -200,13 +196,12 @@ void readOoxmlRelatedTexts(ZipPackage& package, const std::string& slidePart,
 
     if (relationships && comments) {
         // The older comment part and the threaded one; a slide may have both.
-        for (const Relationship* list : relationships->allOfType(
-                 {kCommentsTransitional, kCommentsStrict, kModernComments})) {
+        for (const Relationship* list :
+             relationships->allOfType({kCommentsTransitional, kCommentsStrict, kModernComments})) {
             const std::string* part = internalTarget(list);
-            const auto texts =
-                readRelatedPart(package, part, limits, [&](XmlStreamWalker& walker) {
-                    return readOoxmlCommentTexts(walker, limits, budget.textBytes());
-                });
+            const auto texts = readRelatedPart(package, part, limits, [&](XmlStreamWalker& walker) {
+                return readOoxmlCommentTexts(walker, limits, budget.textBytes());
+            });
             for (const std::string& text : texts.value_or(std::vector<std::string>())) {
                 budget.add(slide.included, {IncludedKind::Comment, 0, {}, 0, 0, text, *part});
             }

@@ -328,15 +328,14 @@ class PartCollector {
             case Role::Point:
                 return firstOf(walker.is(dgm, "t"), seenTextBody_, Role::TextBody);
             case Role::OleObject:
-                return walker.is(pml, "pic") ? std::optional<Role>(Role::OlePicture)
-                                             : std::nullopt;
+                return walker.is(pml, "pic") ? std::optional<Role>(Role::OlePicture) : std::nullopt;
             case Role::OlePicture:
                 return walker.is(pml, "blipFill") ? std::optional<Role>(Role::OleBlipFill)
                                                   : std::nullopt;
             case Role::OleBlipFill:
                 if (walker.is(dml, "blip") && objectNoted_) {
-                    if (const char* id = walker.attribute(XmlNamespace::OfficeRelationships,
-                                                          "embed")) {
+                    if (const char* id =
+                            walker.attribute(XmlNamespace::OfficeRelationships, "embed")) {
                         references_->frames.back().preview = id;
                     }
                 }
@@ -453,16 +452,13 @@ class PartCollector {
     }
 
     // Notes pages and layouts or masters are read with their placeholders in view.
-    bool readsPlaceholders() const {
-        return part_ == PartKind::Notes || part_ == PartKind::Master;
-    }
+    bool readsPlaceholders() const { return part_ == PartKind::Notes || part_ == PartKind::Master; }
 
     // The slide image and the slide number of a notes page show nothing of the speaker's own;
     // a layout's or master's placeholders hold prompts, which no slide shows.
     void skipPlaceholder(const char* type) {
-        if (part_ == PartKind::Notes &&
-            (type == nullptr ||
-             (std::strcmp(type, "sldImg") != 0 && std::strcmp(type, "sldNum") != 0))) {
+        if (part_ == PartKind::Notes && (type == nullptr || (std::strcmp(type, "sldImg") != 0 &&
+                                                             std::strcmp(type, "sldNum") != 0))) {
             return;
         }
         if (target_ == Target::Included) {
@@ -676,8 +672,7 @@ std::vector<std::string> readOoxmlMasterTexts(XmlStreamWalker& walker, const Rea
             !part.shapes[shape - 1].text.empty()) {
             texts.push_back(std::move(part.shapes[shape - 1].text));
         }
-        for (; next < part.included.size() &&
-               part.included[next].shape <= static_cast<int>(shape);
+        for (; next < part.included.size() && part.included[next].shape <= static_cast<int>(shape);
              ++next) {
             texts.push_back(std::move(part.included[next].text));
         }

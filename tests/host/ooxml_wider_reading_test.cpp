@@ -10,6 +10,8 @@
 
 #include "tests/host/ooxml_test_support.h"
 #include "tests/support/deck_writer.h"
+#include "tests/support/metafile_writer.h"
+#include "tests/support/object_writer.h"
 #include "tests/support/paths.h"
 
 namespace quorvane::testing {
@@ -284,17 +286,32 @@ TEST(OoxmlWiderReading, MastersGiveTheirShapesOnceForTheFirstSlideShowingThem) {
         Slides expected;
     };
     const Case cases[] = {
-        {"master's then layout's, before the notes", "masters,notes", false, false, false,
+        {"master's then layout's, before the notes",
+         "masters,notes",
+         false,
+         false,
+         false,
          {{master, layout, "notes 0 notes one"}, {}}},
-        {"with groups and tables, their members and cells", "masters,groups,tables", false, false,
+        {"with groups and tables, their members and cells",
+         "masters,groups,tables",
+         false,
+         false,
          false,
          {{master, std::string("masters 0 master group") + kMaster,
            std::string("masters 0 master cell") + kMaster, layout},
           {}}},
-        {"the first slide hides them: the second shows them", "masters", true, false, false,
+        {"the first slide hides them: the second shows them",
+         "masters",
+         true,
+         false,
+         false,
          {{}, {master, layout}}},
         {"every slide hides them: never", "masters", true, true, false, {{}, {}}},
-        {"the layout hides its master's: its own still show", "masters", false, false, true,
+        {"the layout hides its master's: its own still show",
+         "masters",
+         false,
+         false,
+         true,
          {{layout}, {}}},
         {"not asked for", "tables,groups,notes", false, false, false, {{"notes 0 notes one"}, {}}},
     };
@@ -330,9 +347,8 @@ std::string chartPart() {
            rich("Title title@x.org") +
            "</c:title><c:plotArea><c:barChart><c:ser><c:idx val=\"0\"/><c:tx><c:strRef><c:f>"
            "Sheet1!$B$1</c:f>" +
-           strCache({"series@x.org"}) +
-           "</c:strRef></c:tx><c:dLbls><c:dLbl><c:idx val=\"1\"/>" + rich("label@x.org") +
-           "</c:dLbl></c:dLbls><c:cat><c:strRef><c:f>Sheet1!$A$2:$A$3</c:f>" +
+           strCache({"series@x.org"}) + "</c:strRef></c:tx><c:dLbls><c:dLbl><c:idx val=\"1\"/>" +
+           rich("label@x.org") + "</c:dLbl></c:dLbls><c:cat><c:strRef><c:f>Sheet1!$A$2:$A$3</c:f>" +
            strCache({"cat one", "cat@x.org"}) + "</c:strRef></c:cat>" + numbers +
            "</c:ser><c:ser><c:tx><c:v>literal@x.org</c:v></c:tx><c:cat><c:strLit><c:ptCount "
            "val=\"1\"/><c:pt idx=\"0\"><c:v>lit cat</c:v></c:pt></c:strLit></c:cat>" +
@@ -432,8 +448,9 @@ TEST(OoxmlWiderReading, ChartsGiveWhatTheyDrawWhereTheirFrameStands) {
 }
 
 std::string oldComments(std::vector<std::string> texts) {
-    std::string xml = "<p:cmLst xmlns:p=\"http://schemas.openxmlformats.org/presentationml/2006/"
-                      "main\">";
+    std::string xml =
+        "<p:cmLst xmlns:p=\"http://schemas.openxmlformats.org/presentationml/2006/"
+        "main\">";
     for (std::size_t i = 0; i < texts.size(); ++i) {
         xml += "<p:cm authorId=\"0\" dt=\"2024-01-01T10:00:00\" idx=\"" + std::to_string(i + 1) +
                "\"><p:pos x=\"10\" y=\"10\"/><p:text>" + texts[i] + "</p:text></p:cm>";
@@ -453,10 +470,11 @@ std::string threadedComment(const std::string& text, std::vector<std::string> re
         }
         return xml + "</p188:txBody>";
     };
-    std::string xml = "<p188:cm id=\"{1}\" authorId=\"{A}\" created=\"2024-01-01T10:00:00\">"
-                      "<pc:sldMkLst xmlns:pc=\"http://schemas.microsoft.com/office/powerpoint/"
-                      "2013/main/command\"><pc:docMk/><pc:sldMk cId=\"0\" sldId=\"256\"/>"
-                      "</pc:sldMkLst>";
+    std::string xml =
+        "<p188:cm id=\"{1}\" authorId=\"{A}\" created=\"2024-01-01T10:00:00\">"
+        "<pc:sldMkLst xmlns:pc=\"http://schemas.microsoft.com/office/powerpoint/"
+        "2013/main/command\"><pc:docMk/><pc:sldMk cId=\"0\" sldId=\"256\"/>"
+        "</pc:sldMkLst>";
     if (!replies.empty()) {
         xml += "<p188:replyLst>";
         for (const auto& reply : replies) {
@@ -504,11 +522,11 @@ TEST(OoxmlWiderReading, CommentsGiveWhatAPersonReadsAfterTheNotes) {
          {commentRelation("comment1.xml", oldComments({"first@x.org", "", "second"}), false)},
          {"comments 0 first@x.org" + old, "comments 0 second" + old}},
         {"threaded: each comment, then its replies",
-         {commentRelation("modernComment_1.xml",
-                          threadedComments(threadedComment("ask@x.org\rtwo lines",
-                                                           {"reply@x.org", "again"}) +
-                                           threadedComment("alone", {})),
-                          true)},
+         {commentRelation(
+             "modernComment_1.xml",
+             threadedComments(threadedComment("ask@x.org\rtwo lines", {"reply@x.org", "again"}) +
+                              threadedComment("alone", {})),
+             true)},
          {"comments 0 ask@x.org\rtwo lines" + modern, "comments 0 reply@x.org" + modern,
           "comments 0 again" + modern, "comments 0 alone" + modern}},
         {"both on one slide",
@@ -531,6 +549,111 @@ TEST(OoxmlWiderReading, CommentsGiveWhatAPersonReadsAfterTheNotes) {
                     ::testing::ElementsAreArray(expected))
             << c.name;
         EXPECT_THAT(includedBySlide(deck, "notes").at(0), ElementsAre("notes 0 notes")) << c.name;
+    }
+}
+
+// An object frame as PowerPoint writes it: the object in a Choice that needs VML, and again with
+// its preview picture in the Fallback; `legacy` as older writers keep it, the preview only in the
+// slide's legacy drawing.
+ShapePlan objectFrame(const std::string& relationship, bool legacy = false) {
+    const std::string frameStart =
+        "<p:graphicFrame><p:nvGraphicFramePr><p:cNvPr id=\"4\" name=\"Object 3\"/>"
+        "<p:cNvGraphicFramePr/><p:nvPr/></p:nvGraphicFramePr><a:graphic><a:graphicData "
+        "uri=\"http://schemas.openxmlformats.org/presentationml/2006/ole\">";
+    const std::string frameEnd = "</a:graphicData></a:graphic></p:graphicFrame>";
+    const std::string object = "<p:oleObj spid=\"_x0000_s1026\" name=\"Worksheet\" r:id=\"" +
+                               relationship + "\" progId=\"Excel.Sheet.12\"><p:embed/>";
+    if (legacy) {
+        return rawShape(frameStart + object + "</p:oleObj>" + frameEnd);
+    }
+    return rawShape(
+        frameStart +
+        "<mc:AlternateContent xmlns:mc=\"http://schemas.openxmlformats.org/markup-compatibility/"
+        "2006\"><mc:Choice xmlns:v=\"urn:schemas-microsoft-com:vml\" Requires=\"v\">" +
+        object + "</p:oleObj></mc:Choice><mc:Fallback>" + object +
+        "<p:pic><p:nvPicPr><p:cNvPr id=\"0\" name=\"\"/><p:cNvPicPr/><p:nvPr/></p:nvPicPr>"
+        "<p:blipFill><a:blip r:embed=\"rIdPreview\"/><a:stretch><a:fillRect/></a:stretch>"
+        "</p:blipFill><p:spPr/></p:pic></p:oleObj></mc:Fallback></mc:AlternateContent>" +
+        frameEnd);
+}
+
+// A workbook that shows A1:B2 on the slide, with a cell far outside it.
+std::string shownWorkbook() {
+    WorkbookPlan workbook;
+    workbook.sharedStrings = {"Name", "cell@x.org", "outside@x.org"};
+    workbook.sheets = {{{1, {{"A1", "s", "0"}, {"B1", "s", "1"}}},
+                        {2, {{"A2", "", "42"}}},
+                        {400, {{"Z400", "s", "2"}}}}};
+    workbook.oleSize = "A1:B2";
+    return writeWorkbook(workbook);
+}
+
+TEST(OoxmlWiderReading, ObjectsGiveTheirContentOrElseTheirPreview) {
+    const std::string preview = EmfWriter().extTextOutW("preview@x.org", 10, 10).finish();
+    const std::string legacyPreview = WmfWriter().textOut("legacy@x.org", 10, 10).finish(true);
+    const std::string vml =
+        "<xml xmlns:v=\"urn:schemas-microsoft-com:vml\" xmlns:o=\"urn:schemas-microsoft-com:"
+        "office:office\"><v:shape id=\"_x0000_s1025\"><v:imagedata o:relid=\"rId9\"/></v:shape>"
+        "<v:shape id=\"_x0000_s1026\"><v:imagedata o:relid=\"rId1\" o:title=\"\"/></v:shape>"
+        "</xml>";
+    const std::string vmlRelationships =
+        "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+        "<Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/"
+        "relationships/image\" Target=\"../media/legacy.wmf\"/></Relationships>";
+    const RelatedPart workbook{"rIdObject", "package", "ppt/embeddings/Worksheet1.xlsx",
+                               shownWorkbook()};
+    // A binary workbook, which is read through its preview.
+    const RelatedPart binary{"rIdObject", "oleObject", "ppt/embeddings/oleObject1.bin",
+                             oleStorage("not a package", "Workbook")};
+    const RelatedPart previewPart{"rIdPreview", "image", "ppt/media/image1.emf", preview};
+    const RelatedPart drawing{"rIdDrawing", "vmlDrawing", "ppt/drawings/vmlDrawing1.vml", vml};
+    struct Case {
+        const char* name;
+        ShapePlan frame;
+        std::vector<RelatedPart> parts;
+        std::string_view kinds;
+        std::vector<std::string> expected;
+    };
+    const std::string xlsx = " [/ppt/embeddings/Worksheet1.xlsx]";
+    const Case cases[] = {
+        {"a workbook: the cells of the range it shows",
+         objectFrame("rIdObject"),
+         {workbook, previewPart},
+         "objects",
+         {"objects 2 Name" + xlsx, "objects 2 cell@x.org" + xlsx, "objects 2 42" + xlsx}},
+        {"a binary workbook: its preview picture",
+         objectFrame("rIdObject"),
+         {binary, previewPart},
+         "objects",
+         {"objects 2 preview@x.org [/ppt/media/image1.emf]"}},
+        {"a preview in the legacy drawing",
+         objectFrame("rIdObject", true),
+         {binary, drawing},
+         "objects",
+         {"objects 2 legacy@x.org [/ppt/media/legacy.wmf]"}},
+        {"inside a group, with groups only",
+         group({objectFrame("rIdObject")}),
+         {workbook, previewPart},
+         "objects",
+         {}},
+        {"inside a group",
+         group({objectFrame("rIdObject")}),
+         {workbook, previewPart},
+         "objects,groups",
+         {"objects 2/1 Name" + xlsx, "objects 2/1 cell@x.org" + xlsx, "objects 2/1 42" + xlsx}},
+        {"not asked for", objectFrame("rIdObject"), {workbook, previewPart}, "tables,charts", {}},
+    };
+    for (const Case& c : cases) {
+        DeckPlan deck;
+        deck.slides = {SlidePlan{{textBox("before"), c.frame, textBox("after")}}};
+        deck.slides[0].related = c.parts;
+        deck.parts["ppt/drawings/_rels/vmlDrawing1.vml.rels"] = vmlRelationships;
+        deck.parts["ppt/media/legacy.wmf"] = legacyPreview;
+        EXPECT_THAT(includedBySlide(deck, c.kinds).at(0), ::testing::ElementsAreArray(c.expected))
+            << c.name;
+        EXPECT_THAT(shapeTexts(readDeckBytes(writeDeck(deck)).slides.at(0)),
+                    ElementsAre("before", "", "after"))
+            << c.name;
     }
 }
 
@@ -570,16 +693,18 @@ TEST(OoxmlWiderReading, NewKindsStayWithinTheBounds) {
         "rIdChart", "ppt/charts/chart1.xml",
         "<c:chartSpace xmlns:c=\"http://schemas.openxmlformats.org/drawingml/2006/chart\">"
         "<c:chart><c:plotArea><c:barChart><c:ser><c:cat><c:strRef>" +
-            categories + "</c:strRef></c:cat></c:ser></c:barChart></c:plotArea></c:chart>"
-                         "</c:chartSpace>")};
+            categories +
+            "</c:strRef></c:cat></c:ser></c:barChart></c:plotArea></c:chart>"
+            "</c:chartSpace>")};
     EXPECT_READ_ERROR(readDeckBytes(writeDeck(chart), limits), host::ReadFailure::TooLarge,
                       "a chart has more than 1000 titles, labels and data texts");
     limits.maxShapesPerSlide = 100'000;
 
     // A comment part of 64 MB passes the part cap.
     const std::string comment = "<p:cm authorId=\"0\" idx=\"1\"><p:text>x@x.org</p:text></p:cm>";
-    std::string huge = "<p:cmLst xmlns:p=\"http://schemas.openxmlformats.org/presentationml/2006/"
-                       "main\">";
+    std::string huge =
+        "<p:cmLst xmlns:p=\"http://schemas.openxmlformats.org/presentationml/2006/"
+        "main\">";
     huge.reserve((64u << 20) + 100);
     while (huge.size() < (64u << 20)) {
         huge += comment;

@@ -569,8 +569,7 @@ class DeckPackage {
             content = std::string(kXmlDeclaration) + "<" + p("sld") + xml.declarations() +
                       (slide.hidden ? " show=\"0\"" : "") +
                       (slide.hidesMasterShapes ? " showMasterSp=\"0\"" : "") + "><" + p("cSld") +
-                      ">" +
-                      xml.shapeTree(slide.shapes) + "</" + p("cSld") + "><" + p("clrMapOvr") +
+                      ">" + xml.shapeTree(slide.shapes) + "</" + p("cSld") + "><" + p("clrMapOvr") +
                       "><" + xml.a("masterClrMapping") + "/></" + p("clrMapOvr") + ">" +
                       slide.trailingXml + "</" + p("sld") + ">";
         }
