@@ -1,5 +1,6 @@
 // One deck saved by LibreOffice as .pptx, .ppt and .odp gives the same texts to the wider
-// reading in all three: the same kinds at the same places, with the same text.
+// reading in all three: the same kinds at the same places, with the same text. The kinds
+// compared are those all three readers read.
 
 #include <gtest/gtest.h>
 
@@ -62,7 +63,7 @@ TEST(WiderReadingFormats, MastersAndCommentsAreTheSameInEveryFormat) {
         "2 comments shape 0 at r0c0: Second comment: Second-Review@example.com"};
     // The .ppt and .odp saves of these decks are in the fixtures; their formats join this list
     // as their readers learn masters and comments.
-    for (const char* format : {".pptx"}) {
+    for (const char* format : {".pptx", ".ppt", ".odp"}) {
         EXPECT_EQ(includedTexts(std::string("masters") + format, kinds), masters) << format;
         EXPECT_EQ(includedTexts(std::string("comments") + format, kinds), comments) << format;
     }
