@@ -19,11 +19,14 @@
 //
 // Bounds: the object is read under the file's caps (ReadLimits) and draws on the file's
 // budget (ObjectReadBudget). `depth` is the object's embedding level: 1 for an object on a
-// slide of the file being read, 2 for an object inside that one. Objects embedded in an object
-// of level 2 would be level 3: reading one throws ReadError (TooLarge), so a package that
-// embeds itself, or a chain of packages nested 50 deep, ends with that message. Wrappers (a
-// compound file around an Ole10Native stream around a package) do not count as levels, but at
-// most four of them are unwrapped for one object.
+// slide of the file being read, 2 for an object inside that one (the objects in a document's
+// or presentation's embeddings folder, read after its own text; a workbook's are not read,
+// since they may lie outside the range it shows). A package or compound file at level 3 is
+// refused with ReadError (TooLarge): so a package that embeds itself, or a chain of packages
+// nested 50 deep, ends with that message rather than a deep or endless reading. Bytes of any
+// other kind give nothing at any level. Wrappers (a compound file around an Ole10Native stream
+// around a package) do not count as levels, but at most four of them are unwrapped for one
+// object.
 //
 // Damage: an object whose content is damaged (a corrupt package, a stream that ends early)
 // gives nothing, as one that cannot be read, so the caller falls back to its preview and the
@@ -65,8 +68,9 @@ EmbeddedObjectTexts readEmbeddedObjectTexts(std::string_view bytes, const ReadLi
 
 // The texts of an OpenDocument object kept as a folder of the package it is embedded in
 // (`folder` as a draw:object's xlink:href names it: "./Object 1" or "Object 1"), as if the
-// folder were a package of its own. The parts read come out of `package`'s own budget;
-// their text draws on `budget`.
+// folder were a package of its own. The parts read count in `package`'s own totals, as every
+// part of it does, and are also spent from `budget`, with their text. Sub-documents of the
+// object itself are not read.
 EmbeddedObjectTexts readOdfSubdocumentTexts(ZipPackage& package, std::string_view folder,
                                             const ReadLimits& limits, int depth,
                                             ObjectReadBudget& budget);
