@@ -110,6 +110,10 @@ xdotool type --delay 10 "$run"
 xw_answer "$dialog" Return "folder dialog"
 
 step "Start Extracting: one box per failing file, each naming it"
+# The window manager gives the window back the keyboard once the dialog has gone; a click before
+# that can be taken for the window's activation alone.
+timeout 5 xdotool windowfocus --sync "$xw_window"
+sleep 0.3
 xw_click "${start_extracting[@]}"
 for i in "${!failing[@]}"; do
     file=${failing[$i]}
