@@ -39,6 +39,10 @@ enum class XmlNamespace : std::uint8_t {
     WordprocessingML,
     OdfConfig,
     OdfStyle,
+    // OpenDocument charts, and the review comments (annotations) presentation writers keep in
+    // the office namespace of their own extensions.
+    OdfChart,
+    OdfOfficeExtension,
 };
 
 XmlNamespace classifyNamespace(std::string_view uri);
