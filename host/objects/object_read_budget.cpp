@@ -8,8 +8,9 @@
 namespace quorvane::host {
 namespace {
 
-std::string megabytes(std::uint64_t bytes) {
-    return std::to_string(bytes >> 20) + " MB";
+std::string sizeText(std::uint64_t bytes) {
+    return bytes >= (1u << 20) ? std::to_string(bytes >> 20) + " MB"
+                               : std::to_string(bytes) + " bytes";
 }
 
 std::uint64_t left(std::uint64_t limit, std::uint64_t spent) {
@@ -29,7 +30,7 @@ void ObjectReadBudget::spendBytes(std::uint64_t bytes) {
     if (bytes > bytesLeft_) {
         bytesLeft_ = 0;
         throw tooLargeError("its parts and embedded objects take more than " +
-                            megabytes(maxTotalBytes_) + " together");
+                            sizeText(maxTotalBytes_) + " together");
     }
     bytesLeft_ -= bytes;
 }
@@ -38,7 +39,7 @@ void ObjectReadBudget::spendText(std::uint64_t bytes) {
     if (bytes > textBytesLeft_) {
         textBytesLeft_ = 0;
         throw tooLargeError("its slides and embedded objects hold more than " +
-                            megabytes(maxTextBytes_) + " of text");
+                            sizeText(maxTextBytes_) + " of text");
     }
     textBytesLeft_ -= bytes;
 }

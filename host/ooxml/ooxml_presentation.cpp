@@ -117,7 +117,7 @@ SlideList readSlideList(ZipPackage& package, const std::string& partName,
 }
 
 Slide readSlidePart(ZipPackage& package, const Relationships& relationships, const std::string& id,
-                    std::int64_t slideNumber, std::uint64_t textBytesBefore,
+                    const OoxmlFieldValues& fields, std::uint64_t textBytesBefore,
                     const ReadLimits& limits, const OoxmlNotesIndex* notesIndex) {
     const Relationship* relationship = relationships.findById(id);
     if (relationship == nullptr) {
@@ -135,12 +135,12 @@ Slide readSlidePart(ZipPackage& package, const Relationships& relationships, con
     Slide slide = [&] {
         XmlStreamWalker walker(std::move(*bytes), relationship->target, limits);
         return readWholePart(walker, [&] {
-            return readOoxmlSlide(walker, limits, slideNumber, textBytesBefore, &references);
+            return readOoxmlSlide(walker, limits, fields, textBytesBefore, &references);
         });
     }();
     if (!limits.include.empty()) {
-        readOoxmlRelatedTexts(package, relationship->target, references, slideNumber,
-                              textBytesBefore, limits, notesIndex, slide);
+        readOoxmlRelatedTexts(package, relationship->target, references, fields, textBytesBefore,
+                              limits, notesIndex, slide);
     }
     return slide;
 }
@@ -148,6 +148,11 @@ Slide readSlidePart(ZipPackage& package, const Relationships& relationships, con
 }  // namespace
 
 std::optional<Presentation> readOoxmlPresentation(ZipPackage& package, const ReadLimits& limits) {
+    return readOoxmlPresentation(package, limits, localDateTimeNow);
+}
+
+std::optional<Presentation> readOoxmlPresentation(ZipPackage& package, const ReadLimits& limits,
+                                                  const FieldClock& clock) {
     const std::optional<std::string> mainPart = findMainPart(package, limits);
     if (!mainPart) {
         return std::nullopt;
@@ -173,13 +178,15 @@ std::optional<Presentation> readOoxmlPresentation(ZipPackage& package, const Rea
     }
     presentation.slides.reserve(slideIds.size());
     // A slide's number counts from the deck's first slide number along the slide list, hidden
-    // slides included; both are capped well within what 64 bits hold.
-    std::int64_t slideNumber = slideList.firstNumber;
+    // slides included; both are capped well within what 64 bits hold. Every date field of the
+    // deck shows the same moment.
+    OoxmlFieldValues fields{slideList.firstNumber, clock()};
     std::uint64_t textBytes = 0;
     for (const std::string& id : slideIds) {
         Slide& slide = presentation.slides.emplace_back(
-            readSlidePart(package, *relationships, id, slideNumber++, textBytes, limits,
+            readSlidePart(package, *relationships, id, fields, textBytes, limits,
                           notesIndex ? &*notesIndex : nullptr));
+        ++fields.slideNumber;
         textBytes += ooxmlSlideTextBytes(slide);
     }
     return presentation;

@@ -67,7 +67,7 @@ const std::string* internalTarget(const Relationship* relationship) {
 }  // namespace
 
 void readOoxmlRelatedTexts(ZipPackage& package, const std::string& slidePart,
-                           const OoxmlSlideReferences& references, std::int64_t slideNumber,
+                           const OoxmlSlideReferences& references, const OoxmlFieldValues& fields,
                            std::uint64_t textBytesBefore, const ReadLimits& limits,
                            const OoxmlNotesIndex* notesIndex, Slide& slide) {
     const bool notes = limits.include.has(IncludedKind::Notes);
@@ -95,7 +95,7 @@ void readOoxmlRelatedTexts(ZipPackage& package, const std::string& slidePart,
             const auto texts = readRelatedPart(
                 package, internalTarget(relationships->findById(diagram.dataRelationship)), limits,
                 [&](XmlStreamWalker& walker) {
-                    return readOoxmlDiagramTexts(walker, limits, slideNumber, budget.textBytes());
+                    return readOoxmlDiagramTexts(walker, limits, fields, budget.textBytes());
                 });
             for (const std::string& text : texts.value_or(std::vector<std::string>())) {
                 budget.add(merged,
@@ -118,7 +118,7 @@ void readOoxmlRelatedTexts(ZipPackage& package, const std::string& slidePart,
                                                                : nullptr;
         const auto texts =
             readRelatedPart(package, notesPart, limits, [&](XmlStreamWalker& walker) {
-                return readOoxmlNotesTexts(walker, limits, slideNumber, budget.textBytes());
+                return readOoxmlNotesTexts(walker, limits, fields, budget.textBytes());
             });
         for (const std::string& text : texts.value_or(std::vector<std::string>())) {
             budget.add(slide.included, {IncludedKind::Notes, 0, {}, 0, 0, text});

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_set>
 
 #include "host/model/read_failures.h"
@@ -73,12 +74,44 @@ bool isNonVisualProperties(const XmlStreamWalker& walker) {
     return false;
 }
 
-// A slide-number field caches whatever number its writer last showed (LibreOffice writes a
-// stand-in, "<number>"); the object model gives the slide's own number instead. Other fields,
-// dates among them, show their cached text.
-bool isSlideNumberField(const XmlStreamWalker& field) {
+// The format of a date field's type: "datetime" shows the first, "datetime1" to "datetime13"
+// the formats in the order the date dialog lists them; nothing for any other type.
+std::optional<std::int32_t> dateFieldFormat(std::string_view type) {
+    constexpr std::string_view kDate = "datetime";
+    if (!type.starts_with(kDate)) {
+        return std::nullopt;
+    }
+    const std::string_view number = type.substr(kDate.size());
+    if (number.empty()) {
+        return 0;
+    }
+    if (number.size() > 2 || number.front() == '0' ||
+        number.find_first_not_of("0123456789") != std::string_view::npos) {
+        return std::nullopt;
+    }
+    const int value =
+        number.size() == 1 ? number[0] - '0' : (number[0] - '0') * 10 + number[1] - '0';
+    return value <= 13 ? std::optional<std::int32_t>(value - 1) : std::nullopt;
+}
+
+// What a field shows instead of the text it caches: a slide-number field caches whatever number
+// its writer last showed (LibreOffice writes a stand-in, "<number>"), and a date field the
+// moment it was last saved, while the application shows the slide's own number and the day's
+// date on opening. Nothing for other fields, whose cached text stands; a date typed as text is
+// no field at all.
+std::optional<std::string> shownFieldText(const XmlStreamWalker& field,
+                                          const OoxmlFieldValues& values) {
     const char* type = field.rawAttribute("type");
-    return type != nullptr && std::strcmp(type, "slidenum") == 0;
+    if (type == nullptr) {
+        return std::nullopt;
+    }
+    if (std::strcmp(type, "slidenum") == 0) {
+        return std::to_string(values.slideNumber);
+    }
+    if (const std::optional<std::int32_t> format = dateFieldFormat(type)) {
+        return formatDateField(*format, values.now);
+    }
+    return std::nullopt;
 }
 
 std::string sizeText(std::uint64_t bytes) {
@@ -90,13 +123,13 @@ std::string sizeText(std::uint64_t bytes) {
 // through it; or the text frames of a notes slide, or the nodes of a diagram's data.
 class PartCollector {
   public:
-    PartCollector(PartKind part, const ReadLimits& limits, std::int64_t slideNumber,
+    PartCollector(PartKind part, const ReadLimits& limits, const OoxmlFieldValues& fields,
                   std::uint64_t textBytesBefore, OoxmlSlideReferences* references)
         : part_(part),
           limits_(limits),
           include_(part == PartKind::Slide ? limits.include : IncludedKinds{}),
           references_(references),
-          slideNumber_(std::to_string(slideNumber)),
+          fields_(fields),
           textBytes_(textBytesBefore),
           roles_{Role::Root, Role::Root} {}
 
@@ -278,11 +311,13 @@ class PartCollector {
             append('\v');
             return std::nullopt;
         }
-        if (walker.is(dml, "fld") && isSlideNumberField(walker)) {
-            if (std::string* text = sink()) {
-                *text += slideNumber_;
+        if (walker.is(dml, "fld")) {
+            if (std::optional<std::string> shown = shownFieldText(walker, fields_)) {
+                if (std::string* text = sink()) {
+                    *text += *shown;
+                }
+                return std::nullopt;
             }
-            return std::nullopt;
         }
         if (walker.is(XmlNamespace::Drawing2010, "m")) {
             // An equation, met only inside a Choice that requires a14.
@@ -462,7 +497,7 @@ class PartCollector {
     const ReadLimits& limits_;
     const IncludedKinds include_;
     OoxmlSlideReferences* const references_;
-    const std::string slideNumber_;
+    const OoxmlFieldValues fields_;
     // Text of the file's earlier slides and of this part's texts before the current one.
     std::uint64_t textBytes_;
     Slide slide_;
@@ -483,7 +518,7 @@ class PartCollector {
 };
 
 Slide collectPart(XmlStreamWalker& walker, PartKind part, const ReadLimits& limits,
-                  std::int64_t slideNumber, std::uint64_t textBytesBefore,
+                  const OoxmlFieldValues& fields, std::uint64_t textBytesBefore,
                   OoxmlSlideReferences* references) {
     bool rootFits = walker.next();
     switch (part) {
@@ -502,7 +537,7 @@ Slide collectPart(XmlStreamWalker& walker, PartKind part, const ReadLimits& limi
         throw corruptError("the part " + walker.partName() + " is not " +
                            what[static_cast<int>(part)]);
     }
-    PartCollector collector(part, limits, slideNumber, textBytesBefore, references);
+    PartCollector collector(part, limits, fields, textBytesBefore, references);
     while (walker.next()) {
         collector.visit(walker);
     }
@@ -511,16 +546,16 @@ Slide collectPart(XmlStreamWalker& walker, PartKind part, const ReadLimits& limi
 
 }  // namespace
 
-Slide readOoxmlSlide(XmlStreamWalker& walker, const ReadLimits& limits, std::int64_t slideNumber,
-                     std::uint64_t textBytesBefore, OoxmlSlideReferences* references) {
-    return collectPart(walker, PartKind::Slide, limits, slideNumber, textBytesBefore, references);
+Slide readOoxmlSlide(XmlStreamWalker& walker, const ReadLimits& limits,
+                     const OoxmlFieldValues& fields, std::uint64_t textBytesBefore,
+                     OoxmlSlideReferences* references) {
+    return collectPart(walker, PartKind::Slide, limits, fields, textBytesBefore, references);
 }
 
 std::vector<std::string> readOoxmlNotesTexts(XmlStreamWalker& walker, const ReadLimits& limits,
-                                             std::int64_t slideNumber,
+                                             const OoxmlFieldValues& fields,
                                              std::uint64_t textBytesBefore) {
-    Slide notes =
-        collectPart(walker, PartKind::Notes, limits, slideNumber, textBytesBefore, nullptr);
+    Slide notes = collectPart(walker, PartKind::Notes, limits, fields, textBytesBefore, nullptr);
     std::vector<std::string> texts;
     for (Shape& shape : notes.shapes) {
         if (shape.hasTextFrame && !shape.text.empty()) {
@@ -531,10 +566,10 @@ std::vector<std::string> readOoxmlNotesTexts(XmlStreamWalker& walker, const Read
 }
 
 std::vector<std::string> readOoxmlDiagramTexts(XmlStreamWalker& walker, const ReadLimits& limits,
-                                               std::int64_t slideNumber,
+                                               const OoxmlFieldValues& fields,
                                                std::uint64_t textBytesBefore) {
     Slide data =
-        collectPart(walker, PartKind::DiagramData, limits, slideNumber, textBytesBefore, nullptr);
+        collectPart(walker, PartKind::DiagramData, limits, fields, textBytesBefore, nullptr);
     std::vector<std::string> texts;
     texts.reserve(data.included.size());
     for (IncludedText& node : data.included) {

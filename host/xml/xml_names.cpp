@@ -54,6 +54,13 @@ XmlNamespace classifyNamespace(std::string_view uri) {
         {"http://www.w3.org/1999/xlink", XmlNamespace::Xlink},
         {"http://schemas.openxmlformats.org/drawingml/2006/diagram", XmlNamespace::DiagramML},
         {"http://purl.oclc.org/ooxml/drawingml/diagram", XmlNamespace::DiagramML},
+        {"http://schemas.openxmlformats.org/spreadsheetml/2006/main", XmlNamespace::SpreadsheetML},
+        {"http://purl.oclc.org/ooxml/spreadsheetml/main", XmlNamespace::SpreadsheetML},
+        {"http://schemas.openxmlformats.org/wordprocessingml/2006/main",
+         XmlNamespace::WordprocessingML},
+        {"http://purl.oclc.org/ooxml/wordprocessingml/main", XmlNamespace::WordprocessingML},
+        {"urn:oasis:names:tc:opendocument:xmlns:config:1.0", XmlNamespace::OdfConfig},
+        {"urn:oasis:names:tc:opendocument:xmlns:style:1.0", XmlNamespace::OdfStyle},
     };
     if (uri.empty()) {
         return XmlNamespace::None;

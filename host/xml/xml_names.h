@@ -33,6 +33,12 @@ enum class XmlNamespace : std::uint8_t {
     Xlink,
     // DrawingML diagrams (SmartArt): the frame's reference to its data part, and that part.
     DiagramML,
+    // The content of embedded workbooks and documents, and an OpenDocument object's view
+    // settings and column and row sizes.
+    SpreadsheetML,
+    WordprocessingML,
+    OdfConfig,
+    OdfStyle,
 };
 
 XmlNamespace classifyNamespace(std::string_view uri);
