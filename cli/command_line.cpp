@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "host/picture/language_data.h"
+
 namespace quorvane::cli {
 
 const char* const kUsage =
@@ -30,6 +32,11 @@ const char* const kUsage =
     "                     wordart (legacy WordArt), pictures (text recognised in\n"
     "                     pictures); kinds separated by commas, or all (every kind but\n"
     "                     pictures); repeated, they add up\n"
+    "  --ocr-languages LIST  the languages of the text in pictures, by the recogniser's\n"
+    "                     names joined by '+' (default: eng; Debian's tesseract-ocr-LANG\n"
+    "                     packages hold their data)\n"
+    "  --no-cache         recognise every picture again instead of taking its text from\n"
+    "                     the cache of earlier runs ($XDG_CACHE_HOME/quorvane)\n"
     "  -j, --jobs N       read files on N threads (default: all cores)\n"
     "  --files-from FILE  read more paths from FILE, one per line ('-': standard input);\n"
     "                     with the paths given here they make one run\n"
@@ -93,6 +100,9 @@ std::string missingValue(const std::string& last) {
     if (last == "--include") {
         return last + " needs a LIST of kinds (" + host::includedKindChoices() + ")";
     }
+    if (last == "--ocr-languages") {
+        return last + " needs a LIST of language names such as eng+deu";
+    }
     if (last == "-j" || last == "--jobs") {
         return last + " needs a number of threads from 1 to 9999";
     }
@@ -136,8 +146,11 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments, unsigned
     const QCommandLineOption filesFrom("files-from", "", "FILE");
     const QCommandLineOption null({"0", "null"}, "");
     const QCommandLineOption include("include", "", "LIST");
+    const QCommandLineOption ocrLanguages("ocr-languages", "", "LIST");
+    const QCommandLineOption noCache("no-cache", "");
     QCommandLineParser parser;
-    parser.addOptions({help, version, csv, json, showText, jobs, filesFrom, null, include});
+    parser.addOptions({help, version, csv, json, showText, jobs, filesFrom, null, include,
+                       ocrLanguages, noCache});
 
     QStringList qtArguments{QStringLiteral("quorvane-extract")};
     bool optionsEnded = false;
@@ -150,9 +163,10 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments, unsigned
             (argument.size() == 3 || argument[3] == '=')) {
             throw UsageError("unknown option '" + argument.substr(0, 3) + "'");
         }
-        isValue = !optionsEnded && !isValue &&
-                  (argument == "--show-text" || argument == "--files-from" || argument == "-j" ||
-                   argument == "--jobs" || argument == "--include");
+        isValue =
+            !optionsEnded && !isValue &&
+            (argument == "--show-text" || argument == "--files-from" || argument == "-j" ||
+             argument == "--jobs" || argument == "--include" || argument == "--ocr-languages");
         qtArguments << fromBytes(argument);
     }
     if (!parser.parse(qtArguments)) {
@@ -182,6 +196,15 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments, unsigned
         command.options.jobs = jobsFrom(value);
     }
     command.options.include = includedFrom(parser.values(include));
+    // The last one counts, each is checked.
+    for (const QString& value : parser.values(ocrLanguages)) {
+        try {
+            command.options.ocrLanguages = picture::languageNames(toBytes(value));
+        } catch (const std::invalid_argument& error) {
+            throw UsageError(std::string("--ocr-languages: ") + error.what());
+        }
+    }
+    command.options.pictureCache = !parser.isSet(noCache);
     for (const QString& path : parser.positionalArguments()) {
         command.paths.push_back(toBytes(path));
     }

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <iostream>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -16,6 +17,8 @@
 #include "cli/batch_run.h"
 #include "cli/command_line.h"
 #include "cli/show_text.h"
+#include "host/picture/engine_loader.h"
+#include "host/picture/picture_reading_setup.h"
 #include "inputs/input_files.h"
 
 namespace {
@@ -75,6 +78,9 @@ int main(int argc, char** argv) {
     // system calls per deck. Naming the same zone explicitly lets glibc keep what it has read.
     // Set before any thread starts; a TZ the user chose is left alone.
     setenv("TZ", ":/etc/localtime", 0);
+    // The text recogniser, if a run loads it, recognises on the calling thread only: the run's
+    // own worker threads keep the cores busy (engine_loader.h).
+    quorvane::picture::limitRecogniserThreads();
 
     CommandLine command;
     try {
@@ -82,6 +88,20 @@ int main(int argc, char** argv) {
                                    std::max(1u, std::thread::hardware_concurrency()));
     } catch (const UsageError& error) {
         return usageError(error.what());
+    }
+    // Started before any file is read, so that missing language data is named at once.
+    std::unique_ptr<quorvane::picture::PictureTextService> pictures;
+    if ((command.action == CommandLine::Action::Extract ||
+         command.action == CommandLine::Action::ShowText) &&
+        command.options.include.has(quorvane::host::IncludedKind::Picture)) {
+        try {
+            pictures = quorvane::picture::startPictureReading(
+                {command.options.ocrLanguages, command.options.pictureCache});
+        } catch (const std::exception& error) {
+            std::cerr << kProgram << ": " << error.what() << '\n';
+            return 2;
+        }
+        command.options.pictures = pictures.get();
     }
     switch (command.action) {
         case CommandLine::Action::Help:
@@ -91,7 +111,8 @@ int main(int argc, char** argv) {
             std::cout << kProgram << ' ' << QUORVANE_VERSION << '\n';
             return 0;
         case CommandLine::Action::ShowText:
-            return showText(command.showTextFile, command.options.include, std::cout, std::cerr);
+            return showText(command.showTextFile, command.options.include, std::cout, std::cerr,
+                            command.options.pictures);
         case CommandLine::Action::Extract:
             break;
     }

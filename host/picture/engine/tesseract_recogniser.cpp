@@ -1,0 +1,103 @@
+#include "host/picture/engine/tesseract_recogniser.h"
+
+#include <leptonica/allheaders.h>
+#include <tesseract/baseapi.h>
+#include <tesseract/ocrclass.h>
+
+#include <chrono>
+#include <stdexcept>
+#include <vector>
+
+#include "host/picture/engine/picture_decode.h"
+
+namespace quorvane::picture {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+struct Deadline {
+    Clock::time_point end;
+    bool passed = false;
+};
+
+bool cancelPastDeadline(void* data, int /*words*/) {
+    auto* deadline = static_cast<Deadline*>(data);
+    deadline->passed = deadline->passed || Clock::now() >= deadline->end;
+    return deadline->passed;
+}
+
+std::string utf8Text(tesseract::TessBaseAPI& api) {
+    std::unique_ptr<char[]> text(api.GetUTF8Text());
+    return text ? std::string(text.get()) : std::string();
+}
+
+}  // namespace
+
+TesseractRecogniser::TesseractRecogniser(const RecognitionSettings& settings,
+                                         const std::string& dataFolder)
+    : settings_(settings), api_(std::make_unique<tesseract::TessBaseAPI>()) {
+    // The engine reports on the error stream (resolution guesses, empty pages) unless told not to.
+    const std::vector<std::string> names = {"debug_file"};
+    const std::vector<std::string> values = {"/dev/null"};
+    if (api_->Init(dataFolder.c_str(), settings_.languages.c_str(), tesseract::OEM_LSTM_ONLY,
+                   nullptr, 0, &names, &values, false) != 0) {
+        throw std::runtime_error("its language data for " + settings_.languages +
+                                 " could not be loaded from " + dataFolder);
+    }
+    api_->SetPageSegMode(static_cast<tesseract::PageSegMode>(settings_.pageSegmentation));
+}
+
+TesseractRecogniser::~TesseractRecogniser() {
+    if (api_) {
+        api_->End();
+    }
+}
+
+std::string TesseractRecogniser::version() {
+    return std::string("tesseract ") + tesseract::TessBaseAPI::Version();
+}
+
+host::PictureReading TesseractRecogniser::recognise(std::span<const std::uint8_t> bytes,
+                                                    const PictureHeader& header) {
+    DecodedPicture decoded = decodeForRecognition(bytes, header, settings_);
+    if (!decoded.pix) {
+        return {host::PictureReading::Outcome::Refused, "", decoded.problem};
+    }
+    Deadline deadline{Clock::now() + std::chrono::milliseconds(settings_.timeBudgetMs)};
+    const auto readOnce = [&](Pix* pix) {
+        api_->SetImage(pix);
+        tesseract::ETEXT_DESC monitor;
+        monitor.cancel = cancelPastDeadline;
+        monitor.cancel_this = &deadline;
+        api_->Recognize(&monitor);
+        std::string text = utf8Text(*api_);
+        api_->Clear();
+        return text;
+    };
+    host::PictureReading reading;
+    reading.text = readOnce(decoded.pix.get());
+    if (settings_.invertedSecondRead && !deadline.passed &&
+        reading.text.find('@') == std::string::npos) {
+        PixPtr inverted(pixInvert(nullptr, decoded.pix.get()));
+        if (inverted) {
+            reading.text += "\n" + readOnce(inverted.get());
+        }
+    }
+    reading.problem = decoded.problem;
+    if (deadline.passed) {
+        reading.problem = "Reading the picture took longer than " +
+                          std::to_string(settings_.timeBudgetMs) +
+                          " ms; the text recognised until then was kept.";
+    }
+    return reading;
+}
+
+RecognitionEngine tesseractEngine(const RecognitionSettings& settings,
+                                  const std::string& dataFolder) {
+    return {TesseractRecogniser::version(), [settings, dataFolder] {
+                return std::unique_ptr<Recogniser>(
+                    std::make_unique<TesseractRecogniser>(settings, dataFolder));
+            }};
+}
+
+}  // namespace quorvane::picture

@@ -1,0 +1,68 @@
+#pragma once
+// The run's PictureTexts: the header check, then the run's own cache (the same bytes are read
+// once per run, also when two threads meet them at once), then the cache across runs, and only
+// then the recogniser of the calling thread, made once per thread and run. Its text is cleaned
+// of the recogniser's habits before anyone sees it.
+//
+// Threading: read() may be called from any number of threads at once. Each calling thread gets
+// its own recogniser; the service must outlive every call, and is destroyed after the run's
+// worker threads have finished with it.
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <future>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <thread>
+
+#include "host/model/picture_texts.h"
+#include "host/picture/picture_key.h"
+#include "host/picture/picture_text_cache.h"
+#include "host/picture/recogniser.h"
+#include "host/picture/recognition_settings.h"
+
+namespace quorvane::picture {
+
+class PictureTextService final : public host::PictureTexts {
+  public:
+    struct Options {
+        RecognitionSettings settings{};
+        // The cache across runs; none with --no-cache.
+        std::optional<std::filesystem::path> cacheFolder{};
+        std::uint64_t cacheBytes = 64ull << 20;
+    };
+    struct Counts {
+        std::size_t recognised = 0;   // by a recogniser
+        std::size_t repeated = 0;     // the run had read the same bytes before
+        std::size_t cached = 0;       // from the cache across runs
+        std::size_t notDecoded = 0;   // too small, or refused by the header check
+        std::size_t recognisers = 0;  // made, one per thread that recognised
+    };
+
+    PictureTextService(Options options, RecognitionEngine engine);
+    ~PictureTextService() override;
+
+    host::PictureReading read(std::span<const std::uint8_t> bytes) override;
+    Counts counts() const;
+
+  private:
+    host::PictureReading readUncached(std::span<const std::uint8_t> bytes,
+                                      const PictureHeader& header, const PictureKey& key);
+    Recogniser* threadRecogniser(std::string& failure);
+
+    Options options_;
+    RecognitionEngine engine_;
+    std::string settingsKey_;
+    mutable std::mutex mutex_;
+    std::map<PictureKey, std::shared_future<host::PictureReading>> runCache_;
+    std::map<std::thread::id, std::unique_ptr<Recogniser>> recognisers_;
+    std::optional<std::string> engineFailure_;
+    std::optional<PictureTextCache> diskCache_;
+    std::mutex diskMutex_;
+    Counts counts_;
+};
+
+}  // namespace quorvane::picture
