@@ -159,8 +159,8 @@ std::optional<PictureHeader> readBmp(Bytes b) {
 }
 
 std::optional<PictureHeader> readTiff(Bytes b) {
-    const bool little = startsWith(b, "II*\0");
-    if (!little && !startsWith(b, "MM\0*")) {
+    const bool little = startsWith(b, std::string_view("II*\0", 4));
+    if (!little && !startsWith(b, std::string_view("MM\0*", 4))) {
         return std::nullopt;
     }
     const auto u16 = [&](std::size_t at) { return little ? le16(b, at) : be16(b, at); };

@@ -57,8 +57,10 @@ bool joinsAcrossSpaces(const std::string& out, std::string_view raw, std::size_t
         // "ann@example .com"
         return right.size() > 1 && isLowerOrDigit(right[1]);
     }
-    if (before == '_' && rightHasAt && !leftHasAt) {
-        // "nils_ nguyen@x.com": a word never ends with '_' on its own.
+    if ((before == '_' || before == '-' || after == '_' || after == '-') && rightHasAt &&
+        !leftHasAt) {
+        // "nils_ nguyen@x.com", "lukas -okafor@x.com": a word never ends or starts with '_' or
+        // '-' of its own, and the address side already holds the '@'.
         return true;
     }
     return false;

@@ -12,7 +12,8 @@ std::string RecognitionSettings::key() const {
            ";max=" + std::to_string(maxDeclaredPixels) +
            ";into=" + std::to_string(scaleIntoPixels) +
            ";up=" + std::to_string(upscaleBelowPixels) + ";min=" + std::to_string(minSide) +
-           ";ms=" + std::to_string(timeBudgetMs) + ";inv=" + (invertedSecondRead ? "1" : "0");
+           ";ms=" + std::to_string(timeBudgetMs) + ";inv=" + (invertedSecondRead ? "1" : "0") +
+           ";conf=" + std::to_string(minAddressConfidence);
 }
 
 }  // namespace quorvane::picture

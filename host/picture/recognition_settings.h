@@ -27,6 +27,10 @@ struct RecognitionSettings {
     // A second read with the colours inverted when the first found no '@' (light text on a
     // dark background).
     bool invertedSecondRead = false;
+    // A word holding '@' that the recogniser is less sure of than this (0 to 100) is left out:
+    // a garbled read of an address is often another valid address, and a false address is a
+    // bounced mail. 0: every word is kept.
+    int minAddressConfidence = 0;
 
     // The part of the cache key that stands for these settings.
     std::string key() const;

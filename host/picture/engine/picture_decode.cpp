@@ -36,7 +36,7 @@ PixPtr decode(std::span<const std::uint8_t> bytes, const PictureHeader& header,
         case PictureFormat::Jpeg:
             return take(pixReadMemJpeg(bytes.data(), bytes.size(), 0,
                                        jpegReduction(header, settings.scaleIntoPixels), &warnings,
-                                       0));
+                                       L_JPEG_CONTINUE_WITH_BAD_DATA));
         case PictureFormat::Tiff:
             return take(pixReadMemTiff(bytes.data(), bytes.size(), 0));
         case PictureFormat::Gif: {

@@ -3,8 +3,10 @@
 #include <leptonica/allheaders.h>
 #include <tesseract/baseapi.h>
 #include <tesseract/ocrclass.h>
+#include <tesseract/resultiterator.h>
 
 #include <chrono>
+#include <cstring>
 #include <stdexcept>
 #include <vector>
 
@@ -26,9 +28,29 @@ bool cancelPastDeadline(void* data, int /*words*/) {
     return deadline->passed;
 }
 
-std::string utf8Text(tesseract::TessBaseAPI& api) {
-    std::unique_ptr<char[]> text(api.GetUTF8Text());
-    return text ? std::string(text.get()) : std::string();
+// The recognised words, lines ended by LF as the engine ends them; a word with '@' read with
+// less confidence than minConfidence is left out.
+std::string recognisedText(tesseract::TessBaseAPI& api, int minConfidence) {
+    if (minConfidence <= 0) {
+        std::unique_ptr<char[]> text(api.GetUTF8Text());
+        return text ? std::string(text.get()) : std::string();
+    }
+    std::unique_ptr<tesseract::ResultIterator> it(api.GetIterator());
+    std::string text;
+    if (!it || it->Empty(tesseract::RIL_WORD)) {
+        return text;
+    }
+    do {
+        if (!text.empty()) {
+            text += it->IsAtBeginningOf(tesseract::RIL_TEXTLINE) ? '\n' : ' ';
+        }
+        std::unique_ptr<char[]> word(it->GetUTF8Text(tesseract::RIL_WORD));
+        if (word && (std::strchr(word.get(), '@') == nullptr ||
+                     it->Confidence(tesseract::RIL_WORD) >= static_cast<float>(minConfidence))) {
+            text += word.get();
+        }
+    } while (it->Next(tesseract::RIL_WORD));
+    return text + '\n';
 }
 
 }  // namespace
@@ -70,7 +92,7 @@ host::PictureReading TesseractRecogniser::recognise(std::span<const std::uint8_t
         monitor.cancel = cancelPastDeadline;
         monitor.cancel_this = &deadline;
         api_->Recognize(&monitor);
-        std::string text = utf8Text(*api_);
+        std::string text = recognisedText(*api_, settings_.minAddressConfidence);
         api_->Clear();
         return text;
     };
