@@ -74,12 +74,13 @@ Reading PictureTextService::readUncached(std::span<const std::uint8_t> bytes,
         }
     }
     std::string failure;
-    Recogniser* recogniser = threadRecogniser(failure);
-    if (recogniser == nullptr) {
+    std::unique_ptr<Recogniser> recogniser = takeRecogniser(failure);
+    if (!recogniser) {
         // Not stored: the next run may have the data.
         return {Reading::Outcome::Refused, "", failure};
     }
     Reading reading = recogniser->recognise(bytes, header);
+    giveBack(std::move(recogniser));
     if (reading.outcome == Reading::Outcome::Read) {
         reading.text = cleanRecognisedText(reading.text);
     }
@@ -94,31 +95,36 @@ Reading PictureTextService::readUncached(std::span<const std::uint8_t> bytes,
     return reading;
 }
 
-Recogniser* PictureTextService::threadRecogniser(std::string& failure) {
-    const std::thread::id thread = std::this_thread::get_id();
+std::unique_ptr<Recogniser> PictureTextService::takeRecogniser(std::string& failure) {
     {
         const std::lock_guard lock(mutex_);
         if (engineFailure_) {
             failure = *engineFailure_;
             return nullptr;
         }
-        if (const auto found = recognisers_.find(thread); found != recognisers_.end()) {
-            return found->second.get();
+        if (!idle_.empty()) {
+            std::unique_ptr<Recogniser> taken = std::move(idle_.back());
+            idle_.pop_back();
+            return taken;
         }
     }
-    // Made outside the lock: another thread's start-up need not wait for this one's.
-    std::unique_ptr<Recogniser> made;
+    // Made outside the lock: another thread's picture need not wait for this start-up.
     try {
-        made = engine_.create();
+        std::unique_ptr<Recogniser> made = engine_.create();
+        const std::lock_guard lock(mutex_);
+        ++counts_.recognisers;
+        return made;
     } catch (const std::exception& error) {
         const std::lock_guard lock(mutex_);
         engineFailure_ = std::string("The text recogniser could not start: ") + error.what();
         failure = *engineFailure_;
         return nullptr;
     }
+}
+
+void PictureTextService::giveBack(std::unique_ptr<Recogniser> recogniser) {
     const std::lock_guard lock(mutex_);
-    ++counts_.recognisers;
-    return recognisers_.emplace(thread, std::move(made)).first->second.get();
+    idle_.push_back(std::move(recogniser));
 }
 
 }  // namespace quorvane::picture

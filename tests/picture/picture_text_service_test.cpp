@@ -85,7 +85,7 @@ TEST_F(PictureTextServiceTest, TextIsCleanedAndRepeatedBytesAreReadOncePerRun) {
     EXPECT_EQ(service.counts().repeated, 7u);
 }
 
-TEST_F(PictureTextServiceTest, EachThreadMakesItsOwnRecogniserOnce) {
+TEST_F(PictureTextServiceTest, NoMoreRecognisersThanThreadsReadingAtOnce) {
     Tally tally;
     PictureTextService service({}, scripted(tally));
     std::vector<std::thread> threads;
@@ -100,8 +100,11 @@ TEST_F(PictureTextServiceTest, EachThreadMakesItsOwnRecogniserOnce) {
         thread.join();
     }
     EXPECT_EQ(tally.recognised, 12);
-    EXPECT_EQ(tally.made, static_cast<int>(tally.threads.size()));
     EXPECT_LE(tally.made, 3);
+    // A later run's threads take the recognisers the first one made.
+    std::thread([&] { service.read(testing::pngHeader(500, 500)); }).join();
+    EXPECT_LE(tally.made, 3);
+    EXPECT_EQ(tally.recognised, 13);
 }
 
 TEST_F(PictureTextServiceTest, CacheAcrossRunsUnlessTurnedOff) {
