@@ -260,10 +260,19 @@ int main(int argc, char** argv) {
                 lines.push_back(std::string(kFirst[g.pick(16)]) + " <" + a + ">   " + g.words(3));
             }
             image = textPicture(lines, family, px, "plain", g, 800, 300);
+            // A title bar, and a rule between rows as a mail client draws them.
             QPainter p(&image);
             p.fillRect(0, 0, image.width(), 8, QColor(60, 90, 160));
             p.setPen(QColor(200, 200, 200));
-            for (int y = 24; y < image.height(); y += px + px / 3 + 4) {
+            QFont font(family);
+            font.setPixelSize(px);
+            const QFontMetrics metrics(font);
+            const int margin = std::max(12, px);
+            const int lineHeight = metrics.lineSpacing() + px / 3;
+            for (int k = 1; k < rows; ++k) {
+                const int baseline = margin + metrics.ascent() + (k - 1) * lineHeight;
+                const int y = (baseline + metrics.descent() + baseline + lineHeight -
+                               metrics.ascent()) / 2;
                 p.drawLine(0, y, image.width(), y);
             }
         } else {  // turned

@@ -57,6 +57,12 @@ seed_dir() {
         echo "$dir"
         return
     fi
+    if [ "$target" = fuzz_picture ]; then
+        # Pictures of every format the header check knows.
+        cp "$root"/tests/fixtures/pictures/* "$dir/"
+        echo "$dir"
+        return
+    fi
     # Seeds: small presentation files of every family; each target ignores what it cannot read.
     find "$corpus" "$root/tests/fixtures" "$root/Samples" -type f -size -300k \
         \( -iname '*.ppt*' -o -iname '*.pp[st]*' -o -iname '*.pot*' -o -iname '*.od[pt]' -o -iname '*.otp' \) \
