@@ -162,6 +162,8 @@ int main(int argc, char** argv) {
             options.settings.upscaleBelowPixels = std::stoull(argv[++i]);
         } else if (a == "--confidence") {
             options.settings.minAddressConfidence = std::stoi(argv[++i]);
+        } else if (a == "--confirm") {
+            options.settings.confirmAddressLines = true;
         } else if (a == "--inverted") {
             options.settings.invertedSecondRead = true;
         } else if (a == "--jobs") {

@@ -13,7 +13,8 @@ std::string RecognitionSettings::key() const {
            ";into=" + std::to_string(scaleIntoPixels) +
            ";up=" + std::to_string(upscaleBelowPixels) + ";min=" + std::to_string(minSide) +
            ";ms=" + std::to_string(timeBudgetMs) + ";inv=" + (invertedSecondRead ? "1" : "0") +
-           ";conf=" + std::to_string(minAddressConfidence);
+           ";conf=" + std::to_string(minAddressConfidence) +
+           ";confirm=" + (confirmAddressLines ? "1" : "0");
 }
 
 }  // namespace quorvane::picture

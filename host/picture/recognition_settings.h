@@ -31,6 +31,9 @@ struct RecognitionSettings {
     // a garbled read of an address is often another valid address, and a false address is a
     // bounced mail. 0: every word is kept.
     int minAddressConfidence = 0;
+    // A second read of every line that holds an '@', cut out and at twice the scale; an address
+    // the two reads do not agree on is left out (a garbled read rarely comes out the same twice).
+    bool confirmAddressLines = false;
 
     // The part of the cache key that stands for these settings.
     std::string key() const;

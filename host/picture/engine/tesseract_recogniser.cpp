@@ -5,12 +5,14 @@
 #include <tesseract/ocrclass.h>
 #include <tesseract/resultiterator.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <stdexcept>
 #include <vector>
 
 #include "host/picture/engine/picture_decode.h"
+#include "host/picture/recognised_text_cleanup.h"
 
 namespace quorvane::picture {
 namespace {
@@ -51,6 +53,64 @@ std::string recognisedText(tesseract::TessBaseAPI& api, int minConfidence) {
         }
     } while (it->Next(tesseract::RIL_WORD));
     return text + '\n';
+}
+
+struct Line {
+    std::string text;
+    int left = 0, top = 0, right = 0, bottom = 0;
+};
+
+// The recognised lines with their boxes, for the lines to confirm.
+std::vector<Line> recognisedLines(tesseract::TessBaseAPI& api) {
+    std::vector<Line> lines;
+    std::unique_ptr<tesseract::ResultIterator> it(api.GetIterator());
+    if (!it || it->Empty(tesseract::RIL_TEXTLINE)) {
+        return lines;
+    }
+    do {
+        Line line;
+        std::unique_ptr<char[]> text(it->GetUTF8Text(tesseract::RIL_TEXTLINE));
+        line.text = text ? text.get() : "";
+        while (!line.text.empty() && (line.text.back() == '\n' || line.text.back() == ' ')) {
+            line.text.pop_back();
+        }
+        it->BoundingBox(tesseract::RIL_TEXTLINE, &line.left, &line.top, &line.right, &line.bottom);
+        lines.push_back(std::move(line));
+    } while (it->Next(tesseract::RIL_TEXTLINE));
+    return lines;
+}
+
+// A word as far as an address can reach: brackets and punctuation around it, which the two
+// reads often see differently, do not count.
+std::string addressPart(std::string word) {
+    const auto inAddress = [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+               c == '.' || c == '_' || c == '-' || c == '+' || c == '%' || c == '@';
+    };
+    while (!word.empty() && (!inAddress(word.back()) || word.back() == '.')) {
+        word.pop_back();
+    }
+    std::size_t start = 0;
+    while (start < word.size() && (!inAddress(word[start]) || word[start] == '.')) {
+        ++start;
+    }
+    return word.substr(start);
+}
+
+// The words holding '@' of a cleaned line, as far as an address can reach.
+std::vector<std::string> addressWords(const std::string& line) {
+    std::vector<std::string> words;
+    const std::string cleaned = cleanRecognisedText(line);
+    std::size_t at = 0;
+    while (at < cleaned.size()) {
+        const std::size_t end = std::min(cleaned.find_first_of(" \r", at), cleaned.size());
+        std::string word = cleaned.substr(at, end - at);
+        if (word.find('@') != std::string::npos) {
+            words.push_back(addressPart(std::move(word)));
+        }
+        at = end + 1;
+    }
+    return words;
 }
 
 }  // namespace
@@ -97,7 +157,11 @@ host::PictureReading TesseractRecogniser::recognise(std::span<const std::uint8_t
         return text;
     };
     host::PictureReading reading;
-    reading.text = readOnce(decoded.pix.get());
+    if (settings_.confirmAddressLines) {
+        reading.text = confirmedText(decoded.pix.get(), &deadline);
+    } else {
+        reading.text = readOnce(decoded.pix.get());
+    }
     if (settings_.invertedSecondRead && !deadline.passed &&
         reading.text.find('@') == std::string::npos) {
         PixPtr inverted(pixInvert(nullptr, decoded.pix.get()));
@@ -112,6 +176,63 @@ host::PictureReading TesseractRecogniser::recognise(std::span<const std::uint8_t
                           " ms; the text recognised until then was kept.";
     }
     return reading;
+}
+
+std::string TesseractRecogniser::confirmedText(Pix* pix, void* deadlineData) {
+    auto* deadline = static_cast<Deadline*>(deadlineData);
+    const auto recognise = [&](Pix* picture) {
+        api_->SetImage(picture);
+        tesseract::ETEXT_DESC monitor;
+        monitor.cancel = cancelPastDeadline;
+        monitor.cancel_this = deadline;
+        api_->Recognize(&monitor);
+    };
+    recognise(pix);
+    std::vector<Line> lines = recognisedLines(*api_);
+    api_->Clear();
+    const int width = pixGetWidth(pix);
+    const int height = pixGetHeight(pix);
+    std::string text;
+    for (Line& line : lines) {
+        const std::vector<std::string> first = addressWords(line.text);
+        if (!first.empty() && !deadline->passed) {
+            // The line with a margin of half its height, at twice the scale, as one line.
+            const int margin = std::max(4, (line.bottom - line.top) / 2);
+            const int left = std::max(0, line.left - margin);
+            const int top = std::max(0, line.top - margin);
+            Box* box = boxCreate(left, top, std::min(width, line.right + margin) - left,
+                                 std::min(height, line.bottom + margin) - top);
+            PixPtr cut(pixClipRectangle(pix, box, nullptr));
+            boxDestroy(&box);
+            PixPtr larger(cut ? pixScale(cut.get(), 2.0f, 2.0f) : nullptr);
+            std::vector<std::string> second;
+            if (larger) {
+                api_->SetPageSegMode(tesseract::PSM_SINGLE_LINE);
+                recognise(larger.get());
+                std::unique_ptr<char[]> again(api_->GetUTF8Text());
+                second = addressWords(again ? again.get() : "");
+                api_->Clear();
+                api_->SetPageSegMode(
+                    static_cast<tesseract::PageSegMode>(settings_.pageSegmentation));
+            }
+            // Only the addresses both reads agree on stay; the line's other words stay as read.
+            std::string kept;
+            const std::string cleaned = cleanRecognisedText(line.text);
+            std::size_t at = 0;
+            while (at < cleaned.size()) {
+                const std::size_t end = std::min(cleaned.find_first_of(" \r", at), cleaned.size());
+                const std::string word = cleaned.substr(at, end - at);
+                if (word.find('@') == std::string::npos ||
+                    std::find(second.begin(), second.end(), addressPart(word)) != second.end()) {
+                    kept += (kept.empty() ? "" : " ") + word;
+                }
+                at = end + 1;
+            }
+            line.text = kept;
+        }
+        text += line.text + "\n";
+    }
+    return text;
 }
 
 RecognitionEngine tesseractEngine(const RecognitionSettings& settings,

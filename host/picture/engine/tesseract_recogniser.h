@@ -9,6 +9,8 @@
 #include "host/picture/recogniser.h"
 #include "host/picture/recognition_settings.h"
 
+struct Pix;
+
 namespace tesseract {
 class TessBaseAPI;
 }
@@ -27,6 +29,9 @@ class TesseractRecogniser final : public Recogniser {
     static std::string version();
 
   private:
+    // Recognises the picture, then confirms each line holding an '@' by a second read.
+    std::string confirmedText(Pix* pix, void* deadline);
+
     RecognitionSettings settings_;
     std::unique_ptr<tesseract::TessBaseAPI> api_;
 };
