@@ -14,8 +14,8 @@
 #include "host/ooxml/ooxml_slide.h"
 #include "host/reader/presentation_reader.h"
 #include "host/xml/xml_stream_walker.h"
-#include "host/xml/xml_tree_walker.h"
 #include "host/zip/zip_package.h"
+#include "tests/reference/xml_tree_walker.h"
 
 namespace {
 
@@ -139,14 +139,19 @@ void BM_SlidePart_All(benchmark::State& state) {
     }
 }
 
-// The same with the reference walker over a pugixml tree, as the reader worked before.
-void BM_SlidePart_AllWithXmlTree(benchmark::State& state) {
+// Inflating the slide part and visiting every element, with the streaming walker and with the
+// reference walker over a pugixml tree (which the readers no longer run over).
+template <class Walker>
+void BM_SlidePart_WalkEveryElement(benchmark::State& state) {
     const host::ReadLimits limits = benchLimits();
     host::ZipPackage package = host::ZipPackage::openBuffer(bytesOf(firstPptx()), limits);
     for (auto _ : state) {
-        host::XmlTreeWalker walker(std::move(*package.readPart(kSlidePart)), kSlidePart, limits);
-        host::Slide slide = host::readOoxmlSlide(walker, limits);
-        benchmark::DoNotOptimize(slide.shapes.data());
+        Walker walker(std::move(*package.readPart(kSlidePart)), kSlidePart, limits);
+        std::uint64_t elements = 0;
+        while (walker.next()) {
+            ++elements;
+        }
+        benchmark::DoNotOptimize(elements);
     }
 }
 
@@ -157,6 +162,8 @@ BENCHMARK(BM_OpenPackage)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SlidePart_Inflate)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SlidePart_ParseXml)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SlidePart_All)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_SlidePart_AllWithXmlTree)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SlidePart_WalkEveryElement<host::XmlStreamWalker>)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SlidePart_WalkEveryElement<host::reference::XmlTreeWalker>)
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "bench/corpus_deck.h"
 #include "extract/address_scanner.h"
 #include "extract/email_validation.h"
+#include "tests/reference/address_split_reference.h"
 
 namespace {
 
@@ -50,8 +51,8 @@ const CorpusTexts& corpusTexts() {
                     } else if (addressesIn(text) > 0) {
                         made.withAddresses.push_back(text);
                     }
-                    for (std::string& word :
-                         extract::SplitCandidates(extract::ReplacePunctuation(text))) {
+                    for (std::string& word : extract::reference::SplitCandidates(
+                             extract::reference::ReplacePunctuation(text))) {
                         (extract::IsValidEmail(word) ? made.validWords : made.invalidWords)
                             .push_back(std::move(word));
                     }

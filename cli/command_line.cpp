@@ -11,6 +11,7 @@ namespace quorvane::cli {
 
 const char* const kUsage =
     "Usage: quorvane-extract [options] PATH...\n"
+    "       quorvane-extract --merge [--csv | --json] FILE...\n"
     "Prints the distinct e-mail addresses found in the slide text of presentation files,\n"
     "one per line, in the order they are found.\n"
     "\n"
@@ -41,11 +42,17 @@ const char* const kUsage =
     "  --files-from FILE  read more paths from FILE, one per line ('-': standard input);\n"
     "                     with the paths given here they make one run\n"
     "  -0, --null         the paths in FILE end with a NUL byte instead (find -print0)\n"
+    "  --merge            read the --json outputs of runs over consecutive slices of one\n"
+    "                     list, given in slice order ('-': standard input), and print what\n"
+    "                     one run over the whole list prints\n"
     "  --help             show this help\n"
     "  --version          show the version\n"
     "\n"
     "Exit status: 0 when every file was read, 1 when some failed, 2 for a usage error\n"
-    "or a list of paths that cannot be read.\n";
+    "or a list of paths that cannot be read. With --merge: 0 when every output was merged,\n"
+    "1 when the results cannot be written, 2 for an output that cannot be read or is not\n"
+    "one of --json (then nothing is printed); the slices' own failures are in their exit\n"
+    "status.\n";
 
 namespace {
 
@@ -148,9 +155,10 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments, unsigned
     const QCommandLineOption include("include", "", "LIST");
     const QCommandLineOption ocrLanguages("ocr-languages", "", "LIST");
     const QCommandLineOption noCache("no-cache", "");
+    const QCommandLineOption merge("merge", "");
     QCommandLineParser parser;
     parser.addOptions({help, version, csv, json, showText, jobs, filesFrom, null, include,
-                       ocrLanguages, noCache});
+                       ocrLanguages, noCache, merge});
 
     QStringList qtArguments{QStringLiteral("quorvane-extract")};
     bool optionsEnded = false;
@@ -216,6 +224,20 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments, unsigned
             throw UsageError("--null is for the lists of --files-from");
         }
         command.pathListSeparator = inputs::PathSeparator::Nul;
+    }
+    if (parser.isSet(merge)) {
+        // What was read, and how, the runs decided; merging cannot change it.
+        for (const auto* option : {&showText, &filesFrom, &include, &ocrLanguages, &noCache}) {
+            if (parser.isSet(*option)) {
+                throw UsageError("--merge takes the outputs of earlier runs; --" +
+                                 toBytes(option->names().constLast()) + " belongs to those runs");
+            }
+        }
+        if (command.paths.empty()) {
+            throw UsageError("--merge needs the FILEs of the runs' --json outputs");
+        }
+        command.action = CommandLine::Action::Merge;
+        return command;
     }
     if (parser.isSet(showText)) {
         if (!command.paths.empty() || !command.pathLists.empty()) {

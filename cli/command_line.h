@@ -15,9 +15,10 @@ namespace quorvane::cli {
 extern const char* const kUsage;
 
 struct CommandLine {
-    enum class Action { Extract, ShowText, Help, Version };
+    enum class Action { Extract, ShowText, Help, Version, Merge };
     Action action = Action::Extract;
     BatchOptions options;
+    // The paths to read; for Merge, the runs' --json outputs ("-" is standard input).
     std::vector<std::string> paths;
     std::string showTextFile;
     // Lists of more paths (--files-from; "-" is standard input), read after the command line's.

@@ -16,6 +16,7 @@
 
 #include "cli/batch_run.h"
 #include "cli/command_line.h"
+#include "cli/merge_runs.h"
 #include "cli/show_text.h"
 #include "host/picture/engine_loader.h"
 #include "host/picture/picture_reading_setup.h"
@@ -113,6 +114,8 @@ int main(int argc, char** argv) {
         case CommandLine::Action::ShowText:
             return showText(command.showTextFile, command.options.include, std::cout, std::cerr,
                             command.options.pictures);
+        case CommandLine::Action::Merge:
+            return mergeRuns(command.paths, command.options.format, std::cin, std::cout, std::cerr);
         case CommandLine::Action::Extract:
             break;
     }

@@ -25,7 +25,8 @@ endforeach()
 add_custom_target(quorvane_program_files ALL DEPENDS ${quorvane_beside_executables})
 
 # --- Manual pages -----------------------------------------------------------------------------
-# quorvane-extract's page is made from its --help and --version by help2man; both pages are
+# quorvane-extract's page is made from its --help and --version by help2man, with the sections
+# of packaging/quorvane-extract.h2m added; both pages are
 # gzipped without a time stamp, as Debian expects. Instrumented builds make no pages.
 find_program(HELP2MAN help2man)
 find_program(GZIP gzip REQUIRED)
@@ -35,9 +36,10 @@ if(HELP2MAN AND NOT (QUORVANE_SANITIZE OR QUORVANE_TSAN OR QUORVANE_FUZZ))
         COMMAND ${CMAKE_COMMAND} -E make_directory ${quorvane_man_dir}
         COMMAND ${HELP2MAN} --no-info --section=1 --source=Quorvane
                 --name=collect\ the\ e-mail\ addresses\ of\ many\ presentation\ files
+                --include=${quorvane_packaging}/quorvane-extract.h2m
                 --output=${quorvane_man_dir}/quorvane-extract.1 $<TARGET_FILE:quorvane-extract>
         COMMAND ${GZIP} -9nf ${quorvane_man_dir}/quorvane-extract.1
-        DEPENDS quorvane-extract VERBATIM)
+        DEPENDS quorvane-extract ${quorvane_packaging}/quorvane-extract.h2m VERBATIM)
     add_custom_command(OUTPUT ${quorvane_man_dir}/quorvane.1.gz
         COMMAND ${CMAKE_COMMAND} -E make_directory ${quorvane_man_dir}
         COMMAND ${CMAKE_COMMAND} -E copy ${quorvane_packaging}/quorvane.1 ${quorvane_man_dir}

@@ -26,55 +26,7 @@ bool isSeparator(char c) {
     return c == '\t' || c == '\r' || c == ' ';
 }
 
-std::string lowerAscii(std::string_view text) {
-    std::string lower(text);
-    for (char& c : lower) {
-        if (c >= 'A' && c <= 'Z') {
-            c = static_cast<char>(c - 'A' + 'a');
-        }
-    }
-    return lower;
-}
-
 }  // namespace
-
-std::string ReplacePunctuation(std::string_view text) {
-    std::string cleaned;
-    cleaned.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const auto byte = static_cast<unsigned char>(text[i]);
-        if (byte < 0x80) {
-            cleaned += kReplaced[byte] ? ' ' : text[i];
-        } else if (byte == kNbspLead && i + 1 < text.size() &&
-                   static_cast<unsigned char>(text[i + 1]) == kNbspTrail) {
-            cleaned += ' ';
-            ++i;
-        } else {
-            cleaned += text[i];
-        }
-    }
-    return cleaned;
-}
-
-std::vector<std::string> SplitCandidates(std::string_view cleaned) {
-    std::vector<std::string> candidates;
-    std::size_t start = 0;
-    while (start <= cleaned.size()) {
-        std::size_t end = start;
-        bool hasAt = false;
-        bool hasDot = false;
-        while (end < cleaned.size() && !isSeparator(cleaned[end])) {
-            hasAt = hasAt || cleaned[end] == '@';
-            hasDot = hasDot || cleaned[end] == '.';
-            ++end;
-        }
-        if (hasAt && hasDot) {
-            candidates.emplace_back(cleaned.substr(start, end - start));
-        }
-        start = end + 1;
-    }
-    return candidates;
-}
 
 std::vector<std::string_view> CandidatesIn(std::string_view text) {
     std::vector<std::string_view> candidates;
@@ -120,7 +72,7 @@ std::vector<std::string> ScanTextForEmails(std::string_view text, ScanContext& c
         if (!IsValidEmail(candidate)) {
             continue;
         }
-        std::string key = lowerAscii(candidate);
+        std::string key = addressKey(candidate);
         SeenAddresses& seen = context.seen.current();
         if (seen.exists(key)) {
             continue;

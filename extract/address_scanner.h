@@ -29,17 +29,11 @@ struct ScanContext {
     EventPump pumpEvents;
 };
 
-// Every character of the replacement table turned into one space (text in UTF-8; the no-break
-// space U+00A0 is one character).
-std::string ReplacePunctuation(std::string_view text);
-
-// The words of a cleaned text that hold at least one "@" and one ".", in text order. Words are
-// cut at tab, carriage return and space; a line feed stays inside its word.
-std::vector<std::string> SplitCandidates(std::string_view cleaned);
-
-// The words SplitCandidates(ReplacePunctuation(text)) gives, as views into the text itself: a
-// character that becomes a space ends a word like a separator, so every word is a piece of the
-// original. The scan goes this way so that a huge shape text is never copied.
+// The words of the text that hold at least one "@" and one ".", in text order, as views into the
+// text itself. Words are cut at tab, carriage return and space, and at every character of the
+// punctuation table (bell, vertical tab, ,!"#$%&'()*/:;<=>?[\]^`{|}~ and the no-break space
+// U+00A0 in UTF-8); a line feed stays inside its word. Cutting in place, instead of turning the
+// punctuation into spaces in a copy first, keeps a huge shape text from ever being copied.
 std::vector<std::string_view> CandidatesIn(std::string_view text);
 
 // Scans one text; returns the addresses this call added, in the order added. Throws when the

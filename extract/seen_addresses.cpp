@@ -4,6 +4,16 @@
 
 namespace quorvane::extract {
 
+std::string addressKey(std::string_view address) {
+    std::string key(address);
+    for (char& c : key) {
+        if (c >= 'A' && c <= 'Z') {
+            c = static_cast<char>(c - 'A' + 'a');
+        }
+    }
+    return key;
+}
+
 bool SeenAddresses::exists(std::string_view key) const {
     return keys_.find(key) != keys_.end();
 }

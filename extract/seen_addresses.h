@@ -9,9 +9,14 @@
 
 namespace quorvane::extract {
 
+// The key an address is known by in a run: the address with A-Z in lower case (addresses are
+// ASCII), so that "Ann@Example.com" and "ann@example.com" are one address. Whatever decides
+// whether two addresses are the same, in a run or across runs, uses this key.
+std::string addressKey(std::string_view address);
+
 class SeenAddresses {
   public:
-    // Keys compare exactly; callers store lower-case keys.
+    // Keys compare exactly; callers store the keys addressKey() gives.
     bool exists(std::string_view key) const;
     void add(std::string key);
     std::size_t size() const { return keys_.size(); }

@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "extract/email_validation.h"
-#include "extract/email_validation_reference.h"
+#include "tests/reference/email_validation_reference.h"
 
 namespace {
 

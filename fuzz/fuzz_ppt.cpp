@@ -62,7 +62,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             const auto user = currentUser(lastUserEdit(bytes));
             // A fixed date keeps a crash reproducible whatever day it is replayed on.
             (void)quorvane::host::readPowerPointDocument(
-                user, bytes, limits, [] { return quorvane::host::PptDateTime{}; });
+                user, bytes, limits, [] { return quorvane::host::FieldDateTime{}; });
         }
     } catch (const quorvane::host::ReadError&) {
     }

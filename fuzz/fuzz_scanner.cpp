@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "extract/address_scanner.h"
+#include "tests/reference/address_split_reference.h"
 
 namespace {
 
@@ -28,7 +29,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     ScanContext context{slot, results, {}};
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     ScanTextForEmails(text, context);
-    const std::vector<std::string> expected = SplitCandidates(ReplacePunctuation(text));
+    const std::vector<std::string> expected =
+        reference::SplitCandidates(reference::ReplacePunctuation(text));
     const std::vector<std::string_view> cut = CandidatesIn(text);
     if (!std::equal(cut.begin(), cut.end(), expected.begin(), expected.end())) {
         std::abort();

@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "inputs/folder_walk.h"
-#include "inputs/wildcard_match_reference.h"
+#include "tests/reference/wildcard_match_reference.h"
 
 namespace {
 

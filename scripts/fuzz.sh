@@ -19,6 +19,17 @@ seed_dir() {
         echo "$dir"
         return
     fi
+    if [ "$target" = fuzz_merged_runs ]; then
+        # Runs' --json outputs: records of every kind, and one with a name that is not UTF-8.
+        printf '%s\n' '{"address":"Ann@Example.com","file":"a.pptx","slide":1,"shape":2,"kind":"text frame"}' \
+            '{"address":"ann@example.com","file":"b.ppt","slide":2,"shape":3,"kind":"table cell","row":2,"column":1}' \
+            '{"address":"eve@example.com","file":"c.odp","slide":2,"shape":4,"kind":"group","group_path":[1,3]}' \
+            > "$dir/kinds"
+        printf '%s\n' '{"address":"kim@example.com","file":"caf\ufffd.pptx","slide":1,"shape":0,"kind":"notes","part":"ppt/notesSlides/notesSlide1.xml"}' \
+            > "$dir/notes"
+        echo "$dir"
+        return
+    fi
     if [ "$target" = fuzz_email_differential ]; then
         # Words rather than files: every eighth recorded case of the address check.
         awk -F'\t' 'NR % 8 == 1 { print $1 }' "$root/tests/data/email_cases.tsv" |
@@ -37,10 +48,22 @@ seed_dir() {
         echo "$dir"
         return
     fi
+    if [ "$target" = fuzz_xml_skip ]; then
+        # One part each, behind the byte that picks the element to skip.
+        local n=0 f
+        find "$corpus" "$root/tests/fixtures" -type f -size -300k -iname '*.pptx' 2>/dev/null |
+            head -n 40 | while read -r f; do
+            n=$((n + 1))
+            { printf "\\$(printf '%03o' $((n % 64)))"; unzip -p "$f" ppt/slides/slide1.xml; } \
+                > "$dir/slide$n" 2>/dev/null || true
+        done
+        find "$dir" -type f -size -2c -delete
+        echo "$dir"
+        return
+    fi
     if [ "$target" = fuzz_xml_differential ]; then
-        # One part each, behind the byte that places it: 0 slide, 1 presentation part,
-        # 2 its relationships, 3 OpenDocument content, 4 the slide's relationships, 5 its notes
-        # slide, 6 its diagram's data.
+        # One part each, behind a byte whose low bit picks the whitespace mode (set: kept, as
+        # the OpenDocument reader keeps it; clear: dropped between elements).
         local n=0 f
         find "$corpus" "$root/tests/fixtures" -type f -size -300k \
             \( -iname '*.pptx' -o -iname '*.odp' \) 2>/dev/null | head -n 40 | while read -r f; do

@@ -81,6 +81,19 @@ void CfbSectorReader::read(std::span<const std::uint32_t> sectors, std::span<std
     }
 }
 
+void CfbSectorReader::readRun(std::uint32_t first, std::uint64_t within, std::span<std::byte> into,
+                              std::string_view pastEnd) const {
+    const std::uint64_t last = (within + into.size() + sectorSize_ - 1) / sectorSize_;
+    if (first >= count_ || last > count_ - first) {
+        failCorrupt("a sector number points outside the file");
+    }
+    const std::uint64_t offset = (std::uint64_t{first} + 1) * sectorSize_ + within;
+    if (!fitsIn(source_.size(), offset, into.size())) {
+        failCorrupt(pastEnd);
+    }
+    source_.read(offset, into);
+}
+
 std::vector<std::uint32_t> loadFat(const CfbHeader& header, CfbSectorReader& sectors) {
     const std::uint32_t fatSectorCount = header.fatSectorCount;
     if (fatSectorCount > sectors.count()) {

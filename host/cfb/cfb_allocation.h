@@ -38,6 +38,10 @@ class CfbSectorReader {
     // sector number lies outside the file, and with `pastEnd` when the bytes run past its end.
     void read(std::span<const std::uint32_t> sectors, std::span<std::byte> into,
               std::string_view pastEnd) const;
+    // Fills `into` from `within` bytes into sector `first` on, through the sectors that follow
+    // it in the file. Throws ReadError (Corrupt) as read() does.
+    void readRun(std::uint32_t first, std::uint64_t within, std::span<std::byte> into,
+                 std::string_view pastEnd) const;
 
   private:
     const ByteSource& source_;

@@ -64,6 +64,27 @@ std::optional<std::vector<std::byte>> CompoundFile::readStream(const CfbDirector
     return readRegular(entry->startSector, entry->size);
 }
 
+std::optional<CfbStreamSource> CompoundFile::openStream(const CfbDirectory& within,
+                                                        std::string_view name) {
+    const CfbEntry* entry = within.find(name);
+    if (entry == nullptr || entry->type != CfbEntryType::Stream) {
+        return std::nullopt;
+    }
+    if (entry->size > sectors_.fileSize()) {
+        failCorrupt("a stream claims to be larger than the file");
+    }
+    if (entry->size < header_.miniStreamCutoff) {
+        sectors_.admit(entry->size);
+        return CfbStreamSource(readMini(entry->startSector, entry->size));
+    }
+    // The chain takes four bytes for every sector of the stream, far less than the FAT that
+    // was admitted already and holds it.
+    return CfbStreamSource(sectors_,
+                           followChain(fat_, sectors_.count(), entry->startSector,
+                                       unitsFor(entry->size, header_.sectorSize)),
+                           entry->size);
+}
+
 std::vector<std::byte> CompoundFile::readRegular(std::uint32_t start, std::uint64_t size) {
     const auto chain =
         followChain(fat_, sectors_.count(), start, unitsFor(size, header_.sectorSize));

@@ -15,6 +15,7 @@
 #include "host/cfb/cfb_allocation.h"
 #include "host/cfb/cfb_directory.h"
 #include "host/cfb/cfb_header.h"
+#include "host/cfb/cfb_stream_source.h"
 #include "host/model/read_limits.h"
 
 namespace quorvane::host {
@@ -34,6 +35,11 @@ class CompoundFile {
     // The whole content of the stream `name` among `within`'s children (a storage of this file).
     std::optional<std::vector<std::byte>> readStream(const CfbDirectory& within,
                                                      std::string_view name);
+    // The stream `name` among `within`'s children, read where it lies as its bytes are asked
+    // for, or nothing when there is no such stream. Nothing of a stream in regular sectors is
+    // held but its chain, so its size is not held to maxFileBytes: what the caller keeps of it
+    // is the caller's to bound. The source must not outlive this object.
+    std::optional<CfbStreamSource> openStream(const CfbDirectory& within, std::string_view name);
 
   private:
     std::vector<std::byte> readRegular(std::uint32_t start, std::uint64_t size);

@@ -31,10 +31,12 @@ struct ReadLimits {
     std::uint32_t maxSlides = 100'000;
     std::uint32_t maxShapesPerSlide = 100'000;
     // Size of any one thing a compound file reader holds in memory: an allocation table, the
-    // directory, the mini stream or a stream read whole. The file itself may be larger; what
-    // is never read (pictures) is not limited. A binary deck's document stream, which also
-    // carries its embedded objects, is read whole, so this keeps one file's reading (the
-    // stream, the text taken from it, the tables) well within 256 MB.
+    // directory, the mini stream or a stream read whole; and of the records a binary deck's
+    // document stream is read for (its document, slides, notes pages and saved edits), all of
+    // them together. The file and that stream may be far larger: the stream also carries the
+    // deck's embedded objects and is read record by record where it lies, so what is never
+    // read (pictures, objects) is not limited, and one file's reading (the records held, the
+    // text taken from them, the tables) stays well within 256 MB.
     std::uint64_t maxFileBytes = 96ull << 20;
     // Not a bound but the reading's scope: the kinds of text read besides the text frames of a
     // slide's top-level shapes (none: the exact reading). Their text counts towards

@@ -11,7 +11,6 @@
 #include "host/odp/odp_shape_elements.h"
 #include "host/odp/odp_text.h"
 #include "host/xml/xml_stream_walker.h"
-#include "host/xml/xml_tree_walker.h"
 
 namespace quorvane::host {
 namespace {
@@ -74,8 +73,7 @@ int advancePosition(int position, std::int64_t count) {
 // A click action that opens a page, a web address or a mail (other actions run programs, play
 // sounds or move through the slides; a sound's file name is no link), or an area of an image
 // map.
-template <class Walker>
-bool isLinkElement(const Walker& walker, const XmlName& name) {
+bool isLinkElement(const XmlStreamWalker& walker, const XmlName& name) {
     if (name.is(XmlNamespace::OdfPresentation, "event-listener")) {
         const char* action = walker.attribute(XmlNamespace::OdfPresentation, "action");
         return action != nullptr && std::string_view(action) == "show";
@@ -85,7 +83,6 @@ bool isLinkElement(const Walker& walker, const XmlName& name) {
             name.local == "area-polygon");
 }
 
-template <class Walker>
 class ContentCollector {
   public:
     explicit ContentCollector(const ReadLimits& limits)
@@ -96,7 +93,7 @@ class ContentCollector {
           entersGroups_(limits.include.has(IncludedKind::Group) || readsTables_),
           budget_(limits) {}
 
-    void visit(Walker& walker) {
+    void visit(XmlStreamWalker& walker) {
         const std::uint32_t depth = walker.depth();
         closeUpTo(depth);
         const XmlName& name = walker.name();
@@ -152,7 +149,7 @@ class ContentCollector {
         }
     }
 
-    void visitPage(Walker& walker, const XmlName& name) {
+    void visitPage(XmlStreamWalker& walker, const XmlName& name) {
         if (!name.is(XmlNamespace::OdfDrawing, "page")) {
             walker.skipChildren();  // presentation settings, declarations
             return;
@@ -176,7 +173,7 @@ class ContentCollector {
         }
     }
 
-    void visitInsidePage(Walker& walker, const XmlName& name) {
+    void visitInsidePage(XmlStreamWalker& walker, const XmlName& name) {
         if (reading_) {
             visitInsideShape(walker, name);
             return;
@@ -199,7 +196,7 @@ class ContentCollector {
     }
 
     // An element standing where the innermost container's members stand.
-    void visitMember(Walker& walker, const XmlName& name) {
+    void visitMember(XmlStreamWalker& walker, const XmlName& name) {
         const Scope scope = containers_.back().scope;
         const std::uint32_t depth = walker.depth();
         if (scope == Scope::Page && name.is(XmlNamespace::OdfPresentation, "notes")) {
@@ -301,7 +298,7 @@ class ContentCollector {
         text_.clear();
     }
 
-    void visitInsideShape(Walker& walker, const XmlName& name) {
+    void visitInsideShape(XmlStreamWalker& walker, const XmlName& name) {
         const std::uint32_t depth = walker.depth();
         if (readsLinks_ && depth == shapeDepth_ + 1 &&
             (name.is(XmlNamespace::OdfOffice, "event-listeners") ||
@@ -336,7 +333,7 @@ class ContentCollector {
         }
     }
 
-    void decideFrame(Walker& walker, const XmlName& name) {
+    void decideFrame(XmlStreamWalker& walker, const XmlName& name) {
         std::optional<ShapeKind> kind = odpFrameContentKind(name);
         if (!kind) {
             walker.skipChildren();
@@ -359,7 +356,7 @@ class ContentCollector {
     }
 
     // Rows stand in the table, or in its header rows, row groups and row sets; cells in rows.
-    void visitInsideTable(Walker& walker, const XmlName& name) {
+    void visitInsideTable(XmlStreamWalker& walker, const XmlName& name) {
         if (cellDepth_ != 0) {
             visitText(walker, name, cellText_, cellParagraphs_, include_.has(IncludedKind::Table));
             return;
@@ -418,8 +415,8 @@ class ContentCollector {
     }
 
     // An element inside a text frame or a cell whose children are paragraphs.
-    void visitText(Walker& walker, const XmlName& name, std::string& text, std::size_t& paragraphs,
-                   bool kept) {
+    void visitText(XmlStreamWalker& walker, const XmlName& name, std::string& text,
+                   std::size_t& paragraphs, bool kept) {
         if (name.ns != XmlNamespace::OdfText) {
             walker.skipChildren();  // shape geometry, anchored drawings, foreign markup
             return;
@@ -548,12 +545,11 @@ class ContentCollector {
 
 }  // namespace
 
-template <class Walker>
-Presentation readOdpContent(Walker& walker, const ReadLimits& limits) {
+Presentation readOdpContent(XmlStreamWalker& walker, const ReadLimits& limits) {
     if (!walker.next() || !walker.name().is(XmlNamespace::OdfOffice, "document-content")) {
         throw corruptError("the part " + walker.partName() + " is not OpenDocument content");
     }
-    ContentCollector<Walker> collector(limits);
+    ContentCollector collector(limits);
     while (walker.next()) {
         collector.visit(walker);
     }
@@ -565,8 +561,5 @@ Presentation readOdpContent(Walker& walker, const ReadLimits& limits) {
     presentation.slides = collector.takeSlides();
     return presentation;
 }
-
-template Presentation readOdpContent(XmlStreamWalker&, const ReadLimits&);
-template Presentation readOdpContent(XmlTreeWalker&, const ReadLimits&);
 
 }  // namespace quorvane::host

@@ -30,11 +30,12 @@
 
 namespace quorvane::host {
 
+class XmlStreamWalker;
+
 // `walker` stands before the part's root and reads it with its whitespace kept, as paragraphs
-// need it (XmlStreamWalker, or XmlTreeWalker for tests). Throws ReadError: Corrupt when the
+// need it. Throws ReadError: Corrupt when the
 // part is not the content of an OpenDocument, NotAPresentation when it holds another kind of
 // document, TooLarge beyond the caps.
-template <class Walker>
-Presentation readOdpContent(Walker& walker, const ReadLimits& limits);
+Presentation readOdpContent(XmlStreamWalker& walker, const ReadLimits& limits);
 
 }  // namespace quorvane::host

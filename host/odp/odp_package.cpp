@@ -6,7 +6,6 @@
 
 #include "host/model/read_failures.h"
 #include "host/xml/xml_stream_walker.h"
-#include "host/xml/xml_tree_walker.h"
 
 namespace quorvane::host {
 namespace {
@@ -57,8 +56,7 @@ bool guardsContent(std::string_view fullPath) {
     return fullPath == "content.xml" || fullPath == "encrypted-package";
 }
 
-template <class Walker>
-Manifest parseManifest(Walker& walker) {
+Manifest parseManifest(XmlStreamWalker& walker) {
     Manifest manifest;
     if (!walker.next() || !walker.name().is(XmlNamespace::OdfManifest, "manifest")) {
         return manifest;
@@ -97,14 +95,13 @@ Manifest parseManifest(Walker& walker) {
 
 // Nothing when there is no manifest or it cannot be parsed: a damaged manifest does not keep
 // readable content from being read.
-template <class Walker>
 std::optional<Manifest> readManifest(ZipPackage& package, const ReadLimits& limits) {
     try {
         std::optional<PartBytes> bytes = package.readPart(kManifestPart);
         if (!bytes) {
             return std::nullopt;
         }
-        Walker walker(std::move(*bytes), kManifestPart, limits);
+        XmlStreamWalker walker(std::move(*bytes), kManifestPart, limits);
         return readWholePart(walker, [&] { return parseManifest(walker); });
     } catch (const ReadError& error) {
         if (error.kind() == ReadFailure::Corrupt) {
@@ -126,7 +123,6 @@ OdfPackageKind kindFromMimetypeEntry(ZipPackage& package) {
 
 }  // namespace
 
-template <class Walker>
 OdfPackageInfo inspectOdfPackage(ZipPackage& package, const ReadLimits& limits) {
     OdfPackageInfo info;
     std::optional<Manifest> manifest;
@@ -135,14 +131,14 @@ OdfPackageInfo inspectOdfPackage(ZipPackage& package, const ReadLimits& limits) 
         if (info.kind != OdfPackageKind::Presentation) {
             return info;
         }
-        manifest = readManifest<Walker>(package, limits);
+        manifest = readManifest(package, limits);
     } else {
         // The entry is required, but some writers leave it out; the manifest names the
         // package's media type as well.
         if (!package.hasPart(kManifestPart)) {
             return info;
         }
-        manifest = readManifest<Walker>(package, limits);
+        manifest = readManifest(package, limits);
         if (!manifest) {
             return info;
         }
@@ -151,8 +147,5 @@ OdfPackageInfo inspectOdfPackage(ZipPackage& package, const ReadLimits& limits) 
     info.contentEncrypted = manifest && manifest->contentEncrypted;
     return info;
 }
-
-template OdfPackageInfo inspectOdfPackage<XmlStreamWalker>(ZipPackage&, const ReadLimits&);
-template OdfPackageInfo inspectOdfPackage<XmlTreeWalker>(ZipPackage&, const ReadLimits&);
 
 }  // namespace quorvane::host

@@ -21,13 +21,10 @@ struct OdfPackageInfo {
     bool contentEncrypted = false;
 };
 
-class XmlStreamWalker;
-
 // Reads the start of the `mimetype` entry (no more than a media type can take) and, for
-// OpenDocument packages, the manifest (with Walker: XmlStreamWalker, or XmlTreeWalker for tests).
+// OpenDocument packages, the manifest.
 // Throws ReadError for a package beyond the caps or a damaged `mimetype` entry; a damaged
 // manifest is read as no manifest.
-template <class Walker = XmlStreamWalker>
 OdfPackageInfo inspectOdfPackage(ZipPackage& package, const ReadLimits& limits);
 
 }  // namespace quorvane::host

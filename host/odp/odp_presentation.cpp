@@ -2,17 +2,15 @@
 
 #include <string_view>
 
+#include "host/model/read_failures.h"
 #include "host/odp/odp_content.h"
 #include "host/odp/odp_package.h"
-#include "host/model/read_failures.h"
 #include "host/xml/xml_stream_walker.h"
-#include "host/xml/xml_tree_walker.h"
 
 namespace quorvane::host {
 
-template <class Walker>
 std::optional<Presentation> readOdpPresentation(ZipPackage& package, const ReadLimits& limits) {
-    const OdfPackageInfo info = inspectOdfPackage<Walker>(package, limits);
+    const OdfPackageInfo info = inspectOdfPackage(package, limits);
     switch (info.kind) {
         case OdfPackageKind::NotOpenDocument:
             return std::nullopt;
@@ -30,16 +28,11 @@ std::optional<Presentation> readOdpPresentation(ZipPackage& package, const ReadL
         throw corruptError("the part content.xml is missing");
     }
     // Whitespace between elements inside paragraphs separates words, so it is kept.
-    Walker walker(std::move(*bytes), kContentPart, limits, XmlWhitespace::Keep);
+    XmlStreamWalker walker(std::move(*bytes), kContentPart, limits, XmlWhitespace::Keep);
     Presentation presentation =
         readWholePart(walker, [&] { return readOdpContent(walker, limits); });
     presentation.format = kOdpFormatName;
     return presentation;
 }
-
-template std::optional<Presentation> readOdpPresentation<XmlStreamWalker>(ZipPackage&,
-                                                                          const ReadLimits&);
-template std::optional<Presentation> readOdpPresentation<XmlTreeWalker>(ZipPackage&,
-                                                                        const ReadLimits&);
 
 }  // namespace quorvane::host

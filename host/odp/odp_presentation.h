@@ -13,13 +13,9 @@ namespace quorvane::host {
 
 inline constexpr const char* kOdpFormatName = "OpenDocument";
 
-class XmlStreamWalker;
-
 // Nothing when the package is not an OpenDocument package, so that other readers can try it.
 // Throws ReadError: NotAPresentation for an OpenDocument text, spreadsheet or drawing,
 // PasswordProtected for encrypted content, Corrupt when the content is missing or damaged.
-// Walker: XmlStreamWalker, or XmlTreeWalker for tests.
-template <class Walker = XmlStreamWalker>
 std::optional<Presentation> readOdpPresentation(ZipPackage& package, const ReadLimits& limits);
 
 }  // namespace quorvane::host

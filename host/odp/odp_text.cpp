@@ -5,7 +5,6 @@
 
 #include "host/model/read_failures.h"
 #include "host/xml/xml_stream_walker.h"
-#include "host/xml/xml_tree_walker.h"
 
 namespace quorvane::host {
 namespace {
@@ -58,8 +57,7 @@ enum class Role {
     Ignored,     // contributes nothing, and leaves the whitespace state as it is
 };
 
-template <class Walker>
-Role roleOf(const XmlName& name, const Walker& walker) {
+Role roleOf(const XmlName& name, const XmlStreamWalker& walker) {
     switch (name.ns) {
         case XmlNamespace::OdfText:
             if (name.local == "s") {
@@ -100,10 +98,9 @@ Role roleOf(const XmlName& name, const Walker& walker) {
     }
 }
 
-template <class Walker>
 class ParagraphText {
   public:
-    ParagraphText(Walker& walker, std::uint32_t pageNumber, OdpTextBudget& budget,
+    ParagraphText(XmlStreamWalker& walker, std::uint32_t pageNumber, OdpTextBudget& budget,
                   std::string& text, std::vector<std::string>* linkTargets)
         : walker_(walker),
           pageNumber_(std::to_string(pageNumber)),
@@ -179,7 +176,7 @@ class ParagraphText {
         walker_.skipChildren();
     }
 
-    Walker& walker_;
+    XmlStreamWalker& walker_;
     const std::string pageNumber_;
     OdpTextBudget& budget_;
     std::string& text_;
@@ -202,15 +199,9 @@ void OdpTextBudget::spendSpaces(std::uint64_t count) {
     fileLeft_ -= count;
 }
 
-template <class Walker>
-void appendOdpParagraph(Walker& walker, std::uint32_t pageNumber, OdpTextBudget& budget,
+void appendOdpParagraph(XmlStreamWalker& walker, std::uint32_t pageNumber, OdpTextBudget& budget,
                         std::string& text, std::vector<std::string>* linkTargets) {
-    ParagraphText<Walker>(walker, pageNumber, budget, text, linkTargets).collect();
+    ParagraphText(walker, pageNumber, budget, text, linkTargets).collect();
 }
-
-template void appendOdpParagraph(XmlStreamWalker&, std::uint32_t, OdpTextBudget&, std::string&,
-                                 std::vector<std::string>*);
-template void appendOdpParagraph(XmlTreeWalker&, std::uint32_t, OdpTextBudget&, std::string&,
-                                 std::vector<std::string>*);
 
 }  // namespace quorvane::host

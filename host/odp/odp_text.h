@@ -22,6 +22,8 @@
 
 namespace quorvane::host {
 
+class XmlStreamWalker;
+
 // Spaces written for text:s elements are the one way a small part can ask for a lot of text,
 // so they are counted: per shape and for the whole file.
 class OdpTextBudget {
@@ -41,13 +43,11 @@ class OdpTextBudget {
     std::uint64_t fileLeft_;
 };
 
-// Appends the text of the paragraph the walker stands on (XmlStreamWalker, or XmlTreeWalker for
-// tests) to `text`, and moves the walker past it. `pageNumber` is the number a page-number
-// field shows. When `linkTargets` is given, the targets of the paragraph's hyperlinks (text:a
-// xlink:href, empty ones left out) are appended to it in order. Throws ReadError (TooLarge)
-// for nesting or text beyond the caps.
-template <class Walker>
-void appendOdpParagraph(Walker& walker, std::uint32_t pageNumber, OdpTextBudget& budget,
+// Appends the text of the paragraph the walker stands on to `text`, and moves the walker past it.
+// `pageNumber` is the number a page-number field shows. When `linkTargets` is given, the targets of
+// the paragraph's hyperlinks (text:a xlink:href, empty ones left out) are appended to it in order.
+// Throws ReadError (TooLarge) for nesting or text beyond the caps.
+void appendOdpParagraph(XmlStreamWalker& walker, std::uint32_t pageNumber, OdpTextBudget& budget,
                         std::string& text, std::vector<std::string>* linkTargets = nullptr);
 
 }  // namespace quorvane::host

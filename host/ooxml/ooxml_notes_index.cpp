@@ -6,7 +6,6 @@
 #include "host/ooxml/opc_relationships.h"
 #include "host/ooxml/part_name.h"
 #include "host/xml/xml_stream_walker.h"
-#include "host/xml/xml_tree_walker.h"
 
 namespace quorvane::host {
 namespace {
@@ -30,7 +29,6 @@ bool isNotesPageKey(std::string_view key) {
 
 }  // namespace
 
-template <class Walker>
 OoxmlNotesIndex OoxmlNotesIndex::read(ZipPackage& package, const ReadLimits& limits) {
     OoxmlNotesIndex index;
     std::unordered_set<std::string> seen;
@@ -42,7 +40,7 @@ OoxmlNotesIndex OoxmlNotesIndex::read(ZipPackage& package, const ReadLimits& lim
         }
         const std::string notesPart = "/" + name;
         const std::optional<Relationships> relationships =
-            Relationships::read<Walker>(package, notesPart, limits);
+            Relationships::read(package, notesPart, limits);
         if (!relationships) {
             continue;
         }
@@ -53,9 +51,6 @@ OoxmlNotesIndex OoxmlNotesIndex::read(ZipPackage& package, const ReadLimits& lim
     }
     return index;
 }
-
-template OoxmlNotesIndex OoxmlNotesIndex::read<XmlStreamWalker>(ZipPackage&, const ReadLimits&);
-template OoxmlNotesIndex OoxmlNotesIndex::read<XmlTreeWalker>(ZipPackage&, const ReadLimits&);
 
 const std::string* OoxmlNotesIndex::notesOf(std::string_view slidePart) const {
     auto found = bySlide_.find(partLookupKey(slidePart));

@@ -17,13 +17,10 @@
 
 namespace quorvane::host {
 
-class XmlStreamWalker;
-
 class OoxmlNotesIndex {
   public:
-    // Reads the relationships of every notes page of the package, within the package's caps.
-    // Walker: XmlStreamWalker, or XmlTreeWalker for tests. Throws ReadError.
-    template <class Walker = XmlStreamWalker>
+    // Reads the relationships of every notes page of the package, within the package's caps. Throws
+    // ReadError.
     static OoxmlNotesIndex read(ZipPackage& package, const ReadLimits& limits);
 
     // The part name of the notes page of `slidePart`; nullptr when it has none.

@@ -11,7 +11,6 @@
 #include "host/ooxml/ooxml_slide.h"
 #include "host/ooxml/opc_relationships.h"
 #include "host/xml/xml_stream_walker.h"
-#include "host/xml/xml_tree_walker.h"
 
 namespace quorvane::host {
 namespace {
@@ -21,10 +20,8 @@ using namespace relationship_type;
 // The main part, found through the package relationships whatever its name or content type
 // (presentation, macro-enabled, slide show and template variants all qualify). Nothing when the
 // package has no main document: it is no Office Open XML document at all.
-template <class Walker>
 std::optional<std::string> findMainPart(ZipPackage& package, const ReadLimits& limits) {
-    std::optional<Relationships> packageRelationships =
-        Relationships::read<Walker>(package, "/", limits);
+    std::optional<Relationships> packageRelationships = Relationships::read(package, "/", limits);
     if (!packageRelationships) {
         return std::nullopt;
     }
@@ -74,14 +71,13 @@ std::int64_t firstSlideNumber(const char* value) {
     return number < INT32_MIN || number > INT32_MAX ? 1 : number;
 }
 
-template <class Walker>
 SlideList readSlideList(ZipPackage& package, const std::string& partName,
                         const ReadLimits& limits) {
     std::optional<PartBytes> bytes = package.readPart(partName);
     if (!bytes) {
         throw corruptError("the presentation part " + partName + " is missing");
     }
-    Walker walker(std::move(*bytes), partName, limits);
+    XmlStreamWalker walker(std::move(*bytes), partName, limits);
     return readWholePart(walker, [&] {
         if (!walker.next() || !walker.name().is(XmlNamespace::PresentationML, "presentation")) {
             // A word processing document or a workbook: a package, but not a presentation.
@@ -120,9 +116,8 @@ SlideList readSlideList(ZipPackage& package, const std::string& partName,
     });
 }
 
-template <class Walker>
 Slide readSlidePart(ZipPackage& package, const Relationships& relationships, const std::string& id,
-                    std::int64_t slideNumber, std::uint64_t textBytesBefore,
+                    const OoxmlFieldValues& fields, std::uint64_t textBytesBefore,
                     const ReadLimits& limits, const OoxmlNotesIndex* notesIndex) {
     const Relationship* relationship = relationships.findById(id);
     if (relationship == nullptr) {
@@ -138,28 +133,32 @@ Slide readSlidePart(ZipPackage& package, const Relationships& relationships, con
     }
     OoxmlSlideReferences references;
     Slide slide = [&] {
-        Walker walker(std::move(*bytes), relationship->target, limits);
+        XmlStreamWalker walker(std::move(*bytes), relationship->target, limits);
         return readWholePart(walker, [&] {
-            return readOoxmlSlide(walker, limits, slideNumber, textBytesBefore, &references);
+            return readOoxmlSlide(walker, limits, fields, textBytesBefore, &references);
         });
     }();
     if (!limits.include.empty()) {
-        readOoxmlRelatedTexts<Walker>(package, relationship->target, references, slideNumber,
-                                      textBytesBefore, limits, notesIndex, slide);
+        readOoxmlRelatedTexts(package, relationship->target, references, fields, textBytesBefore,
+                              limits, notesIndex, slide);
     }
     return slide;
 }
 
 }  // namespace
 
-template <class Walker>
 std::optional<Presentation> readOoxmlPresentation(ZipPackage& package, const ReadLimits& limits) {
-    const std::optional<std::string> mainPart = findMainPart<Walker>(package, limits);
+    return readOoxmlPresentation(package, limits, localDateTimeNow);
+}
+
+std::optional<Presentation> readOoxmlPresentation(ZipPackage& package, const ReadLimits& limits,
+                                                  const FieldClock& clock) {
+    const std::optional<std::string> mainPart = findMainPart(package, limits);
     if (!mainPart) {
         return std::nullopt;
     }
     const std::string& presentationPart = *mainPart;
-    const SlideList slideList = readSlideList<Walker>(package, presentationPart, limits);
+    const SlideList slideList = readSlideList(package, presentationPart, limits);
     const std::vector<std::string>& slideIds = slideList.ids;
 
     Presentation presentation;
@@ -168,32 +167,29 @@ std::optional<Presentation> readOoxmlPresentation(ZipPackage& package, const Rea
         return presentation;
     }
     std::optional<Relationships> relationships =
-        Relationships::read<Walker>(package, presentationPart, limits);
+        Relationships::read(package, presentationPart, limits);
     if (!relationships) {
         throw corruptError("the relationships of the presentation part are missing");
     }
     // With notes asked for, the notes pages are found once for the whole deck.
     std::optional<OoxmlNotesIndex> notesIndex;
     if (limits.include.has(IncludedKind::Notes)) {
-        notesIndex = OoxmlNotesIndex::read<Walker>(package, limits);
+        notesIndex = OoxmlNotesIndex::read(package, limits);
     }
     presentation.slides.reserve(slideIds.size());
     // A slide's number counts from the deck's first slide number along the slide list, hidden
-    // slides included; both are capped well within what 64 bits hold.
-    std::int64_t slideNumber = slideList.firstNumber;
+    // slides included; both are capped well within what 64 bits hold. Every date field of the
+    // deck shows the same moment.
+    OoxmlFieldValues fields{slideList.firstNumber, clock()};
     std::uint64_t textBytes = 0;
     for (const std::string& id : slideIds) {
         Slide& slide = presentation.slides.emplace_back(
-            readSlidePart<Walker>(package, *relationships, id, slideNumber++, textBytes, limits,
-                                  notesIndex ? &*notesIndex : nullptr));
+            readSlidePart(package, *relationships, id, fields, textBytes, limits,
+                          notesIndex ? &*notesIndex : nullptr));
+        ++fields.slideNumber;
         textBytes += ooxmlSlideTextBytes(slide);
     }
     return presentation;
 }
-
-template std::optional<Presentation> readOoxmlPresentation<XmlStreamWalker>(ZipPackage&,
-                                                                            const ReadLimits&);
-template std::optional<Presentation> readOoxmlPresentation<XmlTreeWalker>(ZipPackage&,
-                                                                          const ReadLimits&);
 
 }  // namespace quorvane::host

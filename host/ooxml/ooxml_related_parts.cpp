@@ -9,7 +9,6 @@
 #include "host/model/read_failures.h"
 #include "host/ooxml/opc_relationships.h"
 #include "host/xml/xml_stream_walker.h"
-#include "host/xml/xml_tree_walker.h"
 
 namespace quorvane::host {
 namespace {
@@ -46,7 +45,7 @@ class IncludedBudget {
 // relationship or the part is missing.
 // The texts of an internal part the slide names, read by `read`; nothing when there is no such
 // part.
-template <class Walker, class Read>
+template <class Read>
 std::optional<std::vector<std::string>> readRelatedPart(ZipPackage& package,
                                                         const std::string* partName,
                                                         const ReadLimits& limits, Read&& read) {
@@ -57,7 +56,7 @@ std::optional<std::vector<std::string>> readRelatedPart(ZipPackage& package,
     if (!bytes) {
         return std::nullopt;
     }
-    Walker walker(std::move(*bytes), *partName, limits);
+    XmlStreamWalker walker(std::move(*bytes), *partName, limits);
     return readWholePart(walker, [&] { return read(walker); });
 }
 
@@ -67,9 +66,8 @@ const std::string* internalTarget(const Relationship* relationship) {
 
 }  // namespace
 
-template <class Walker>
 void readOoxmlRelatedTexts(ZipPackage& package, const std::string& slidePart,
-                           const OoxmlSlideReferences& references, std::int64_t slideNumber,
+                           const OoxmlSlideReferences& references, const OoxmlFieldValues& fields,
                            std::uint64_t textBytesBefore, const ReadLimits& limits,
                            const OoxmlNotesIndex* notesIndex, Slide& slide) {
     const bool notes = limits.include.has(IncludedKind::Notes);
@@ -80,7 +78,7 @@ void readOoxmlRelatedTexts(ZipPackage& package, const std::string& slidePart,
         return;
     }
     const std::optional<Relationships> relationships =
-        needsRelationships ? Relationships::read<Walker>(package, slidePart, limits) : std::nullopt;
+        needsRelationships ? Relationships::read(package, slidePart, limits) : std::nullopt;
     if (!relationships && !notes) {
         return;
     }
@@ -94,10 +92,10 @@ void readOoxmlRelatedTexts(ZipPackage& package, const std::string& slidePart,
             for (; taken < diagram.position && taken < slide.included.size(); ++taken) {
                 merged.push_back(std::move(slide.included[taken]));
             }
-            const auto texts = readRelatedPart<Walker>(
+            const auto texts = readRelatedPart(
                 package, internalTarget(relationships->findById(diagram.dataRelationship)), limits,
-                [&](Walker& walker) {
-                    return readOoxmlDiagramTexts(walker, limits, slideNumber, budget.textBytes());
+                [&](XmlStreamWalker& walker) {
+                    return readOoxmlDiagramTexts(walker, limits, fields, budget.textBytes());
                 });
             for (const std::string& text : texts.value_or(std::vector<std::string>())) {
                 budget.add(merged,
@@ -118,9 +116,10 @@ void readOoxmlRelatedTexts(ZipPackage& package, const std::string& slidePart,
                                                  {kNotesSlideTransitional, kNotesSlideStrict}))
                                        : notesIndex != nullptr ? notesIndex->notesOf(slidePart)
                                                                : nullptr;
-        const auto texts = readRelatedPart<Walker>(package, notesPart, limits, [&](Walker& walker) {
-            return readOoxmlNotesTexts(walker, limits, slideNumber, budget.textBytes());
-        });
+        const auto texts =
+            readRelatedPart(package, notesPart, limits, [&](XmlStreamWalker& walker) {
+                return readOoxmlNotesTexts(walker, limits, fields, budget.textBytes());
+            });
         for (const std::string& text : texts.value_or(std::vector<std::string>())) {
             budget.add(slide.included, {IncludedKind::Notes, 0, {}, 0, 0, text});
         }
@@ -143,14 +142,5 @@ void readOoxmlRelatedTexts(ZipPackage& package, const std::string& slidePart,
         }
     }
 }
-
-template void readOoxmlRelatedTexts<XmlStreamWalker>(ZipPackage&, const std::string&,
-                                                     const OoxmlSlideReferences&, std::int64_t,
-                                                     std::uint64_t, const ReadLimits&,
-                                                     const OoxmlNotesIndex*, Slide&);
-template void readOoxmlRelatedTexts<XmlTreeWalker>(ZipPackage&, const std::string&,
-                                                   const OoxmlSlideReferences&, std::int64_t,
-                                                   std::uint64_t, const ReadLimits&,
-                                                   const OoxmlNotesIndex*, Slide&);
 
 }  // namespace quorvane::host

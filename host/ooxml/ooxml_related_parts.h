@@ -17,14 +17,14 @@ namespace quorvane::host {
 // Adds to slide.included, in the order they are scanned: each diagram's node texts where its
 // frame stands, then the notes slide's text frames, then each distinct external hyperlink
 // target (linkText) the slide's runs and shapes name. `slidePart` is the slide's part name,
-// `references` what reading it found, `textBytesBefore` the text of the file's earlier slides.
+// `references` what reading it found, `fields` what the slide's fields show, `textBytesBefore`
+// the text of the file's earlier slides.
 // A missing relationship or part leaves its text out. The slide's relationships part is read
 // only for its diagrams and links; its notes page is the one those relationships name when they
 // are read, otherwise the one `notesIndex` (given when notes are asked for) finds for it.
 // Throws ReadError.
-template <class Walker>
 void readOoxmlRelatedTexts(ZipPackage& package, const std::string& slidePart,
-                           const OoxmlSlideReferences& references, std::int64_t slideNumber,
+                           const OoxmlSlideReferences& references, const OoxmlFieldValues& fields,
                            std::uint64_t textBytesBefore, const ReadLimits& limits,
                            const OoxmlNotesIndex* notesIndex, Slide& slide);
 

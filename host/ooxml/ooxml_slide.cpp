@@ -3,11 +3,11 @@
 #include <cstring>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_set>
 
 #include "host/model/read_failures.h"
 #include "host/xml/xml_stream_walker.h"
-#include "host/xml/xml_tree_walker.h"
 
 namespace quorvane::host {
 namespace {
@@ -42,8 +42,7 @@ enum class Role : std::uint8_t {
     Point,                  // dgm:pt, a diagram node
 };
 
-template <class Walker>
-std::optional<ShapeKind> shapeKindOf(const Walker& walker) {
+std::optional<ShapeKind> shapeKindOf(const XmlStreamWalker& walker) {
     struct Kind {
         std::string_view local;
         ShapeKind kind;
@@ -64,8 +63,7 @@ std::optional<ShapeKind> shapeKindOf(const Walker& walker) {
     return std::nullopt;
 }
 
-template <class Walker>
-bool isNonVisualProperties(const Walker& walker) {
+bool isNonVisualProperties(const XmlStreamWalker& walker) {
     static constexpr std::string_view names[] = {
         "nvSpPr", "nvGrpSpPr", "nvPicPr", "nvGraphicFramePr", "nvCxnSpPr", "nvContentPartPr"};
     for (std::string_view local : names) {
@@ -76,13 +74,44 @@ bool isNonVisualProperties(const Walker& walker) {
     return false;
 }
 
-// A slide-number field caches whatever number its writer last showed (LibreOffice writes a
-// stand-in, "<number>"); the object model gives the slide's own number instead. Other fields,
-// dates among them, show their cached text.
-template <class Walker>
-bool isSlideNumberField(const Walker& field) {
+// The format of a date field's type: "datetime" shows the first, "datetime1" to "datetime13"
+// the formats in the order the date dialog lists them; nothing for any other type.
+std::optional<std::int32_t> dateFieldFormat(std::string_view type) {
+    constexpr std::string_view kDate = "datetime";
+    if (!type.starts_with(kDate)) {
+        return std::nullopt;
+    }
+    const std::string_view number = type.substr(kDate.size());
+    if (number.empty()) {
+        return 0;
+    }
+    if (number.size() > 2 || number.front() == '0' ||
+        number.find_first_not_of("0123456789") != std::string_view::npos) {
+        return std::nullopt;
+    }
+    const int value =
+        number.size() == 1 ? number[0] - '0' : (number[0] - '0') * 10 + number[1] - '0';
+    return value <= 13 ? std::optional<std::int32_t>(value - 1) : std::nullopt;
+}
+
+// What a field shows instead of the text it caches: a slide-number field caches whatever number
+// its writer last showed (LibreOffice writes a stand-in, "<number>"), and a date field the
+// moment it was last saved, while the application shows the slide's own number and the day's
+// date on opening. Nothing for other fields, whose cached text stands; a date typed as text is
+// no field at all.
+std::optional<std::string> shownFieldText(const XmlStreamWalker& field,
+                                          const OoxmlFieldValues& values) {
     const char* type = field.rawAttribute("type");
-    return type != nullptr && std::strcmp(type, "slidenum") == 0;
+    if (type == nullptr) {
+        return std::nullopt;
+    }
+    if (std::strcmp(type, "slidenum") == 0) {
+        return std::to_string(values.slideNumber);
+    }
+    if (const std::optional<std::int32_t> format = dateFieldFormat(type)) {
+        return formatDateField(*format, values.now);
+    }
+    return std::nullopt;
 }
 
 std::string sizeText(std::uint64_t bytes) {
@@ -92,21 +121,20 @@ std::string sizeText(std::uint64_t bytes) {
 
 // Collects the shapes of one slide, and what the wider reading asks for, while the walker goes
 // through it; or the text frames of a notes slide, or the nodes of a diagram's data.
-template <class Walker>
 class PartCollector {
   public:
-    PartCollector(PartKind part, const ReadLimits& limits, std::int64_t slideNumber,
+    PartCollector(PartKind part, const ReadLimits& limits, const OoxmlFieldValues& fields,
                   std::uint64_t textBytesBefore, OoxmlSlideReferences* references)
         : part_(part),
           limits_(limits),
           include_(part == PartKind::Slide ? limits.include : IncludedKinds{}),
           references_(references),
-          slideNumber_(std::to_string(slideNumber)),
+          fields_(fields),
           textBytes_(textBytesBefore),
           roles_{Role::Root, Role::Root} {}
 
     // Checked as the text grows, so that a file's text never gets far past the limit.
-    void visit(Walker& walker) {
+    void visit(XmlStreamWalker& walker) {
         visitNode(walker);
         const std::string* text = sink();
         if (textBytes_ + (text == nullptr ? 0 : text->size()) > limits_.maxTextBytes) {
@@ -126,7 +154,7 @@ class PartCollector {
         int members;
     };
 
-    void visitNode(Walker& walker) {
+    void visitNode(XmlStreamWalker& walker) {
         const std::uint32_t depth = walker.depth();
         while (!groups_.empty() && groups_.back().depth >= depth) {
             groups_.pop_back();
@@ -143,7 +171,7 @@ class PartCollector {
     }
 
     // The role of the current element, whose parent has `parent`; nothing to skip it.
-    std::optional<Role> roleOf(Walker& walker, Role parent) {
+    std::optional<Role> roleOf(XmlStreamWalker& walker, Role parent) {
         constexpr auto pml = XmlNamespace::PresentationML;
         constexpr auto dml = XmlNamespace::DrawingML;
         constexpr auto dgm = XmlNamespace::DiagramML;
@@ -277,17 +305,19 @@ class PartCollector {
         return role;
     }
 
-    std::optional<Role> visitParagraphChild(Walker& walker) {
+    std::optional<Role> visitParagraphChild(XmlStreamWalker& walker) {
         constexpr auto dml = XmlNamespace::DrawingML;
         if (walker.is(dml, "br")) {
             append('\v');
             return std::nullopt;
         }
-        if (walker.is(dml, "fld") && isSlideNumberField(walker)) {
-            if (std::string* text = sink()) {
-                *text += slideNumber_;
+        if (walker.is(dml, "fld")) {
+            if (std::optional<std::string> shown = shownFieldText(walker, fields_)) {
+                if (std::string* text = sink()) {
+                    *text += *shown;
+                }
+                return std::nullopt;
             }
-            return std::nullopt;
         }
         if (walker.is(XmlNamespace::Drawing2010, "m")) {
             // An equation, met only inside a Choice that requires a14.
@@ -301,7 +331,7 @@ class PartCollector {
 
     // A shape of the shape tree (inGroup: of a group inside it). Top-level shapes are the
     // slide's shapes; members of groups are read as included texts when groups are asked for.
-    std::optional<Role> visitShape(Walker& walker, bool inGroup) {
+    std::optional<Role> visitShape(XmlStreamWalker& walker, bool inGroup) {
         const std::optional<ShapeKind> kind = shapeKindOf(walker);
         if (!kind) {
             return std::nullopt;  // group properties, extension lists, unknown markup
@@ -467,7 +497,7 @@ class PartCollector {
     const ReadLimits& limits_;
     const IncludedKinds include_;
     OoxmlSlideReferences* const references_;
-    const std::string slideNumber_;
+    const OoxmlFieldValues fields_;
     // Text of the file's earlier slides and of this part's texts before the current one.
     std::uint64_t textBytes_;
     Slide slide_;
@@ -487,9 +517,9 @@ class PartCollector {
     int column_ = 0;
 };
 
-template <class Walker>
-Slide collectPart(Walker& walker, PartKind part, const ReadLimits& limits, std::int64_t slideNumber,
-                  std::uint64_t textBytesBefore, OoxmlSlideReferences* references) {
+Slide collectPart(XmlStreamWalker& walker, PartKind part, const ReadLimits& limits,
+                  const OoxmlFieldValues& fields, std::uint64_t textBytesBefore,
+                  OoxmlSlideReferences* references) {
     bool rootFits = walker.next();
     switch (part) {
         case PartKind::Slide:
@@ -507,7 +537,7 @@ Slide collectPart(Walker& walker, PartKind part, const ReadLimits& limits, std::
         throw corruptError("the part " + walker.partName() + " is not " +
                            what[static_cast<int>(part)]);
     }
-    PartCollector<Walker> collector(part, limits, slideNumber, textBytesBefore, references);
+    PartCollector collector(part, limits, fields, textBytesBefore, references);
     while (walker.next()) {
         collector.visit(walker);
     }
@@ -516,18 +546,16 @@ Slide collectPart(Walker& walker, PartKind part, const ReadLimits& limits, std::
 
 }  // namespace
 
-template <class Walker>
-Slide readOoxmlSlide(Walker& walker, const ReadLimits& limits, std::int64_t slideNumber,
-                     std::uint64_t textBytesBefore, OoxmlSlideReferences* references) {
-    return collectPart(walker, PartKind::Slide, limits, slideNumber, textBytesBefore, references);
+Slide readOoxmlSlide(XmlStreamWalker& walker, const ReadLimits& limits,
+                     const OoxmlFieldValues& fields, std::uint64_t textBytesBefore,
+                     OoxmlSlideReferences* references) {
+    return collectPart(walker, PartKind::Slide, limits, fields, textBytesBefore, references);
 }
 
-template <class Walker>
-std::vector<std::string> readOoxmlNotesTexts(Walker& walker, const ReadLimits& limits,
-                                             std::int64_t slideNumber,
+std::vector<std::string> readOoxmlNotesTexts(XmlStreamWalker& walker, const ReadLimits& limits,
+                                             const OoxmlFieldValues& fields,
                                              std::uint64_t textBytesBefore) {
-    Slide notes =
-        collectPart(walker, PartKind::Notes, limits, slideNumber, textBytesBefore, nullptr);
+    Slide notes = collectPart(walker, PartKind::Notes, limits, fields, textBytesBefore, nullptr);
     std::vector<std::string> texts;
     for (Shape& shape : notes.shapes) {
         if (shape.hasTextFrame && !shape.text.empty()) {
@@ -537,12 +565,11 @@ std::vector<std::string> readOoxmlNotesTexts(Walker& walker, const ReadLimits& l
     return texts;
 }
 
-template <class Walker>
-std::vector<std::string> readOoxmlDiagramTexts(Walker& walker, const ReadLimits& limits,
-                                               std::int64_t slideNumber,
+std::vector<std::string> readOoxmlDiagramTexts(XmlStreamWalker& walker, const ReadLimits& limits,
+                                               const OoxmlFieldValues& fields,
                                                std::uint64_t textBytesBefore) {
     Slide data =
-        collectPart(walker, PartKind::DiagramData, limits, slideNumber, textBytesBefore, nullptr);
+        collectPart(walker, PartKind::DiagramData, limits, fields, textBytesBefore, nullptr);
     std::vector<std::string> texts;
     texts.reserve(data.included.size());
     for (IncludedText& node : data.included) {
@@ -565,18 +592,5 @@ std::uint64_t ooxmlSlideTextBytes(const Slide& slide) {
 void throwTextTooLarge(const ReadLimits& limits) {
     throw tooLargeError("its slides hold more than " + sizeText(limits.maxTextBytes) + " of text");
 }
-
-template Slide readOoxmlSlide(XmlStreamWalker&, const ReadLimits&, std::int64_t, std::uint64_t,
-                              OoxmlSlideReferences*);
-template Slide readOoxmlSlide(XmlTreeWalker&, const ReadLimits&, std::int64_t, std::uint64_t,
-                              OoxmlSlideReferences*);
-template std::vector<std::string> readOoxmlNotesTexts(XmlStreamWalker&, const ReadLimits&,
-                                                      std::int64_t, std::uint64_t);
-template std::vector<std::string> readOoxmlNotesTexts(XmlTreeWalker&, const ReadLimits&,
-                                                      std::int64_t, std::uint64_t);
-template std::vector<std::string> readOoxmlDiagramTexts(XmlStreamWalker&, const ReadLimits&,
-                                                        std::int64_t, std::uint64_t);
-template std::vector<std::string> readOoxmlDiagramTexts(XmlTreeWalker&, const ReadLimits&,
-                                                        std::int64_t, std::uint64_t);
 
 }  // namespace quorvane::host

@@ -2,23 +2,20 @@
 
 #include <algorithm>
 
-#include "host/ooxml/part_name.h"
 #include "host/model/read_failures.h"
+#include "host/ooxml/part_name.h"
 #include "host/xml/xml_stream_walker.h"
-#include "host/xml/xml_tree_walker.h"
 
 namespace quorvane::host {
 namespace {
 
-template <class Walker>
-std::string_view attributeOrEmpty(const Walker& walker, std::string_view local) {
+std::string_view attributeOrEmpty(const XmlStreamWalker& walker, std::string_view local) {
     const char* value = walker.attribute(XmlNamespace::None, local);
     return value == nullptr ? std::string_view() : std::string_view(value);
 }
 
 }  // namespace
 
-template <class Walker>
 std::optional<Relationships> Relationships::read(ZipPackage& package, std::string_view sourcePart,
                                                  const ReadLimits& limits) {
     const std::string relsName = relationshipsPartOf(sourcePart);
@@ -26,7 +23,7 @@ std::optional<Relationships> Relationships::read(ZipPackage& package, std::strin
     if (!bytes) {
         return std::nullopt;
     }
-    Walker walker(std::move(*bytes), relsName, limits);
+    XmlStreamWalker walker(std::move(*bytes), relsName, limits);
     return readWholePart(walker, [&] {
         if (!walker.next() ||
             !walker.name().is(XmlNamespace::PackageRelationships, "Relationships")) {
@@ -58,13 +55,6 @@ std::optional<Relationships> Relationships::read(ZipPackage& package, std::strin
         return result;
     });
 }
-
-template std::optional<Relationships> Relationships::read<XmlStreamWalker>(ZipPackage&,
-                                                                           std::string_view,
-                                                                           const ReadLimits&);
-template std::optional<Relationships> Relationships::read<XmlTreeWalker>(ZipPackage&,
-                                                                         std::string_view,
-                                                                         const ReadLimits&);
 
 const Relationship* Relationships::findById(std::string_view id) const {
     auto found = byId_.find(id);

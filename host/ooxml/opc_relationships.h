@@ -12,8 +12,6 @@
 
 namespace quorvane::host {
 
-class XmlStreamWalker;
-
 // The relationship types the readers follow, in their Transitional and Strict spellings.
 namespace relationship_type {
 inline constexpr std::string_view kOfficeDocumentTransitional =
@@ -43,8 +41,7 @@ class Relationships {
     Relationships& operator=(Relationships&&) = default;
 
     // Reads the relationships of `sourcePart` ("/" for the package); nothing when the package
-    // has no relationships part for it. Walker: XmlStreamWalker, or XmlTreeWalker for tests.
-    template <class Walker = XmlStreamWalker>
+    // has no relationships part for it.
     static std::optional<Relationships> read(ZipPackage& package, std::string_view sourcePart,
                                              const ReadLimits& limits);
 

@@ -25,7 +25,9 @@ bool hasOldCurrentUserShape(std::span<const std::byte> currentUser) {
 }
 
 Presentation readDeck(CompoundFile& file, const CfbDirectory& within, const ReadLimits& limits) {
-    auto document = file.readStream(within, kDocumentStream);
+    // The document stream also carries the deck's embedded objects, however large: it is read
+    // where it lies, record by record.
+    auto document = file.openStream(within, kDocumentStream);
     if (!document) {
         failCorrupt("the presentation stream is missing");
     }

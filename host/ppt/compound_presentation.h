@@ -15,7 +15,7 @@
 namespace quorvane::host {
 
 // `source` is the whole file, starting with the compound file signature. Only the tables and
-// the two streams the deck's text lives in are read from it.
+// the records of the two streams the deck's text lives in are read from it.
 Presentation readCompoundFilePresentation(const ByteSource& source, const ReadLimits& limits);
 
 // The same for a file already in memory.

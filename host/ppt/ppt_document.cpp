@@ -15,11 +15,12 @@
 #include "host/ppt/ppt_record_types.h"
 #include "host/ppt/ppt_shapes.h"
 #include "host/ppt/ppt_slide_list.h"
+#include "host/ppt/ppt_stream.h"
 
 namespace quorvane::host {
 namespace {
 
-bool isEncrypted(std::span<const std::byte> stream, const PptEditState& state) {
+bool isEncrypted(PptStream& stream, const PptEditState& state) {
     if (!state.encryptionSessionPersistId) {
         return false;
     }
@@ -27,16 +28,21 @@ bool isEncrypted(std::span<const std::byte> stream, const PptEditState& state) {
     if (!offset) {
         return false;
     }
-    return readPptRecordAt(stream, *offset).type == ppt::kCryptSession10Container;
+    const auto header = stream.headerAt(*offset);
+    return header && header->type == ppt::kCryptSession10Container;
 }
 
-PptRecord persistObject(std::span<const std::byte> stream, const PptEditState& state,
-                        std::uint32_t persistId, std::uint16_t expectedType, const char* missing) {
+PptRecord persistObject(PptStream& stream, const PptEditState& state, std::uint32_t persistId,
+                        std::uint16_t expectedType, const char* missing) {
     const auto offset = state.offsetOf(persistId);
     if (!offset) {
         failCorrupt(missing);
     }
-    const PptRecord record = readPptRecordAt(stream, *offset);
+    const auto header = stream.headerAt(*offset);
+    if (!header || header->type != expectedType) {
+        failCorrupt(missing);
+    }
+    const PptRecord record = stream.recordAt(*offset);
     if (record.type != expectedType) {
         failCorrupt(missing);
     }
@@ -64,8 +70,7 @@ struct IntactEdit {
     PptRecord document;
 };
 
-IntactEdit readIntactEdit(std::span<const std::byte> stream, std::uint32_t editOffset,
-                          PptReadBudget& budget) {
+IntactEdit readIntactEdit(PptStream& stream, std::uint32_t editOffset, PptReadBudget& budget) {
     IntactEdit edit;
     edit.state = readEditChain(stream, editOffset, budget);
     if (isEncrypted(stream, edit.state)) {
@@ -79,7 +84,7 @@ IntactEdit readIntactEdit(std::span<const std::byte> stream, std::uint32_t editO
 // The edit the current user record names, or when that one is not intact, the newest intact
 // edit among the stream's top-level records, as PowerPoint recovers a deck whose last save
 // was cut short. When none is intact, the fault of the named edit is the one reported.
-IntactEdit readNewestIntactEdit(std::span<const std::byte> stream, std::uint32_t newestEdit,
+IntactEdit readNewestIntactEdit(PptStream& stream, std::uint32_t newestEdit,
                                 PptReadBudget& budget) {
     try {
         return readIntactEdit(stream, newestEdit, budget);
@@ -111,8 +116,8 @@ IntactEdit readNewestIntactEdit(std::span<const std::byte> stream, std::uint32_t
 // the page's persist id and the texts kept for it.
 class NotesPages {
   public:
-    NotesPages(const PptRecord& document, std::span<const std::byte> stream,
-               const PptEditState& state, const ReadLimits& limits, PptReadBudget& budget)
+    NotesPages(const PptRecord& document, PptStream& stream, const PptEditState& state,
+               const ReadLimits& limits, PptReadBudget& budget)
         : stream_(stream), state_(state), limits_(limits), budget_(budget) {
         if (!limits.include.has(IncludedKind::Notes)) {
             return;
@@ -145,7 +150,11 @@ class NotesPages {
         }
         PptRecord notes;
         try {
-            notes = readPptRecordAt(stream_, *offset);
+            const auto header = stream_.headerAt(*offset);
+            if (!header || header->type != ppt::kNotes) {
+                return;
+            }
+            notes = stream_.recordAt(*offset);
         } catch (const ReadError&) {
             return;  // broken notes cost the slide its notes, not the deck its reading
         }
@@ -174,7 +183,7 @@ class NotesPages {
     }
 
   private:
-    std::span<const std::byte> stream_;
+    PptStream& stream_;
     const PptEditState& state_;
     const ReadLimits& limits_;
     PptReadBudget& budget_;
@@ -211,10 +220,13 @@ class TextTally {
 }  // namespace
 
 Presentation readPowerPointDocument(std::span<const std::byte> currentUserStream,
-                                    std::span<const std::byte> documentStream,
-                                    const ReadLimits& limits, const PptClock& clock) {
+                                    const ByteSource& documentSource, const ReadLimits& limits,
+                                    const FieldClock& clock) {
     const std::uint32_t newestEdit = readCurrentEditOffset(currentUserStream);
     PptReadBudget budget(limits.maxTotalBytes);
+    // What is held of the stream stays within what a stream read whole was allowed, whatever
+    // the size of the objects the stream carries besides.
+    PptStream documentStream(documentSource, limits.maxFileBytes);
     const IntactEdit edit = readNewestIntactEdit(documentStream, newestEdit, budget);
     const PptEditState& state = edit.state;
     const PptRecord& document = edit.document;
@@ -222,7 +234,7 @@ Presentation readPowerPointDocument(std::span<const std::byte> currentUserStream
     const auto entries = readSlideList(document, limits, budget);
     const PptDocumentHeadersFooters headersFooters =
         readPptDocumentHeadersFooters(document, budget);
-    const PptDateTime now = clock();
+    const FieldDateTime now = clock();
     const PptHyperlinkTargets hyperlinks = limits.include.has(IncludedKind::Link)
                                                ? readPptHyperlinkTargets(document, budget)
                                                : PptHyperlinkTargets{};
@@ -245,6 +257,13 @@ Presentation readPowerPointDocument(std::span<const std::byte> currentUserStream
         text.add(presentation.slides.back());
     }
     return presentation;
+}
+
+Presentation readPowerPointDocument(std::span<const std::byte> currentUserStream,
+                                    std::span<const std::byte> documentStream,
+                                    const ReadLimits& limits, const FieldClock& clock) {
+    const MemoryByteSource source(documentStream);
+    return readPowerPointDocument(currentUserStream, source, limits, clock);
 }
 
 }  // namespace quorvane::host

@@ -1,10 +1,13 @@
 #pragma once
-// Reads a binary PowerPoint 97-2003 document from its two streams into the object model.
+// Reads a binary PowerPoint 97-2003 document from its two streams into the object model. The
+// document stream is read record by record where it lies (ppt_stream.h), so its size is not
+// bounded, only what is held of it.
 
 #include <cstddef>
 #include <span>
 
-#include "host/ppt/ppt_date_format.h"
+#include "host/cfb/byte_source.h"
+#include "host/model/date_field.h"
 #include "host/model/presentation.h"
 #include "host/model/read_limits.h"
 
@@ -18,8 +21,13 @@ inline constexpr const char* kPowerPointFormatName = "PowerPoint 97-2003";
 // broken structure, TooLarge beyond `limits`. Date fields that show the current date take it from
 // `clock`, once for the whole deck.
 Presentation readPowerPointDocument(std::span<const std::byte> currentUserStream,
+                                    const ByteSource& documentStream, const ReadLimits& limits,
+                                    const FieldClock& clock = localDateTimeNow);
+
+// The same for a document stream already in memory.
+Presentation readPowerPointDocument(std::span<const std::byte> currentUserStream,
                                     std::span<const std::byte> documentStream,
                                     const ReadLimits& limits,
-                                    const PptClock& clock = localDateTimeNow);
+                                    const FieldClock& clock = localDateTimeNow);
 
 }  // namespace quorvane::host

@@ -57,7 +57,7 @@ std::uint32_t readCurrentEditOffset(std::span<const std::byte> currentUserStream
     return loadU32(atom.body, 8);
 }
 
-PptEditState readEditChain(std::span<const std::byte> documentStream, std::uint32_t newestEdit,
+PptEditState readEditChain(PptStream& documentStream, std::uint32_t newestEdit,
                            PptReadBudget& budget) {
     PptEditState state;
     // Real files store each directory once; a hostile chain could make many edits share a
@@ -66,7 +66,7 @@ PptEditState readEditChain(std::span<const std::byte> documentStream, std::uint3
     std::uint32_t offset = newestEdit;
     bool newest = true;
     while (true) {
-        const PptRecord edit = readPptRecordAt(documentStream, offset);
+        const PptRecord edit = documentStream.recordAt(offset);
         budget.charge(kPptRecordHeaderBytes + edit.body.size());
         if (edit.type != ppt::kUserEditAtom || edit.body.size() < kUserEditBytes) {
             failCorrupt("a saved edit record is malformed");
@@ -81,7 +81,7 @@ PptEditState readEditChain(std::span<const std::byte> documentStream, std::uint3
             newest = false;
         }
 
-        const PptRecord directory = readPptRecordAt(documentStream, directoryOffset);
+        const PptRecord directory = documentStream.recordAt(directoryOffset);
         if (directory.type != ppt::kPersistDirectoryAtom) {
             failCorrupt("a persist directory is missing");
         }
@@ -103,24 +103,24 @@ PptEditState readEditChain(std::span<const std::byte> documentStream, std::uint3
     return state;
 }
 
-std::vector<std::uint32_t> findTopLevelUserEdits(std::span<const std::byte> documentStream,
+std::vector<std::uint32_t> findTopLevelUserEdits(PptStream& documentStream,
                                                  std::size_t newestCount) {
     std::deque<std::uint32_t> edits;
     std::uint64_t offset = 0;
     // Offsets past 32 bits cannot be named by any edit.
-    while (fitsIn(documentStream.size(), offset, kPptRecordHeaderBytes) && offset <= 0xFFFFFFFFu) {
-        const auto at = static_cast<std::size_t>(offset);
-        const std::uint64_t length = loadU32(documentStream, at + 4);
-        if (!fitsIn(documentStream.size(), offset + kPptRecordHeaderBytes, length)) {
+    while (offset <= 0xFFFFFFFFu) {
+        const auto header = documentStream.headerAt(offset);
+        if (!header ||
+            !fitsIn(documentStream.size(), offset + kPptRecordHeaderBytes, header->length)) {
             break;
         }
-        if (loadU16(documentStream, at + 2) == ppt::kUserEditAtom && newestCount > 0) {
+        if (header->type == ppt::kUserEditAtom && newestCount > 0) {
             if (edits.size() == newestCount) {
                 edits.pop_front();
             }
             edits.push_back(static_cast<std::uint32_t>(offset));
         }
-        offset += kPptRecordHeaderBytes + length;
+        offset += kPptRecordHeaderBytes + header->length;
     }
     return {edits.begin(), edits.end()};
 }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "host/ppt/ppt_budget.h"
+#include "host/ppt/ppt_stream.h"
 
 namespace quorvane::host {
 
@@ -30,14 +31,15 @@ std::uint32_t readCurrentEditOffset(std::span<const std::byte> currentUserStream
 // Follows the chain of user edits from the newest one, merging their persist directories
 // newest first. Offsets must strictly decrease along the chain, so a cycle fails as Corrupt.
 // The records and directories read are charged to the budget.
-PptEditState readEditChain(std::span<const std::byte> documentStream, std::uint32_t newestEdit,
+PptEditState readEditChain(PptStream& documentStream, std::uint32_t newestEdit,
                            PptReadBudget& budget);
 
 // The offsets of the last `newestCount` user edit records among the stream's top-level
 // records, in stream order. The top-level records are walked by their lengths from the start
-// of the stream; the walk ends at the first header that does not fit or record that runs past
-// the end, so what a damaged length hides is not found.
-std::vector<std::uint32_t> findTopLevelUserEdits(std::span<const std::byte> documentStream,
+// of the stream, headers only, so a large object among them is stepped over unread; the walk
+// ends at the first header that does not fit or record that runs past the end, so what a
+// damaged length hides is not found.
+std::vector<std::uint32_t> findTopLevelUserEdits(PptStream& documentStream,
                                                  std::size_t newestCount);
 
 }  // namespace quorvane::host

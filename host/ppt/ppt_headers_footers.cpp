@@ -81,7 +81,7 @@ std::optional<PptHeadersFooters> readPptSlideHeadersFooters(const PptRecord& sli
 
 PptFieldTexts pptFieldTexts(std::int64_t slideNumber,
                             const std::optional<PptHeadersFooters>& slideSettings,
-                            const PptDocumentHeadersFooters& document, const PptDateTime& now,
+                            const PptDocumentHeadersFooters& document, const FieldDateTime& now,
                             PptReadBudget& budget) {
     PptFieldTexts texts;
     texts.slideNumber = std::to_string(slideNumber);
@@ -91,10 +91,10 @@ PptFieldTexts pptFieldTexts(std::int64_t slideNumber,
     if (settings) {
         texts.footer = settings->footer.value_or("");
         texts.headerFooterDate = settings->fixedDate ? settings->userDate.value_or("")
-                                                     : formatPptDate(settings->dateFormat, now);
+                                                     : formatDateField(settings->dateFormat, now);
         texts.header = settings->header.value_or("");
     } else {
-        texts.headerFooterDate = formatPptDate(0, now);
+        texts.headerFooterDate = formatDateField(0, now);
     }
     // Slides have no header of their own; a header field shows the notes and handouts one.
     if ((!settings || !settings->header) && document.notes && document.notes->header) {

@@ -7,8 +7,8 @@
 #include <optional>
 #include <string>
 
+#include "host/model/date_field.h"
 #include "host/ppt/ppt_budget.h"
-#include "host/ppt/ppt_date_format.h"
 #include "host/ppt/ppt_record.h"
 #include "host/ppt/ppt_text_records.h"
 
@@ -45,7 +45,7 @@ std::optional<PptHeadersFooters> readPptSlideHeadersFooters(const PptRecord& sli
 // charged to the budget: a huge footer cannot be copied for many slides for free.
 PptFieldTexts pptFieldTexts(std::int64_t slideNumber,
                             const std::optional<PptHeadersFooters>& slideSettings,
-                            const PptDocumentHeadersFooters& document, const PptDateTime& now,
+                            const PptDocumentHeadersFooters& document, const FieldDateTime& now,
                             PptReadBudget& budget);
 
 }  // namespace quorvane::host

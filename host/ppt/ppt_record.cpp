@@ -9,15 +9,25 @@ namespace quorvane::host {
 namespace {
 
 PptRecord decodeHeader(std::span<const std::byte> bytes) {
+    const PptRecordHeader header = decodePptRecordHeader(bytes);
     PptRecord record;
-    const std::uint16_t versionAndInstance = loadU16(bytes, 0);
-    record.version = versionAndInstance & 0x000F;
-    record.instance = static_cast<std::uint16_t>(versionAndInstance >> 4);
-    record.type = loadU16(bytes, 2);
+    record.version = header.version;
+    record.instance = header.instance;
+    record.type = header.type;
     return record;
 }
 
 }  // namespace
+
+PptRecordHeader decodePptRecordHeader(std::span<const std::byte> bytes) {
+    PptRecordHeader header;
+    const std::uint16_t versionAndInstance = loadU16(bytes, 0);
+    header.version = versionAndInstance & 0x000F;
+    header.instance = static_cast<std::uint16_t>(versionAndInstance >> 4);
+    header.type = loadU16(bytes, 2);
+    header.length = loadU32(bytes, 4);
+    return header;
+}
 
 PptRecord readPptRecordAt(std::span<const std::byte> stream, std::uint64_t offset) {
     if (!fitsIn(stream.size(), offset, kPptRecordHeaderBytes)) {

@@ -19,6 +19,17 @@ struct PptRecord {
     std::span<const std::byte> body;
 };
 
+// A record's header alone: what it is and how long its body is.
+struct PptRecordHeader {
+    std::uint16_t version = 0;
+    std::uint16_t instance = 0;
+    std::uint16_t type = 0;
+    std::uint32_t length = 0;
+};
+
+// Decodes the header in the first kPptRecordHeaderBytes of `bytes` (which must hold them).
+PptRecordHeader decodePptRecordHeader(std::span<const std::byte> bytes);
+
 // The record whose header starts at `offset`. It must lie wholly inside `stream`; otherwise
 // throws ReadError (Corrupt).
 PptRecord readPptRecordAt(std::span<const std::byte> stream, std::uint64_t offset);

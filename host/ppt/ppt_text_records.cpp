@@ -76,7 +76,7 @@ std::string PptTextRecords::valueOf(const Field& field, const PptFieldTexts& val
         case FieldKind::HeaderFooterDate:
             return values.headerFooterDate;
         case FieldKind::Date:
-            return formatPptDate(field.dateFormat, values.now);
+            return formatDateField(field.dateFormat, values.now);
     }
     return {};
 }

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "host/model/date_field.h"
 #include "host/ppt/ppt_budget.h"
-#include "host/ppt/ppt_date_format.h"
 #include "host/ppt/ppt_record.h"
 
 namespace quorvane::host {
@@ -22,7 +22,7 @@ struct PptFieldTexts {
     std::string header;
     std::string footer;
     std::string headerFooterDate;  // the date of the header and footer settings
-    PptDateTime now;               // for fields that show the current date in their own format
+    FieldDateTime now;             // for fields that show the current date in their own format
 };
 
 class PptTextRecords {

@@ -21,8 +21,7 @@ struct PackageFormat {
 };
 
 // Reads the package with the first reader that takes it. Throws ReadError (NotAPresentation)
-// when none does. Walker: XmlStreamWalker, or XmlTreeWalker for tests.
-template <class Walker>
+// when none does.
 Presentation readPackagePresentation(ZipPackage& package, const ReadLimits& limits);
 
 }  // namespace quorvane::host

@@ -12,13 +12,10 @@
 #include <utility>
 
 #include "host/cfb/byte_source.h"
+#include "host/model/read_failures.h"
 #include "host/ppt/compound_presentation.h"
 #include "host/reader/format_detect.h"
 #include "host/reader/package_readers.h"
-#include "host/reader/presentation_reader_tree.h"
-#include "host/model/read_failures.h"
-#include "host/xml/xml_stream_walker.h"
-#include "host/xml/xml_tree_walker.h"
 #include "host/zip/zip_package.h"
 
 namespace quorvane::host {
@@ -65,7 +62,7 @@ Presentation readPresentationBytes(std::span<const std::byte> bytes, const ReadL
     switch (container) {
         case Container::Zip: {
             ZipPackage package = ZipPackage::openBuffer(bytes, limits);
-            return readPackagePresentation<XmlStreamWalker>(package, limits);
+            return readPackagePresentation(package, limits);
         }
         case Container::CompoundFile:
             return readCompoundFilePresentation(bytes, limits);
@@ -74,15 +71,6 @@ Presentation readPresentationBytes(std::span<const std::byte> bytes, const ReadL
             break;
     }
     refuseForeign(container);
-}
-
-Presentation readPresentationBytesWithXmlTree(std::span<const std::byte> bytes,
-                                              const ReadLimits& limits) {
-    if (detectContainer(bytes) == Container::Zip) {
-        ZipPackage package = ZipPackage::openBuffer(bytes, limits);
-        return readPackagePresentation<XmlTreeWalker>(package, limits);
-    }
-    return readPresentationBytes(bytes, limits);
 }
 
 Presentation readPresentationFile(const std::string& path, const ReadLimits& limits) {
@@ -111,7 +99,7 @@ Presentation readPresentationFile(const std::string& path, const ReadLimits& lim
             // libzip reads the directory and the wanted entries from the file itself, so a
             // large deck full of media is never loaded whole.
             ZipPackage package = ZipPackage::openDescriptor(file.release(), limits);
-            return readPackagePresentation<XmlStreamWalker>(package, limits);
+            return readPackagePresentation(package, limits);
         }
         case Container::CompoundFile:
             // Its tables and the streams the reader needs are read where they lie; the rest

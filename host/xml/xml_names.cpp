@@ -54,6 +54,13 @@ XmlNamespace classifyNamespace(std::string_view uri) {
         {"http://www.w3.org/1999/xlink", XmlNamespace::Xlink},
         {"http://schemas.openxmlformats.org/drawingml/2006/diagram", XmlNamespace::DiagramML},
         {"http://purl.oclc.org/ooxml/drawingml/diagram", XmlNamespace::DiagramML},
+        {"http://schemas.openxmlformats.org/spreadsheetml/2006/main", XmlNamespace::SpreadsheetML},
+        {"http://purl.oclc.org/ooxml/spreadsheetml/main", XmlNamespace::SpreadsheetML},
+        {"http://schemas.openxmlformats.org/wordprocessingml/2006/main",
+         XmlNamespace::WordprocessingML},
+        {"http://purl.oclc.org/ooxml/wordprocessingml/main", XmlNamespace::WordprocessingML},
+        {"urn:oasis:names:tc:opendocument:xmlns:config:1.0", XmlNamespace::OdfConfig},
+        {"urn:oasis:names:tc:opendocument:xmlns:style:1.0", XmlNamespace::OdfStyle},
     };
     if (uri.empty()) {
         return XmlNamespace::None;
@@ -89,26 +96,6 @@ bool understandsChoice(const NamespaceScope& scope, const char* requiredPrefixes
         anyPrefix = true;
     }
     return anyPrefix;
-}
-
-void NamespaceScope::declare(pugi::xml_node element) {
-    // Every element visited passes here and few declare anything: each attribute costs one
-    // name() call and a look at its first letter. The name of a missing attribute is "".
-    for (pugi::xml_attribute attribute = element.first_attribute();;
-         attribute = attribute.next_attribute()) {
-        const char* name = attribute.name();
-        if (name[0] == '\0') {
-            break;
-        }
-        if (name[0] != 'x' || std::strncmp(name, "xmlns", 5) != 0) {
-            continue;
-        }
-        if (name[5] == '\0') {
-            bindings_.push_back({std::string_view(), classifyNamespace(attribute.value())});
-        } else if (name[5] == ':') {
-            bindings_.push_back({std::string_view(name + 6), classifyNamespace(attribute.value())});
-        }
-    }
 }
 
 void NamespaceScope::declare(const char* attributeRecords) {
@@ -162,21 +149,6 @@ XmlName NamespaceScope::attributeName(const char* qualifiedName) const {
     std::string_view prefix(qualifiedName, static_cast<std::size_t>(colon - qualifiedName));
     return {lookup(prefix), std::string_view(colon + 1)};
 }
-
-const char* NamespaceScope::attribute(pugi::xml_node element, XmlNamespace ns,
-                                      std::string_view local) const {
-    for (pugi::xml_attribute attribute = element.first_attribute(); attribute;
-         attribute = attribute.next_attribute()) {
-        if (attributeName(attribute.name()).is(ns, local)) {
-            return attribute.value();
-        }
-    }
-    return nullptr;
-}
-
-}  // namespace quorvane::host
-
-namespace quorvane::host {
 
 const char* NamespaceScope::attribute(const char* attributeRecords, XmlNamespace ns,
                                       std::string_view local) const {

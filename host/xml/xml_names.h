@@ -8,8 +8,6 @@
 #include <string_view>
 #include <vector>
 
-#include <pugixml.hpp>
-
 namespace quorvane::host {
 
 enum class XmlNamespace : std::uint8_t {
@@ -35,6 +33,12 @@ enum class XmlNamespace : std::uint8_t {
     Xlink,
     // DrawingML diagrams (SmartArt): the frame's reference to its data part, and that part.
     DiagramML,
+    // The content of embedded workbooks and documents, and an OpenDocument object's view
+    // settings and column and row sizes.
+    SpreadsheetML,
+    WordprocessingML,
+    OdfConfig,
+    OdfStyle,
 };
 
 XmlNamespace classifyNamespace(std::string_view uri);
@@ -60,10 +64,8 @@ class NamespaceScope {
     std::size_t mark() const { return bindings_.size(); }
     void restore(std::size_t mark) { bindings_.resize(mark); }
 
-    // Pushes the xmlns declarations of `element`. The scope refers to the document's strings,
-    // so it must not outlive the document.
-    void declare(pugi::xml_node element);
-    // The same for the attribute records the pull reader leaves in the part's buffer.
+    // Pushes the xmlns declarations among the attribute records the pull reader leaves in the
+    // part's buffer. The scope refers to those records, so it must not outlive them.
     void declare(const char* attributeRecords);
 
     XmlName elementName(const char* qualifiedName) const;
@@ -71,8 +73,7 @@ class NamespaceScope {
     XmlNamespace prefixNamespace(std::string_view prefix) const { return lookup(prefix); }
     // Unprefixed attributes are in no namespace, whatever the default namespace.
     XmlName attributeName(const char* qualifiedName) const;
-    // The value of the attribute of `element` with the given name; null when absent.
-    const char* attribute(pugi::xml_node element, XmlNamespace ns, std::string_view local) const;
+    // The value of the attribute with the given name among the records; null when absent.
     const char* attribute(const char* attributeRecords, XmlNamespace ns,
                           std::string_view local) const;
 

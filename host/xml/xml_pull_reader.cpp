@@ -1,7 +1,12 @@
 #include "host/xml/xml_pull_reader.h"
 
 #include <array>
+#include <bit>
 #include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "host/model/read_failures.h"
 
@@ -62,6 +67,62 @@ char* skipSpace(char* at) {
     return at;
 }
 
+// The scans below look at 16 bytes at a time where SSE2 is there (every x86-64 processor has
+// it), and only at bytes before `end`, the NUL that ends the input, so they never read past the
+// part; they stop at that NUL at the latest.
+#if defined(__SSE2__)
+unsigned maskOf(__m128i hits) {
+    return static_cast<unsigned>(_mm_movemask_epi8(hits));
+}
+
+__m128i load16(const char* at) {
+    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+}
+
+#endif
+
+// The first `wanted` or NUL from `at`.
+char* findOrEnd(char* at, char wanted, const char* end) {
+#if defined(__SSE2__)
+    const __m128i wantedBytes = _mm_set1_epi8(wanted);
+    const __m128i zero = _mm_setzero_si128();
+    for (; end - at >= 16; at += 16) {
+        const __m128i bytes = load16(at);
+        const unsigned hits =
+            maskOf(_mm_or_si128(_mm_cmpeq_epi8(bytes, wantedBytes), _mm_cmpeq_epi8(bytes, zero)));
+        if (hits != 0) {
+            return at + std::countr_zero(hits);
+        }
+    }
+#endif
+    while (*at != wanted && *at != '\0') {
+        ++at;
+    }
+    return at;
+}
+
+// Whether the bytes at `at` begin with the name at `name`, an earlier stretch of the same part.
+// Most names are compared in one block; a byte at a time, the comparison stops at the NUL that
+// ends the part, which no name holds.
+bool startsWithName(const char* at, const char* name, std::size_t length, const char* end) {
+#if defined(__SSE2__)
+    // `name` comes before `at`, so its block ends before `end` too.
+    if (length <= 16 && end - at >= 16) {
+        const unsigned same = maskOf(_mm_cmpeq_epi8(load16(at), load16(name)));
+        const unsigned wanted = (1u << length) - 1;
+        return (same & wanted) == wanted;
+    }
+#endif
+    for (std::size_t i = 0; i < length; ++i) {
+        if (at[i] != name[i]) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Past the name characters from `at`. Names are short: a loop over bytes beats loading them
+// 16 at a time.
 char* skipName(char* at) {
     while (isNameChar(*at)) {
         ++at;
@@ -260,7 +321,7 @@ XmlToken XmlPullReader::next(bool decodeAttributes) {
             ++at_;
             const char c = *at_;
             if (isNameStart(c)) {
-                return startElement(decodeAttributes);
+                return decodeAttributes ? startElement<true>() : startElement<false>();
             }
             if (c == '/') {
                 return endElement();
@@ -288,8 +349,7 @@ XmlToken XmlPullReader::next(bool decodeAttributes) {
             continue;
         }
         // Character data: up to the next tag or the end. Outside the root it is not kept.
-        const void* lt = std::memchr(mark, '<', static_cast<std::size_t>(nul_ - mark));
-        at_ = lt == nullptr ? nul_ : static_cast<char*>(const_cast<void*>(lt));
+        at_ = findOrEnd(at_, '<', nul_);
         if (open_.empty()) {
             continue;
         }
@@ -301,6 +361,45 @@ XmlToken XmlPullReader::next(bool decodeAttributes) {
         return XmlToken::Text;
     }
     return finish();
+}
+
+void XmlPullReader::skipElement() {
+    const std::size_t outside = open_.size() - 1;
+    for (;;) {
+        if (pendingEnd_) {
+            pendingEnd_ = false;
+            name_ = std::string_view(open_.back().name, open_.back().length);
+            open_.pop_back();
+            hasChild_ = true;
+            if (open_.size() == outside) {
+                return;
+            }
+        }
+        // Character data is not looked at: only where it ends.
+        at_ = findOrEnd(at_, '<', nul_);
+        if (*at_ == '\0') {
+            finish();  // refuses the elements left open
+        }
+        ++at_;
+        const char c = *at_;
+        if (isNameStart(c)) {
+            startElement<false>();
+        } else if (c == '/') {
+            endElement();
+            if (open_.size() == outside) {
+                return;
+            }
+        } else if (c == '?') {
+            processingInstruction();
+        } else if (c == '!') {
+            exclamation();
+        } else {
+            if (c == '\0' && last_ == '?') {
+                malformed("Error parsing document declaration/processing instruction", at_);
+            }
+            malformed("Could not determine tag type", at_);
+        }
+    }
 }
 
 XmlToken XmlPullReader::finish() {
@@ -319,10 +418,13 @@ XmlToken XmlPullReader::finish() {
     return XmlToken::EndOfDocument;
 }
 
-XmlToken XmlPullReader::startElement(bool decodeAttributes) {
+template <bool kDecode>
+XmlToken XmlPullReader::startElement() {
+    // The cursor stays in a register: the records written below are chars, which the compiler
+    // must otherwise assume overwrite at_.
     char* const name = at_;
-    at_ = skipName(at_);
-    const auto nameLength = static_cast<std::size_t>(at_ - name);
+    char* at = skipName(name);
+    const auto nameLength = static_cast<std::size_t>(at - name);
     if (nameLength > limits_.maxXmlNameBytes) {
         tooLarge("the part " + partName_ + " holds an XML name longer than " +
                  std::to_string(limits_.maxXmlNameBytes) + " bytes");
@@ -337,102 +439,105 @@ XmlToken XmlPullReader::startElement(bool decodeAttributes) {
 
     // The records overwrite the tag from just after its name; each takes fewer bytes than the
     // attribute it comes from, whitespace before it included.
-    char* const records = at_;
-    char* write = at_;
+    char* const records = at;
+    char* write = at;
     bool selfClosing = false;
-    const char after = *at_;
+    const char after = *at;
     if (after == '>') {
-        ++at_;
+        ++at;
     } else if (after == '/') {
-        selfClosing = endEmptyElementTag();
+        selfClosing = endEmptyElementTag(at);
     } else if (after == '\0') {
         // The input ends inside the tag: finish() reports the element left open.
         if (last_ != '>') {
-            malformed("Error parsing start element tag", at_);
+            malformed("Error parsing start element tag", at);
         }
     } else if (!isSpace(after)) {
-        malformed("Error parsing start element tag", at_);
+        malformed("Error parsing start element tag", at);
     } else {
-        ++at_;
+        ++at;
         std::uint32_t attributes = 0;
         for (;;) {
-            at_ = skipSpace(at_);
-            const char c = *at_;
+            at = skipSpace(at);
+            const char c = *at;
             if (isNameStart(c)) {
                 if (++attributes > limits_.maxXmlAttributes) {
                     tooLarge("an element of the part " + partName_ + " has more than " +
                              std::to_string(limits_.maxXmlAttributes) + " attributes");
                 }
-                char* const attributeName = at_;
-                at_ = skipName(at_);
-                const auto attributeNameLength = static_cast<std::size_t>(at_ - attributeName);
+                char* const attributeName = at;
+                at = skipName(at);
+                const auto attributeNameLength = static_cast<std::size_t>(at - attributeName);
                 if (attributeNameLength > limits_.maxXmlNameBytes) {
                     tooLarge("the part " + partName_ + " holds an XML name longer than " +
                              std::to_string(limits_.maxXmlNameBytes) + " bytes");
                 }
-                char separator = *at_;
+                char separator = *at;
                 if (separator == '\0') {
-                    malformed("Error parsing element attribute", at_ + 1);
+                    malformed("Error parsing element attribute", at + 1);
                 }
-                ++at_;
+                ++at;
                 if (isSpace(separator)) {
-                    at_ = skipSpace(at_);
-                    separator = *at_;
-                    ++at_;
+                    at = skipSpace(at);
+                    separator = *at;
+                    ++at;
                 }
                 if (separator != '=') {
-                    malformed("Error parsing element attribute", at_);
+                    malformed("Error parsing element attribute", at);
                 }
-                at_ = skipSpace(at_);
-                const char quote = *at_;
+                at = skipSpace(at);
+                const char quote = *at;
                 if (quote != '"' && quote != '\'') {
-                    malformed("Error parsing element attribute", at_);
+                    malformed("Error parsing element attribute", at);
                 }
-                ++at_;
-                char* const value = at_;
+                ++at;
+                char* const value = at;
                 char* valueEnd = nullptr;
-                if (decodeAttributes) {
-                    at_ = decodeAttributeValue(value, quote, valueEnd);
+                if constexpr (kDecode) {
+                    at = decodeAttributeValue(value, quote, valueEnd);
                 } else {
-                    const void* close =
-                        std::memchr(value, quote, static_cast<std::size_t>(nul_ - value));
-                    at_ = close == nullptr ? nullptr
-                                           : static_cast<char*>(const_cast<void*>(close)) + 1;
+                    char* const close = findOrEnd(value, quote, nul_);
+                    at = *close == '\0' ? nullptr : close + 1;
                 }
-                if (at_ == nullptr) {
+                if (at == nullptr) {
                     at_ = nul_;
                     malformed("Error parsing element attribute", value);
                 }
-                if (isNameStart(*at_)) {
-                    malformed("Error parsing element attribute", at_);
+                if (isNameStart(*at)) {
+                    malformed("Error parsing element attribute", at);
                 }
-                if (decodeAttributes) {
-                    std::memmove(write, attributeName, attributeNameLength);
-                    write += attributeNameLength;
+                if constexpr (kDecode) {
+                    // Names and values are short: a loop beats a call. The copies move bytes
+                    // towards the start, never past what they read; a value ends at a NUL.
+                    for (std::size_t i = 0; i < attributeNameLength; ++i) {
+                        *write++ = attributeName[i];
+                    }
                     *write++ = '\0';
-                    const auto valueLength =
-                        strnlen(value, static_cast<std::size_t>(valueEnd - value));
-                    std::memmove(write, value, valueLength);
-                    write += valueLength;
+                    for (const char* from = value; from < valueEnd && *from != '\0'; ++from) {
+                        *write++ = *from;
+                    }
                     *write++ = '\0';
                 }
             } else if (c == '/') {
-                selfClosing = endEmptyElementTag();
+                selfClosing = endEmptyElementTag(at);
                 break;
             } else if (c == '>') {
-                ++at_;
+                ++at;
                 break;
             } else if (c == '\0' && last_ == '>') {
                 break;
             } else {
-                malformed("Error parsing start element tag", at_);
+                malformed("Error parsing start element tag", at);
             }
         }
     }
-    if (decodeAttributes) {
+    at_ = at;
+    if constexpr (kDecode) {
         *write = '\0';
+        records_ = records;
+    } else {
+        records_ = nullptr;
     }
-    records_ = decodeAttributes ? records : nullptr;
     name_ = std::string_view(name, nameLength);
     open_.push_back({name, nameLength});
     hasChild_ = false;
@@ -484,9 +589,12 @@ XmlToken XmlPullReader::endElement() {
         malformed("Start-end tags mismatch", mark);
     }
     const Open& top = open_.back();
-    at_ = skipName(at_);
-    if (static_cast<std::size_t>(at_ - mark) != top.length ||
-        std::memcmp(mark, top.name, top.length) != 0) {
+    // The open element's name, and no more of a name after it.
+    if (!startsWithName(mark, top.name, top.length, nul_)) {
+        malformed("Start-end tags mismatch", mark);
+    }
+    at_ = mark + top.length;
+    if (isNameChar(*at_)) {
         malformed("Start-end tags mismatch", mark);
     }
     name_ = std::string_view(top.name, top.length);
@@ -507,13 +615,13 @@ XmlToken XmlPullReader::endElement() {
 }
 
 // At the "/" of "/>": steps past it, or refuses a "/" that no ">" follows.
-bool XmlPullReader::endEmptyElementTag() {
-    ++at_;
-    if (!endsWith(*at_, '>')) {
-        malformed("Error parsing start element tag", at_);
+bool XmlPullReader::endEmptyElementTag(char*& at) {
+    ++at;
+    if (!endsWith(*at, '>')) {
+        malformed("Error parsing start element tag", at);
     }
-    if (*at_ == '>') {
-        ++at_;
+    if (*at == '>') {
+        ++at;
     }
     return true;
 }

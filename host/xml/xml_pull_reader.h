@@ -64,6 +64,12 @@ class XmlPullReader {
     // well-formed, TooLarge beyond the bounds. EndOfDocument comes once the input is checked.
     XmlToken next(bool decodeAttributes = true);
 
+    // After a StartElement: reads on to the end of that element and closes it, as the next()
+    // calls up to its EndElement would, checking and bounding all they check and refusing all
+    // they refuse, with the same error, but handing nothing out: its attributes, children and
+    // text are passed over without being decoded.
+    void skipElement();
+
     // StartElement and EndElement: the element's qualified name.
     std::string_view name() const { return name_; }
     // StartElement read with its attributes: their records, valid while the element is open.
@@ -82,8 +88,9 @@ class XmlPullReader {
         std::size_t length;
     };
 
-    XmlToken startElement(bool decodeAttributes);
-    bool endEmptyElementTag();
+    template <bool kDecode>
+    XmlToken startElement();
+    bool endEmptyElementTag(char*& at);
     XmlToken endElement();
     bool exclamation();  // true for a CDATA section inside an element
     void processingInstruction();

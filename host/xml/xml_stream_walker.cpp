@@ -40,23 +40,21 @@ void XmlStreamWalker::leave() {
 }
 
 void XmlStreamWalker::skipRest(std::string* text) {
-    std::size_t level = 0;
+    if (text == nullptr) {
+        reader_.skipElement();
+        leave();
+        return;
+    }
     for (;;) {
         switch (reader_.next(false)) {
             case XmlToken::StartElement:
-                ++level;
+                reader_.skipElement();  // only the element's own text is wanted
                 break;
             case XmlToken::EndElement:
-                if (level == 0) {
-                    leave();
-                    return;
-                }
-                --level;
-                break;
+                leave();
+                return;
             case XmlToken::Text:
-                if (text != nullptr && level == 0) {
-                    *text += reader_.text();
-                }
+                *text += reader_.text();
                 break;
             case XmlToken::EndOfDocument:
                 return;  // not reached: the reader refuses an element left open

@@ -1,8 +1,7 @@
 #pragma once
 // Walks the elements of a part in document order as the pull reader hands them out, resolving
 // namespaces on the way. Only the open elements are kept, so a part of millions of elements
-// costs no more memory than a small one. Its face is the tree walker's (host/xml_tree_walker.h),
-// which stays as the reference for tests; the readers are written once for both.
+// costs no more memory than a small one.
 //
 // Markup compatibility is resolved as an application that knows some extensions does: an
 // mc:AlternateContent is replaced by the children of its first mc:Choice whose Requires names
@@ -67,6 +66,8 @@ class XmlStreamWalker {
     const char* attribute(XmlNamespace ns, std::string_view local) const;
     // The same, by the name as written ("type" matches no "x:type").
     const char* rawAttribute(std::string_view qualifiedName) const;
+    // All of the current element's attributes as written, for XmlAttributeCursor.
+    const char* attributeRecords() const { return frames_.back().attributes; }
 
     // Appends the character data of the current element (not of the elements inside it) and
     // moves past the element: next() goes on with what follows it.
@@ -126,8 +127,8 @@ class XmlStreamWalker {
 
 // Runs `read` over the walker's part; when it throws a ReadError, a part that is not
 // well-formed is reported as such instead (see checkRest()).
-template <class Walker, class Read>
-auto readWholePart(Walker& walker, Read&& read) {
+template <class Read>
+auto readWholePart(XmlStreamWalker& walker, Read&& read) {
     try {
         return read();
     } catch (const ReadError&) {

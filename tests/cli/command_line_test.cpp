@@ -130,3 +130,17 @@ TEST(CommandLine, RecognitionLanguagesAndTheCache) {
     EXPECT_EQ(usageErrorOf({"a", "--ocr-languages"}),
               "--ocr-languages needs a LIST of language names such as eng+deu");
 }
+
+TEST(CommandLine, MergeTakesOutputsAndTheirFormatButNothingThatDecidesAReading) {
+    const CommandLine merge = parseCommandLine({"--merge", "--csv", "a.json", "-"}, 1);
+    EXPECT_EQ(merge.action, CommandLine::Action::Merge);
+    EXPECT_EQ(merge.options.format, OutputFormat::CommaDelimited);
+    EXPECT_EQ(merge.paths, (std::vector<std::string>{"a.json", "-"}));
+    EXPECT_EQ(usageErrorOf({"--merge"}), "--merge needs the FILEs of the runs' --json outputs");
+    for (const auto& [option, value] : std::vector<std::pair<std::string, std::string>>{
+             {"include", "all"}, {"files-from", "list"}, {"show-text", "d.pptx"}}) {
+        EXPECT_EQ(
+            usageErrorOf({"--merge", "a.json", "--" + option, value}),
+            "--merge takes the outputs of earlier runs; --" + option + " belongs to those runs");
+    }
+}

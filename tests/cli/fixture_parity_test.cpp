@@ -7,6 +7,7 @@
 
 #include "extract/extraction_run.h"
 #include "host/automation/reader_automation.h"
+#include "host/model/date_field.h"
 #include "tests/cli/command_runner.h"
 #include "tests/core/recorders.h"
 #include "tests/support/paths.h"
@@ -71,6 +72,31 @@ TEST(LibreOfficeFixtures, EveryFormatGivesTheExpectedAddresses) {
     }
 }
 
+namespace {
+
+// The .pptx of the fields deck holds its date, fixed in the source, as LibreOffice saves any
+// date: an automatic date field, which shows the day's date, while the .ppt and the .odp keep
+// the date as typed. The listing of the .pptx gets the typed date back where the day's date
+// (of the day before or after the run, should it pass midnight) stands, after checking that it
+// stands there.
+void putTypedDateBack(std::string& listing, const std::string& typed,
+                      const std::vector<std::string>& days) {
+    for (const std::string& day : days) {
+        const std::string shown = "Issued " + day + " by";
+        if (const auto at = listing.find(shown); at != std::string::npos) {
+            listing.replace(at, shown.size(), "Issued " + typed + " by");
+            return;
+        }
+    }
+    ADD_FAILURE() << "no date of the run in the .pptx's date field:\n" << listing;
+}
+
+std::string today() {
+    return quorvane::host::formatDateField(0, quorvane::host::localDateTimeNow());
+}
+
+}  // namespace
+
 // The same deck saved in every format shows the same slides, shapes and texts; only the first
 // line, which names the file and its format, differs.
 TEST(LibreOfficeFixtures, EveryFormatShowsTheSameShapesAndTexts) {
@@ -80,11 +106,15 @@ TEST(LibreOfficeFixtures, EveryFormatShowsTheSameShapesAndTexts) {
         std::vector<std::string> shown;
         for (const auto& format : kFormats) {
             const std::string path = fixtureDir() + "/" + name + "." + format;
+            const std::string dayBefore = today();
             const CommandResult result = runExtract({"--show-text", path});
             EXPECT_EQ(result.status, 0) << path << "\n" << result.err;
             const auto firstLineEnd = result.out.find('\n');
             ASSERT_NE(firstLineEnd, std::string::npos) << path;
             shown.push_back(result.out.substr(firstLineEnd + 1));
+            if (name == "fields" && format == "pptx") {
+                putTypedDateBack(shown.back(), "3/1/24", {dayBefore, today()});
+            }
         }
         EXPECT_EQ(shown[1], shown[0]) << name << ".ppt against " << name << ".pptx";
         EXPECT_EQ(shown[2], shown[0]) << name << ".odp against " << name << ".pptx";

@@ -6,9 +6,12 @@
 
 #include "extract/address_scanner.h"
 #include "tests/core/recorders.h"
+#include "tests/reference/address_split_reference.h"
 
 using namespace quorvane::extract;
 using quorvane::testing::RecordingResults;
+using reference::ReplacePunctuation;
+using reference::SplitCandidates;
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "extract/email_validation.h"
-#include "extract/email_validation_reference.h"
+#include "tests/reference/email_validation_reference.h"
 #include "tests/core/recorded_email_cases.h"
 
 using quorvane::extract::IsValidEmail;

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "inputs/folder_walk.h"
-#include "inputs/wildcard_match_reference.h"
+#include "tests/reference/wildcard_match_reference.h"
 
 using quorvane::inputs::matchesWildcard;
 using quorvane::inputs::reference::matchesWildcardGreedy;

@@ -1,7 +1,8 @@
 // Compound files read on demand: only the tables and the streams asked for are read, streams
 // scattered over the file come back byte for byte, a file cut short where nothing is read
-// still opens while one cut inside a stream that is read fails, and reading from disk gives
-// what reading from memory gives.
+// still opens while one cut inside a stream that is read fails, a document stream is read
+// record by record so that an object in it is never fetched and its size is not held against
+// the deck, and reading from disk gives what reading from memory gives.
 
 #include <gtest/gtest.h>
 
@@ -128,10 +129,65 @@ TEST(CfbOnDemand, ReadsOnlyTheTablesAndTheStreamsTheTextLivesIn) {
         documentInOneRead = documentInOneRead ||
                             (read.begin == deck.document.begin && read.end == deck.document.end);
     }
+    // The records of a small stream in consecutive sectors come with the first one fetched.
     EXPECT_TRUE(documentInOneRead) << "a stream in consecutive sectors is one read";
-    // Header, FAT, directory, MiniFAT and mini stream: a few sectors besides the document.
+    // Header, FAT, directory, MiniFAT and mini stream, the last saved edit and its directory:
+    // a few sectors besides the document.
     EXPECT_LT(bytesRead, deck.document.end - deck.document.begin + 8 * 512);
     EXPECT_LE(source.reads.size(), 8u);
+}
+
+// The document stream carries embedded objects, however large; only the records the text
+// lives in are held, and those together stay within the per-read cap.
+TEST(CfbOnDemand, ADocumentStreamIsHeldOnlyAsFarAsItsTextRecordsGo) {
+    constexpr std::uint64_t kCap = 256 * 1024;
+    struct Case {
+        const char* name;
+        std::size_t objectBytes;
+        std::size_t slides;
+        std::size_t textUnitsPerSlide;
+        bool read;  // or refused as too large
+    };
+    for (const Case& c : {Case{"object of 4 times the cap", 4 * kCap, 1, 100, true},
+                          Case{"slides of 4 times the cap", 0, 4, kCap / 2, false}}) {
+        SCOPED_TRACE(c.name);
+        std::vector<PptSlidePlan> slides(c.slides);
+        for (PptSlidePlan& slide : slides) {
+            PptShapePlan object = PptShapePlan::of(PptShapePlan::Kind::OleObject);
+            object.objectId = 1;
+            slide.shapes = {PptShapePlan::textBox(u"ann@example.com" +
+                                                  std::u16string(c.textUnitsPerSlide, u'x')),
+                            object};
+        }
+        PptDeckPlan plan = PptDeckPlan::of(std::move(slides));
+        if (c.objectBytes > 0) {
+            plan.settings.objects.push_back({1, u"Package", patternBytes(c.objectBytes, 5), false});
+        }
+        const PptDeckStreams streams = buildPptDeck(plan);
+        const CfbImage image =
+            writeCompoundFile({{"Current User", pptCurrentUserStream(streams.newestEdit)},
+                               {"PowerPoint Document", streams.document.bytes()}});
+        RecordingSource source(image.bytes);
+        host::ReadLimits limits;
+        limits.maxFileBytes = kCap;
+        limits.include = host::IncludedKinds::all();
+        if (!c.read) {
+            EXPECT_READ_ERROR(host::readCompoundFilePresentation(source, limits),
+                              ReadFailure::TooLarge,
+                              "The file is too large to read safely: the records of its "
+                              "presentation stream exceed the reader's limit.");
+            continue;
+        }
+        const host::Presentation deck = host::readCompoundFilePresentation(source, limits);
+        ASSERT_EQ(deck.slides.size(), 1u);
+        EXPECT_EQ(deck.slides[0].shapes.at(0).text.substr(0, 15), "ann@example.com");
+        // Of the object, at most what the reader looks ahead of a record is fetched.
+        std::uint64_t bytesRead = 0;
+        for (const auto& read : source.reads) {
+            bytesRead += read.end - read.begin;
+        }
+        EXPECT_LT(bytesRead, c.objectBytes / 4);
+    }
 }
 
 TEST(CfbOnDemand, AReadErrorCountsOnlyWhereTheReaderLooks) {

@@ -14,6 +14,7 @@
 
 #include "host/reader/presentation_reader.h"
 #include "tests/support/corpus_manifest.h"
+#include "tests/support/fixture_pptx.h"
 #include "tests/support/paths.h"
 
 namespace quorvane::testing {
@@ -74,7 +75,7 @@ TEST(OdpTwins, LibreOfficeFixturesReadAsTheirOfficeOpenXmlTwins) {
         ASSERT_TRUE(fs::exists(twin));
         const host::Presentation openDocument = host::readPresentationFile(entry.path().string());
         EXPECT_EQ(openDocument.format, "OpenDocument");
-        expectSameDeck(openDocument, host::readPresentationFile(twin.string()));
+        expectSameDeck(openDocument, readFixturePptx(twin.string()));
         ++compared;
     }
     EXPECT_GE(compared, 10);

@@ -3,6 +3,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "host/ooxml/ooxml_presentation.h"
+#include "host/zip/zip_package.h"
 #include "tests/host/ooxml_test_support.h"
 #include "tests/support/deck_writer.h"
 
@@ -176,7 +178,7 @@ TEST(OoxmlText, SlideNumberFieldsShowTheSlidesPositionOtherFieldsTheirCachedText
         SlidePlan slide = slideWith({
             textBox({Paragraph{run("Slide "), field("<number>"), run(", again "), field("9")},
                      Paragraph{field("‹#›"), run("@example.com")}}),
-            rawShape("<p:sp><p:txBody><a:p><a:fld id=\"{1}\" type=\"datetime1\"><a:t>3/1/24"
+            rawShape("<p:sp><p:txBody><a:p><a:fld id=\"{1}\" type=\"footer\"><a:t>3/1/24"
                      "</a:t></a:fld><a:fld id=\"{2}\" type=\"slidenumber\"><a:t>x</a:t></a:fld>"
                      "<a:fld id=\"{3}\"><a:t>y</a:t></a:fld></a:p></p:txBody></p:sp>"),
         });
@@ -193,6 +195,59 @@ TEST(OoxmlText, SlideNumberFieldsShowTheSlidesPositionOtherFieldsTheirCachedText
             ElementsAre("Slide " + number + ", again " + number + "\r" + number + "@example.com",
                         "3/1/24xy"));
     }
+}
+
+// A date field shows the moment the deck is read in its type's format, as the application shows
+// it on opening; a date typed as text, and a field of any other type, keep their text.
+TEST(OoxmlText, DateFieldsShowTheMomentOfReadingInTheirFormat) {
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"datetime", "7/4/2026"},
+        {"datetime1", "7/4/2026"},
+        {"datetime2", "Saturday, July 4, 2026"},
+        {"datetime3", "4 July 2026"},
+        {"datetime4", "July 4, 2026"},
+        {"datetime5", "4-Jul-26"},
+        {"datetime6", "July 26"},
+        {"datetime7", "Jul-26"},
+        {"datetime8", "7/4/2026 1:05 PM"},
+        {"datetime9", "7/4/2026 1:05:09 PM"},
+        {"datetime10", "13:05"},
+        {"datetime11", "13:05:09"},
+        {"datetime12", "1:05 PM"},
+        {"datetime13", "1:05:09 PM"},
+        // No date field of those the application updates: the text the file caches.
+        {"datetime14", "cached"},
+        {"datetime0", "cached"},
+        {"datetime01", "cached"},
+        {"Datetime1", "cached"},
+        {"datetimeX", "cached"},
+    };
+    std::vector<ShapePlan> shapes;
+    for (const auto& [type, shown] : cases) {
+        shapes.push_back(
+            rawShape("<p:sp><p:txBody><a:p><a:r><a:t>on </a:t></a:r><a:fld id=\"{1}\" "
+                     "type=\"" +
+                     type +
+                     "\"><a:t>cached</a:t></a:fld></a:p>"
+                     "</p:txBody></p:sp>"));
+    }
+    shapes.push_back(textBox("2011-12-19 10:20:04 AM"));
+    const std::string bytes = writeDeck(DeckPlan{.slides = {slideWith(shapes)}});
+    host::ZipPackage package =
+        host::ZipPackage::openBuffer(std::as_bytes(std::span(bytes.data(), bytes.size())), {});
+    int asked = 0;
+    const auto presentation = host::readOoxmlPresentation(package, {}, [&] {
+        ++asked;
+        return host::FieldDateTime{2026, 7, 4, 6, 13, 5, 9};
+    });
+    ASSERT_TRUE(presentation.has_value());
+    const std::vector<std::string> texts = shapeTexts(presentation->slides.at(0));
+    ASSERT_EQ(texts.size(), cases.size() + 1);
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        EXPECT_EQ(texts[i], "on " + cases[i].second) << cases[i].first;
+    }
+    EXPECT_EQ(texts.back(), "2011-12-19 10:20:04 AM");
+    EXPECT_EQ(asked, 1);
 }
 
 TEST(OoxmlText, NonAsciiAndEscapedCharactersComeOutAsUtf8) {

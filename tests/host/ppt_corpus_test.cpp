@@ -18,6 +18,7 @@
 #include "host/cfb/cfb_header.h"
 #include "host/reader/presentation_reader.h"
 #include "tests/support/corpus_manifest.h"
+#include "tests/support/fixture_pptx.h"
 #include "tests/support/paths.h"
 
 namespace quorvane::testing {
@@ -146,7 +147,7 @@ TEST(PptCorpus, TheLibreOfficeFixturesReadTheSameAsPptAndPptx) {
         // Slide-number fields included: LibreOffice caches "*" in a .ppt and "<number>" in a
         // .pptx, and both read as the slide's number.
         EXPECT_EQ(describe(host::readPresentationFile(entry.path().string())),
-                  describe(host::readPresentationFile(pptx.string())));
+                  describe(readFixturePptx(pptx.string())));
         ++compared;
     }
     EXPECT_GE(compared, 10);

@@ -6,9 +6,9 @@
 
 #include <string>
 
+#include "host/model/date_field.h"
 #include "host/model/read_error.h"
 #include "host/ppt/compound_presentation.h"
-#include "host/ppt/ppt_date_format.h"
 #include "host/ppt/ppt_document.h"
 #include "tests/support/ppt_writer.h"
 
@@ -319,7 +319,7 @@ TEST(PptReader, ShowsHeaderFooterAndDateFieldsAsTheSlideShowsThem) {
     deck.settings.notesHeadersFooters =
         PptHeadersFootersPlan{0, 0, std::nullopt, u"Handout header", std::nullopt};
     const PptDeckStreams streams = buildPptDeck(deck);
-    const host::PptDateTime now{2026, 7, 4, 6, 13, 5, 9};
+    const host::FieldDateTime now{2026, 7, 4, 6, 13, 5, 9};
     const Presentation read =
         host::readPowerPointDocument(pptCurrentUserStream(streams.newestEdit),
                                      streams.document.bytes(), {}, [&] { return now; });
@@ -339,28 +339,6 @@ TEST(PptReader, ShowsHeaderFooterAndDateFieldsAsTheSlideShowsThem) {
     const Presentation plain = host::readPowerPointDocument(
         pptCurrentUserStream(bare.newestEdit), bare.document.bytes(), {}, [&] { return now; });
     EXPECT_EQ(plain.slides.at(0).shapes.at(0).text, " | 7/4/2026 |  | Saturday, July 4, 2026");
-}
-
-TEST(PptDateFormat, FormatsEveryKnownFormat) {
-    const host::PptDateTime morning{2009, 1, 2, 5, 0, 7, 3};
-    const std::vector<std::string> expected{"1/2/2009",
-                                            "Friday, January 2, 2009",
-                                            "2 January 2009",
-                                            "January 2, 2009",
-                                            "2-Jan-09",
-                                            "January 09",
-                                            "Jan-09",
-                                            "1/2/2009 12:07 AM",
-                                            "1/2/2009 12:07:03 AM",
-                                            "00:07",
-                                            "00:07:03",
-                                            "12:07 AM",
-                                            "12:07:03 AM"};
-    for (std::size_t id = 0; id < expected.size(); ++id) {
-        EXPECT_EQ(host::formatPptDate(static_cast<std::int32_t>(id), morning), expected[id]);
-    }
-    EXPECT_EQ(host::formatPptDate(-1, morning), "1/2/2009");
-    EXPECT_EQ(host::formatPptDate(13, morning), "1/2/2009");
 }
 
 // A current user stream as PowerPoint 95 wrote it: a length, then what it counts.

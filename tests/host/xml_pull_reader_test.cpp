@@ -10,6 +10,7 @@
 #include "host/model/read_error.h"
 #include "host/xml/xml_pull_reader.h"
 #include "tests/host/ooxml_test_support.h"
+#include "tests/support/xml_skip_outcome.h"
 
 namespace quorvane::testing {
 namespace {
@@ -201,6 +202,103 @@ TEST(XmlPullReader, RefusesInputBeyondTheBounds) {
     EXPECT_EQ(streamDump("<a w='' x='' y='' z=''/>", XmlWhitespace::Keep, limits), "too large");
     EXPECT_EQ(streamDump("<abcdefghi/>", XmlWhitespace::Keep, limits), "too large");
     EXPECT_EQ(streamDump("<a abcdefghi=''/>", XmlWhitespace::Keep, limits), "too large");
+}
+
+// Skipping an element steps over it without decoding, yet must leave the same tokens around it
+// and refuse exactly what pulling each of its tokens refuses, with the same error; each case is
+// tried with every one of its elements skipped in turn.
+void expectSkipSameAsPulling(std::string_view xml, const host::ReadLimits& limits = {}) {
+    for (std::size_t skipped = 1; skipped <= 8; ++skipped) {
+        for (XmlWhitespace whitespace : {XmlWhitespace::DropBetweenElements, XmlWhitespace::Keep}) {
+            EXPECT_EQ(xmlSkipOutcome(xml, skipped, true, limits, whitespace),
+                      xmlSkipOutcome(xml, skipped, false, limits, whitespace))
+                << "input: " << ::testing::PrintToString(std::string(xml)) << ", element "
+                << skipped;
+        }
+    }
+}
+
+TEST(XmlPullReaderSkip, LeavesTheSameTokensAroundTheSkippedElement) {
+    const char* cases[] = {
+        "<a><b x='1' y=\"2\"><c/>text<d>more</d></b><e>after</e></a>",
+        "<a><b/><c></c><d>&amp;&#65;&bogus;</d></a>",
+        "<r><s><!-- c <x> --><?pi <y>?><![CDATA[<z></z>]]></s>tail</r>",
+        "<r><s v='a>b' w=\"c/>d\" q='\"'/><t/></r>",
+        "<r><s>\r\n  <t>\tx</t>\n</s></r>",
+        "<a:b xmlns:a='u'><a:c a:d='e'><a:f/></a:c></a:b >",
+        "<r><s></s ><t/ ></r>",
+        "<a><b>x</b></a>\0<c>",
+        "<a><b v='&#0;'>x&#0;y</b></a>",
+        "<a><b>text without an end",
+    };
+    for (const char* xml : cases) {
+        expectSkipSameAsPulling(xml);
+    }
+}
+
+TEST(XmlPullReaderSkip, RefusesWhatPullingRefuses) {
+    const char* cases[] = {
+        "<a><b><c></b></a>",          // mismatched end tag inside
+        "<a><b><c></c></bb></a>",     // an end tag longer than the name
+        "<a><bb><c></c></b></a>",     // shorter
+        "<a><b><c>",                  // unclosed
+        "<a><b></b",                  // an end tag cut at the end
+        "<a><b></b x></a>",           // junk in an end tag
+        "<a><b v='<'></b></a>",       // '<' in a value is kept
+        "<a><b v='x></b></a>",        // an unclosed value
+        "<a><b v=x></b></a>",         // an unquoted value
+        "<a><b v></b></a>",           // an attribute without a value
+        "<a><b v='1'w='2'></b></a>",  // attributes without space between
+        "<a><b v = '1' ></b></a>",
+        "<a><b v='1' =></b></a>",
+        "<a><b/ ></a>",
+        "<a><b <c/></b></a>",
+        "<a><b><!-- unclosed </b></a>",
+        "<a><b><!- x --></b></a>",
+        "<a><b><![CDATA[ unclosed </b></a>",
+        "<a><b><![CDAT[x]]></b></a>",
+        "<a><b><?pi unclosed</b></a>",
+        "<a><b><? x?></b></a>",
+        "<a><b><!DOCTYPE x></b></a>",
+        "<a><b><!x></b></a>",
+        "<a><b><1c/></b></a>",
+        "<a><b>< c/></b></a>",
+        "<a><b>x<",
+        "<a><b>x</",
+        "<a><b><c/",
+        "<a><b><c v='1'",
+        "<a><b><c v='1'/",
+        "<a><b><c>\0</c></b></a>",
+        "<a><b><c v='\0'/></b></a>",
+        "<a><b>&unknown; &#xZZ; & </b></a>",
+    };
+    for (const char* xml : cases) {
+        expectSkipSameAsPulling(xml);
+    }
+    // The input ends where a '>' is taken as the last byte.
+    expectSkipSameAsPulling("<a><b><c/></b></a");
+    expectSkipSameAsPulling("<a><b v='1'></b></a>");
+}
+
+TEST(XmlPullReaderSkip, BoundsWhatItSkipsAsPullingDoes) {
+    host::ReadLimits limits;
+    limits.maxXmlDepth = 4;
+    limits.maxXmlNodes = 6;
+    limits.maxXmlAttributes = 2;
+    limits.maxXmlNameBytes = 4;
+    const char* cases[] = {
+        "<a><b><c><d/></c></b></a>",
+        "<a><b><c><d><e/></d></c></b></a>",    // too deep inside
+        "<a><b><c/><c/><c/><c/><c/></b></a>",  // too many elements inside
+        "<a><b><c x='' y=''/></b></a>",
+        "<a><b><c x='' y='' z=''/></b></a>",  // too many attributes
+        "<a><b><abcde/></b></a>",             // a name too long
+        "<a><b><c abcde=''/></b></a>",        // an attribute name too long
+        "<a><b><c></abcde></b></a>",
+    };
+    for (const char* xml : cases) {
+        expectSkipSameAsPulling(xml, limits);
+    }
 }
 
 }  // namespace

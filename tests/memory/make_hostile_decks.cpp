@@ -1,12 +1,15 @@
 // Writes the decks that a tree-building XML reader paid for with gigabytes: small files whose
 // one slide inflates to millions of empty elements or attributes, and one whose single text run
-// holds 60 MB of words, which every reader has to keep. Usage: make_hostile_decks DIR
+// holds 60 MB of words, which every reader has to keep; and a binary deck whose document stream
+// carries a 200 MB embedded object, which a reader holding that stream whole would pay for.
+// Usage: make_hostile_decks DIR
 // Each deck also holds one text box with an address, so that a reader that reads it shows it.
 
 #include <cstdio>
 #include <string>
 
 #include "tests/support/deck_writer.h"
+#include "tests/support/ppt_writer.h"
 
 namespace {
 
@@ -38,6 +41,19 @@ void write(const std::string& path, const std::string& slideXml, std::size_t sli
     std::printf("%s\n", path.c_str());
 }
 
+// A binary deck with one slide showing a 200 MB object kept uncompressed in the document stream.
+void writeLargeObjectDeck(const std::string& path) {
+    PptSlidePlan slide;
+    PptShapePlan object = PptShapePlan::of(PptShapePlan::Kind::OleObject);
+    object.objectId = 1;
+    slide.shapes = {PptShapePlan::textBox(u"hostile@example.com"), object};
+    PptDeckPlan deck = PptDeckPlan::of({slide});
+    deck.settings.objects.push_back(PptObjectPlan{1, u"Package", Bytes(200u << 20), false});
+    const Bytes file = writePptFile(deck);
+    writeBinaryFile(path, {reinterpret_cast<const char*>(file.data()), file.size()});
+    std::printf("%s\n", path.c_str());
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -57,5 +73,6 @@ int main(int argc, char** argv) {
     write(dir + "/text-60M.pptx", textSlide);
     // The same slide eight times over: the text a file keeps adds up across its slides.
     write(dir + "/slides-8x60M.pptx", textSlide, 8);
+    writeLargeObjectDeck(dir + "/object-200M.ppt");
     return 0;
 }

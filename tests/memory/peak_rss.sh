@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Peak memory of quorvane-extract on decks whose XML inflates to millions of elements or
-# attributes, or whose one text run holds 60 MB: one file at a time within SINGLE_MB, all of
-# them (twice over) on 8 threads within PARALLEL_MB (also with every kind of the wider reading),
-# and eight copies of the text deck on 8
-# threads within PARALLEL_MB. The decks may be read or refused; what is checked is the memory and that the
+# attributes, whose one text run holds 60 MB, or whose binary document stream carries a 200 MB
+# object: one file at a time within SINGLE_MB, all of them (the .pptx twice over) on 8 threads
+# within PARALLEL_MB (also with every kind of the wider reading), and eight copies of the text
+# deck on 8 threads within PARALLEL_MB. The decks may be read or refused; what is checked is the memory and that the
 # command finishes normally (exit status 0 or 1). Usage:
 #   peak_rss.sh QUORVANE_EXTRACT MAKE_HOSTILE_DECKS [SINGLE_MB PARALLEL_MB]
 set -euo pipefail
@@ -39,16 +39,19 @@ peak_mb() {
 }
 
 failed=0
-for deck in "$work"/*[0-9]M.pptx; do
-    mb=$(peak_mb "$extract" -j1 "$deck")
-    echo "$(basename "$deck"): ${mb} MB (bound ${single_mb} MB)"
-    [ "$mb" -le "$single_mb" ] || failed=1
+for deck in "$work"/*[0-9]M.pptx "$work"/*[0-9]M.ppt; do
+    for include in "" all; do
+        mb=$(peak_mb "$extract" -j1 ${include:+--include "$include"} "$deck")
+        echo "$(basename "$deck")${include:+ with --include $include}: ${mb} MB (bound ${single_mb} MB)"
+        [ "$mb" -le "$single_mb" ] || failed=1
+    done
 done
-mb=$(peak_mb "$extract" -j8 "$work"/*.pptx)
-echo "all $(ls "$work"/*.pptx | wc -l) decks with -j8: ${mb} MB (bound ${parallel_mb} MB)"
+decks=("$work"/*.pptx "$work"/*.ppt)
+mb=$(peak_mb "$extract" -j8 "${decks[@]}")
+echo "all ${#decks[@]} decks with -j8: ${mb} MB (bound ${parallel_mb} MB)"
 [ "$mb" -le "$parallel_mb" ] || failed=1
-mb=$(peak_mb "$extract" -j8 --include all "$work"/*.pptx)
-echo "all $(ls "$work"/*.pptx | wc -l) decks with -j8, every kind of text included: ${mb} MB (bound ${parallel_mb} MB)"
+mb=$(peak_mb "$extract" -j8 --include all "${decks[@]}")
+echo "all ${#decks[@]} decks with -j8, every kind of text included: ${mb} MB (bound ${parallel_mb} MB)"
 [ "$mb" -le "$parallel_mb" ] || failed=1
 mb=$(peak_mb "$extract" -j8 "$work"/text/*.pptx)
 echo "8 decks with a 60 MB text run with -j8: ${mb} MB (bound ${parallel_mb} MB)"

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <zlib.h>
+
 namespace quorvane::testing {
 namespace {
 
@@ -52,6 +54,11 @@ constexpr std::uint16_t kChildAnchor = 0xF00F;
 constexpr std::uint16_t kClientAnchor = 0xF010;
 constexpr std::uint16_t kClientData = 0xF011;
 constexpr std::uint16_t kTertiaryFopt = 0xF122;
+constexpr std::uint16_t kExObjRefAtom = 0x0BC1;
+constexpr std::uint16_t kExOleObjAtom = 0x0FC3;
+constexpr std::uint16_t kExOleEmbed = 0x0FCC;
+constexpr std::uint16_t kExOleEmbedAtom = 0x0FCD;
+constexpr std::uint16_t kExOleObjStg = 0x1011;
 
 // Shape flags and types.
 constexpr std::uint32_t kFlagGroup = 1u << 0;
@@ -273,8 +280,16 @@ Bytes plainShapeRecord(const PptShapePlan& plan) {
             return simpleShape(kTypeLine, 0);
         case Kind::Connector:
             return simpleShape(kTypeStraightConnector, kFlagConnector);
-        case Kind::OleObject:
-            return simpleShape(kTypePictureFrame, kFlagOleShape);
+        case Kind::OleObject: {
+            std::vector<Bytes> children{
+                fsp(kTypePictureFrame, kFlagOleShape | kFlagHaveAnchor | kFlagHaveSpt),
+                clientAnchor()};
+            if (plan.objectId) {
+                children.push_back(
+                    pptContainer(kClientData, {pptAtom(kExObjRefAtom, pptU32(*plan.objectId))}));
+            }
+            return pptContainer(kSpContainer, children);
+        }
         case Kind::Group:
             // By default a group holding a text box: nothing inside a group is a shape of the
             // slide.
@@ -401,8 +416,22 @@ Bytes drawing(const std::vector<PptShapePlan>& shapes) {
     return pptContainer(kDrawing, {dg});
 }
 
-Bytes exObjList(const std::vector<PptHyperlinkPlan>& hyperlinks) {
+Bytes exOleEmbed(const PptObjectPlan& object, std::uint32_t persistId) {
+    constexpr std::uint32_t kDrawAspectContent = 1;
+    const Bytes atom = pptConcat({pptU32(kDrawAspectContent), pptU32(0), pptU32(object.id),
+                                  pptU32(0), pptU32(persistId), pptU32(0)});
+    return pptContainer(kExOleEmbed, {pptAtom(kExOleEmbedAtom, Bytes(8, std::byte{0})),
+                                      pptAtom(kExOleObjAtom, atom, 0, 1), cString(1, u"Object"),
+                                      cString(2, object.progId)});
+}
+
+Bytes exObjList(const std::vector<PptHyperlinkPlan>& hyperlinks,
+                const std::vector<PptObjectPlan>& objects,
+                const std::vector<std::uint32_t>& objectPersistIds) {
     std::vector<Bytes> children{pptAtom(kExObjListAtom, pptU32(0))};
+    for (std::size_t i = 0; i < objects.size() && i < objectPersistIds.size(); ++i) {
+        children.push_back(exOleEmbed(objects[i], objectPersistIds[i]));
+    }
     for (const PptHyperlinkPlan& link : hyperlinks) {
         std::vector<Bytes> parts{pptAtom(kExHyperlinkAtom, pptU32(link.id)),
                                  cString(0, link.friendlyName)};
@@ -415,6 +444,21 @@ Bytes exObjList(const std::vector<PptHyperlinkPlan>& hyperlinks) {
 }
 
 }  // namespace
+
+Bytes pptObjectStorageRecord(const PptObjectPlan& object) {
+    if (!object.compressed) {
+        return pptAtom(kExOleObjStg, object.storage);
+    }
+    uLongf packedSize = compressBound(static_cast<uLong>(object.storage.size()));
+    Bytes packed(packedSize);
+    compress2(reinterpret_cast<Bytef*>(packed.data()), &packedSize,
+              reinterpret_cast<const Bytef*>(object.storage.data()),
+              static_cast<uLong>(object.storage.size()), Z_BEST_SPEED);
+    packed.resize(packedSize);
+    return pptAtom(kExOleObjStg,
+                   pptConcat({pptU32(static_cast<std::uint32_t>(object.storage.size())), packed}),
+                   1);
+}
 
 Bytes pptNotesContainer(const std::vector<PptShapePlan>& shapes) {
     return pptContainer(kNotes,
@@ -440,7 +484,8 @@ Bytes pptSlideContainer(const PptSlidePlan& slide, std::uint32_t notesId) {
 
 Bytes pptDocumentContainer(const std::vector<std::pair<std::uint32_t, const PptSlidePlan*>>& slides,
                            const PptDocumentSettings& settings,
-                           const std::vector<std::pair<std::uint32_t, std::uint32_t>>& notes) {
+                           const std::vector<std::pair<std::uint32_t, std::uint32_t>>& notes,
+                           const std::vector<std::uint32_t>& objectPersistIds) {
     std::vector<Bytes> list;
     std::uint32_t slideId = 256;
     for (const auto& [persistId, slide] : slides) {
@@ -480,8 +525,8 @@ Bytes pptDocumentContainer(const std::vector<std::pair<std::uint32_t, const PptS
             pptConcat({pptU32(persistId), pptU32(0), pptU32(0), pptU32(notesId), pptU32(0)})));
     }
     std::vector<Bytes> children{pptAtom(kDocumentAtom, documentAtom, 0, 1)};
-    if (!settings.hyperlinks.empty()) {
-        children.push_back(exObjList(settings.hyperlinks));
+    if (!settings.hyperlinks.empty() || !settings.objects.empty()) {
+        children.push_back(exObjList(settings.hyperlinks, settings.objects, objectPersistIds));
     }
     children.push_back(pptContainer(kSlideListWithText, {strayPersist}, 1));
     children.push_back(pptContainer(kSlideListWithText, list, 0));
@@ -573,9 +618,14 @@ PptDeckStreams buildPptDeck(const PptDeckPlan& deck) {
         }
     }
 
+    std::vector<std::uint32_t> objectPersistIds;
+    for (std::size_t i = 0; i < deck.settings.objects.size(); ++i) {
+        objectPersistIds.push_back(++nextPersistId);
+    }
+
     PptDeckStreams streams;
-    streams.persistOffsets[1] =
-        streams.document.append(pptDocumentContainer(listed, deck.settings, notesList));
+    streams.persistOffsets[1] = streams.document.append(
+        pptDocumentContainer(listed, deck.settings, notesList, objectPersistIds));
     auto byId = listed;
     std::sort(byId.begin(), byId.end());
     for (const auto& [id, slide] : byId) {
@@ -585,6 +635,10 @@ PptDeckStreams buildPptDeck(const PptDeckPlan& deck) {
     }
     for (const auto& [id, slide] : notesPages) {
         streams.persistOffsets[id] = streams.document.append(pptNotesContainer(*slide->notes));
+    }
+    for (std::size_t i = 0; i < deck.settings.objects.size(); ++i) {
+        streams.persistOffsets[objectPersistIds[i]] =
+            streams.document.append(pptObjectStorageRecord(deck.settings.objects[i]));
     }
     streams.newestEdit = streams.document.appendEdit(streams.persistOffsets, PptEditPlan{});
     return streams;

@@ -73,6 +73,8 @@ struct PptShapePlan {
     // Hyperlink ids: followed on a click on the shape, and over the whole of its text.
     std::optional<std::uint32_t> clickHyperlink;
     std::optional<std::uint32_t> textHyperlink;
+    // OleObject: the id of the embedded object it shows (PptObjectPlan::id).
+    std::optional<std::uint32_t> objectId;
 
     static PptShapePlan textBox(std::u16string text);
     static PptShapePlan byteTextBox(std::string bytes);
@@ -103,12 +105,23 @@ struct PptHyperlinkPlan {
     std::optional<std::u16string> target;
 };
 
+// An object embedded in the deck: listed in the document's external objects by id, its storage
+// kept in a record of its own, shown by an object shape naming the id.
+struct PptObjectPlan {
+    std::uint32_t id = 1;
+    std::u16string progId = u"Package";
+    Bytes storage;            // the object's compound file, as stored
+    bool compressed = false;  // zlib-compressed after its decompressed size, as PowerPoint keeps it
+};
+
 // What the document record holds besides the slide list.
 struct PptDocumentSettings {
     std::int16_t firstSlideNumber = 1;
     std::optional<PptHeadersFootersPlan> slideHeadersFooters;
     std::optional<PptHeadersFootersPlan> notesHeadersFooters;
     std::vector<PptHyperlinkPlan> hyperlinks;
+    // Embedded objects: their storages get persist ids after the slides' and notes pages'.
+    std::vector<PptObjectPlan> objects;
 };
 
 struct PptDeckPlan {
@@ -122,15 +135,20 @@ struct PptDeckPlan {
                           std::vector<std::uint32_t> slidePersistIds = {});
 };
 
+// The record keeping an object's storage.
+Bytes pptObjectStorageRecord(const PptObjectPlan& object);
+
 // `notesId` is the id of the slide's notes page (0: none).
 Bytes pptSlideContainer(const PptSlidePlan& slide, std::uint32_t notesId = 0);
 // A notes page with these shapes.
 Bytes pptNotesContainer(const std::vector<PptShapePlan>& shapes);
 // A document container whose slide list names `slides` (persist id, plan) in this order, and
-// whose notes list names `notes` (persist id, notes id) in this order.
+// whose notes list names `notes` (persist id, notes id) in this order. The storages of
+// `settings.objects` are named by `objectPersistIds`, in the same order.
 Bytes pptDocumentContainer(const std::vector<std::pair<std::uint32_t, const PptSlidePlan*>>& slides,
                            const PptDocumentSettings& settings = {},
-                           const std::vector<std::pair<std::uint32_t, std::uint32_t>>& notes = {});
+                           const std::vector<std::pair<std::uint32_t, std::uint32_t>>& notes = {},
+                           const std::vector<std::uint32_t>& objectPersistIds = {});
 
 struct PptEditPlan {
     std::uint32_t previousEdit = 0;

@@ -1,4 +1,4 @@
-#include "extract/email_validation_reference.h"
+#include "tests/reference/email_validation_reference.h"
 
 #include "extract/email_validation.h"
 

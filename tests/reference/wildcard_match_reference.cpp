@@ -1,4 +1,4 @@
-#include "inputs/wildcard_match_reference.h"
+#include "tests/reference/wildcard_match_reference.h"
 
 namespace quorvane::inputs::reference {
 namespace {

@@ -1,8 +1,8 @@
 #pragma once
 // One XML part parsed in place by pugixml: the tree points into the part's own inflated bytes,
 // which the object keeps. No DTD is processed and only the predefined entities are expanded.
-// This is the reference the streaming reader (host/xml_pull_reader.h) is tested against; the
-// program itself reads parts with the streaming reader, as a tree costs many times the part.
+// This is the reference the streaming reader (host/xml/xml_pull_reader.h) is tested against;
+// the program itself reads parts with the streaming reader, as a tree costs many times the part.
 
 #include <string>
 #include <string_view>
@@ -13,7 +13,7 @@
 #include "host/xml/xml_pull_reader.h"
 #include "host/zip/zip_package.h"
 
-namespace quorvane::host {
+namespace quorvane::host::reference {
 
 class XmlTreePart {
   public:
@@ -33,4 +33,4 @@ class XmlTreePart {
     pugi::xml_document document_;
 };
 
-}  // namespace quorvane::host
+}  // namespace quorvane::host::reference

@@ -1,8 +1,9 @@
 #pragma once
 // Walks the elements of a part parsed into a pugixml tree in document order with an explicit
 // stack, resolving namespaces on the way and refusing nesting beyond the depth cap. The program
-// reads with the streaming walker (host/xml_stream_walker.h), which has the same face; this one
-// stays as the reference it is tested against.
+// reads with the streaming walker (host/xml/xml_stream_walker.h); this one has the same face and
+// is the reference the event-level differential (tests/reference/xml_walker_events.h) holds it
+// to. The program never links it, nor pugixml.
 //
 // Markup compatibility is resolved as an application that knows some extensions does: an
 // mc:AlternateContent is replaced by the children of its first mc:Choice whose Requires names
@@ -18,15 +19,16 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include <pugixml.hpp>
 
 #include "host/xml/xml_names.h"
 #include "host/xml/xml_stream_walker.h"
-#include "host/xml/xml_tree_part.h"
+#include "tests/reference/xml_tree_part.h"
 
-namespace quorvane::host {
+namespace quorvane::host::reference {
 
 class XmlTreeWalker {
   public:
@@ -70,6 +72,9 @@ class XmlTreeWalker {
     const NamespaceScope& scope() const;
     const char* attribute(XmlNamespace ns, std::string_view local) const;
     const char* rawAttribute(std::string_view qualifiedName) const;
+    // The current element's attributes as written, in the pull reader's record layout (see
+    // XmlAttributeCursor), so that both walkers' attributes are listed the same way.
+    const char* attributeRecords() const;
 
     // As XmlStreamWalker's.
     void appendText(std::string& text);
@@ -97,8 +102,12 @@ class XmlTreeWalker {
         return namespaceResolved_ ? namespace_ : resolveNamespace();
     }
     XmlNamespace resolveNamespace() const;
+    const char* recordsOf(pugi::xml_node node) const;
 
     std::unique_ptr<XmlTreePart> part_;
+    // Each element's attributes in record layout, made on first use; the scope and the values
+    // handed out point into them, and a node-based map never moves its values.
+    mutable std::unordered_map<const void*, std::string> records_;
     pugi::xml_node document_;
     std::uint32_t maxDepth_;
     // nextContent(): the frame count with the element whose content is read (0 when idle), and
@@ -120,4 +129,4 @@ class XmlTreeWalker {
     bool descend_ = true;
 };
 
-}  // namespace quorvane::host
+}  // namespace quorvane::host::reference

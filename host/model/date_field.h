@@ -1,8 +1,10 @@
 #pragma once
-// The dates and times that date fields of a binary PowerPoint text show. A field names one of
-// thirteen formats by number, as the date dialog of PowerPoint lists them; PowerPoint turns
-// the number into a pattern of the text's language. This reader shows every text in the
-// United States English patterns (strftime notation, where "%-" drops the leading zero):
+// The dates and times that automatic date fields show: the moment the deck is read, in one of
+// thirteen formats, as the date dialog of PowerPoint lists them. A binary PowerPoint field names
+// its format by number (below); an Office Open XML field by its type, "datetime1" to
+// "datetime13" for the numbers 0 to 12. PowerPoint turns the format into a pattern of the text's
+// language; the readers show every text in the United States English patterns (strftime
+// notation, where "%-" drops the leading zero):
 //
 //    0  %-m/%-d/%Y                7/4/2026
 //    1  %A, %B %-d, %Y            Saturday, July 4, 2026
@@ -27,7 +29,7 @@
 
 namespace quorvane::host {
 
-struct PptDateTime {
+struct FieldDateTime {
     int year = 2000;
     int month = 1;    // 1-12
     int day = 1;      // 1-31
@@ -38,11 +40,12 @@ struct PptDateTime {
 };
 
 // Where "now" comes from for fields that show the current date; tests pass a fixed time.
-using PptClock = std::function<PptDateTime()>;
+using FieldClock = std::function<FieldDateTime()>;
 
 // The local date and time of this moment.
-PptDateTime localDateTimeNow();
+FieldDateTime localDateTimeNow();
 
-std::string formatPptDate(std::int32_t formatId, const PptDateTime& when);
+// `when` in format `formatId` (0 to 12).
+std::string formatDateField(std::int32_t formatId, const FieldDateTime& when);
 
 }  // namespace quorvane::host

@@ -1,4 +1,4 @@
-#include "host/ppt/ppt_date_format.h"
+#include "host/model/date_field.h"
 
 #include <array>
 #include <ctime>
@@ -43,7 +43,7 @@ std::string_view nameIn(auto const& names, int index) {
     return names[static_cast<std::size_t>(index < 0 ? 0 : index > last ? last : index)];
 }
 
-void appendConversion(std::string& out, char conversion, bool unpadded, const PptDateTime& when) {
+void appendConversion(std::string& out, char conversion, bool unpadded, const FieldDateTime& when) {
     const int hour12 = when.hour % 12 == 0 ? 12 : when.hour % 12;
     const auto number = [&](int value) {
         out += unpadded ? std::to_string(value) : twoDigits(value);
@@ -92,15 +92,15 @@ void appendConversion(std::string& out, char conversion, bool unpadded, const Pp
 
 }  // namespace
 
-PptDateTime localDateTimeNow() {
+FieldDateTime localDateTimeNow() {
     const std::time_t now = std::time(nullptr);
     std::tm local{};
     localtime_r(&now, &local);
-    return PptDateTime{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_wday,
-                       local.tm_hour,        local.tm_min,     local.tm_sec};
+    return FieldDateTime{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_wday,
+                         local.tm_hour,        local.tm_min,     local.tm_sec};
 }
 
-std::string formatPptDate(std::int32_t formatId, const PptDateTime& when) {
+std::string formatDateField(std::int32_t formatId, const FieldDateTime& when) {
     const bool known = formatId >= 0 && formatId < static_cast<std::int32_t>(kPatterns.size());
     const std::string_view pattern = kPatterns[known ? static_cast<std::size_t>(formatId) : 0];
     std::string out;

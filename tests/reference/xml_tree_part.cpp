@@ -1,10 +1,10 @@
-#include "host/xml/xml_tree_part.h"
+#include "tests/reference/xml_tree_part.h"
 
 #include <cstring>
 
 #include "host/model/read_failures.h"
 
-namespace quorvane::host {
+namespace quorvane::host::reference {
 namespace {
 
 // Every element starts with '<', so counting them bounds the tree before it is built.
@@ -45,4 +45,4 @@ XmlTreePart::XmlTreePart(PartBytes bytes, std::string_view partName, const ReadL
     }
 }
 
-}  // namespace quorvane::host
+}  // namespace quorvane::host::reference

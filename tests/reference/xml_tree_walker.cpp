@@ -1,8 +1,8 @@
-#include "host/xml/xml_tree_walker.h"
+#include "tests/reference/xml_tree_walker.h"
 
 #include "host/model/read_failures.h"
 
-namespace quorvane::host {
+namespace quorvane::host::reference {
 namespace {
 
 // pugixml's accessors are calls into the library, so the walk asks as few questions as it can:
@@ -31,8 +31,26 @@ XmlTreeWalker::XmlTreeWalker(PartBytes bytes, std::string_view partName, const R
     frames_.reserve(32);
 }
 
+const char* XmlTreeWalker::recordsOf(pugi::xml_node node) const {
+    auto [at, made] = records_.try_emplace(node.internal_object());
+    if (made) {
+        for (pugi::xml_attribute attribute : node.attributes()) {
+            at->second += attribute.name();
+            at->second += '\0';
+            at->second += attribute.value();
+            at->second += '\0';
+        }
+        at->second += '\0';
+    }
+    return at->second.c_str();
+}
+
+const char* XmlTreeWalker::attributeRecords() const {
+    return recordsOf(frames_.back().node);
+}
+
 const char* XmlTreeWalker::attribute(XmlNamespace ns, std::string_view local) const {
-    return scope().attribute(frames_.back().node, ns, local);
+    return scope().attribute(recordsOf(frames_.back().node), ns, local);
 }
 
 const char* XmlTreeWalker::rawAttribute(std::string_view qualifiedName) const {
@@ -136,7 +154,7 @@ pugi::xml_node XmlTreeWalker::leave() {
 void XmlTreeWalker::declareCurrent() const {
     Frame& frame = frames_.back();
     if (!frame.declared) {
-        scope_.declare(frame.node);
+        scope_.declare(recordsOf(frame.node));
         frame.declared = true;
     }
 }
@@ -213,4 +231,4 @@ bool XmlTreeWalker::next() {
     }
 }
 
-}  // namespace quorvane::host
+}  // namespace quorvane::host::reference
