@@ -2,8 +2,9 @@
 // (quorvane-make-pictures) with the recogniser in process, or with one `tesseract` process per
 // picture for comparison. Every text goes through the address scanner, as in a run.
 //
-//   quorvane-picture-recall FOLDER [--psm N] [--upscale PIXELS] [--inverted] [--jobs N]
-//                           [--process PSM]
+//   quorvane-picture-recall FOLDER [--psm N] [--upscale PIXELS] [--single-read] [--confidence N]
+//                           [--inverted] [--jobs N] [--process PSM] [--misses]
+// The settings are the programs' own (recognition_settings.h) unless an option changes one.
 //
 // Prints one table row per category: pictures, addresses, found, recall, reported, false,
 // precision, CPU ms per picture; then the engine's start-up cost and the peak memory.
@@ -164,6 +165,8 @@ int main(int argc, char** argv) {
             options.settings.minAddressConfidence = std::stoi(argv[++i]);
         } else if (a == "--confirm") {
             options.settings.confirmAddressLines = true;
+        } else if (a == "--single-read") {
+            options.settings.confirmAddressLines = false;
         } else if (a == "--inverted") {
             options.settings.invertedSecondRead = true;
         } else if (a == "--jobs") {

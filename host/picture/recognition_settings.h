@@ -33,7 +33,7 @@ struct RecognitionSettings {
     int minAddressConfidence = 0;
     // A second read of every line that holds an '@', cut out and at twice the scale; an address
     // the two reads do not agree on is left out (a garbled read rarely comes out the same twice).
-    bool confirmAddressLines = false;
+    bool confirmAddressLines = true;
 
     // The part of the cache key that stands for these settings.
     std::string key() const;
