@@ -2,20 +2,18 @@
 
 #include <QApplication>
 #include <QGuiApplication>
-#include <cstdlib>
 
 #include "app/form1.h"
 #include "app/startup.h"
 #include "host/automation/reader_automation.h"
 #include "host/picture/engine_loader.h"
+#include "host/reader/local_time_zone.h"
 #include "services/program_folder.h"
 #include "services/qt_desktop.h"
 #include "services/splash.h"
 
 int main(int argc, char* argv[]) {
-    // glibc's mktime() stats /etc/localtime on every call while TZ is unset: about a hundred
-    // system calls per deck. Set before any thread starts; a TZ the user chose is left alone.
-    setenv("TZ", ":/etc/localtime", 0);
+    quorvane::host::nameLocalTimeZone();
     // The text recogniser, if a run loads it, recognises on the calling thread only: the run's
     // own worker threads keep the cores busy (engine_loader.h).
     quorvane::picture::limitRecogniserThreads();

@@ -2,11 +2,7 @@
 
 #include <unistd.h>
 
-#include <cerrno>
-#include <cstdlib>
-#include <cstring>
-#include <filesystem>
-#include <fstream>
+#include <algorithm>
 #include <iostream>
 #include <iterator>
 #include <memory>
@@ -20,7 +16,9 @@
 #include "cli/show_text.h"
 #include "host/picture/engine_loader.h"
 #include "host/picture/picture_reading_setup.h"
+#include "host/reader/local_time_zone.h"
 #include "inputs/input_files.h"
+#include "inputs/path_list.h"
 
 namespace {
 
@@ -32,29 +30,13 @@ int usageError(const std::string& message) {
     return 2;
 }
 
-std::vector<std::string> readPathListFile(const std::string& list,
-                                          quorvane::inputs::PathSeparator separator) {
-    using quorvane::inputs::PathListError;
-    if (list == "-") {
-        return quorvane::inputs::readPathList(std::cin, separator);
-    }
-    std::error_code ignored;
-    if (std::filesystem::is_directory(list, ignored)) {
-        throw PathListError("it is a folder");
-    }
-    std::ifstream in(list, std::ios::binary);
-    if (!in) {
-        throw PathListError(std::strerror(errno));
-    }
-    return quorvane::inputs::readPathList(in, separator);
-}
-
 // Appends the paths of every --files-from list, in order. A list that cannot be read stops the
 // command before anything is read: a run over part of what was asked would look complete.
 bool addListedPaths(quorvane::cli::CommandLine& command) {
     for (const auto& list : command.pathLists) {
         try {
-            std::vector<std::string> paths = readPathListFile(list, command.pathListSeparator);
+            std::vector<std::string> paths =
+                quorvane::inputs::readPathListFile(list, command.pathListSeparator, std::cin);
             command.paths.insert(command.paths.end(), std::make_move_iterator(paths.begin()),
                                  std::make_move_iterator(paths.end()));
         } catch (const quorvane::inputs::NulByteInLine& error) {
@@ -73,12 +55,8 @@ bool addListedPaths(quorvane::cli::CommandLine& command) {
 
 int main(int argc, char** argv) {
     using namespace quorvane::cli;
+    quorvane::host::nameLocalTimeZone();
     std::ios::sync_with_stdio(false);
-    // libzip turns the DOS time of every zip entry it reads into a time_t with mktime(), and
-    // glibc's mktime() stats /etc/localtime on every call while TZ is unset: about a hundred
-    // system calls per deck. Naming the same zone explicitly lets glibc keep what it has read.
-    // Set before any thread starts; a TZ the user chose is left alone.
-    setenv("TZ", ":/etc/localtime", 0);
     // The text recogniser, if a run loads it, recognises on the calling thread only: the run's
     // own worker threads keep the cores busy (engine_loader.h).
     quorvane::picture::limitRecogniserThreads();

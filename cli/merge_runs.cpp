@@ -27,9 +27,6 @@ void addOutput(output::MergedRuns& merged, const std::string& name, std::istream
         throw output::MergeInputError(name + ": " + std::strerror(errno));
     }
     merged.add(file, name);
-    if (file.bad()) {
-        throw output::MergeInputError(name + ": cannot be read to its end");
-    }
 }
 
 void writeRecords(const std::vector<output::MergedRecord>& records, OutputFormat format,

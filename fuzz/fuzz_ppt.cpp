@@ -53,7 +53,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     quorvane::host::ReadLimits limits;
     limits.maxTotalBytes = 64u << 20;
     // The wider reading runs everything the exact reading does and more: groups, tables,
-    // diagrams, notes pages and hyperlinks.
+    // diagrams, notes pages, hyperlinks, masters, comments, WordArt and embedded objects (whose
+    // storages the fuzzed stream itself holds). Pictures are read by text recognition, which
+    // this reader does not do.
     limits.include = quorvane::host::IncludedKinds::all();
     try {
         if (quorvane::host::hasCompoundFileSignature(bytes)) {

@@ -1,5 +1,9 @@
 #include "inputs/path_list.h"
 
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <iterator>
 
 namespace quorvane::inputs {
@@ -12,6 +16,9 @@ std::vector<std::string> readPathList(std::istream& in, PathSeparator separator)
     for (std::istreambuf_iterator<char> it(in), stop; it != stop; ++it) {
         const char c = *it;
         if (c == end) {
+            if (separator == PathSeparator::Newline && entry.ends_with('\r')) {
+                entry.pop_back();
+            }
             if (!entry.empty()) {
                 paths.push_back(std::move(entry));
             }
@@ -27,10 +34,30 @@ std::vector<std::string> readPathList(std::istream& in, PathSeparator separator)
     if (in.bad()) {
         throw PathListError("the list could not be read to its end");
     }
+    if (separator == PathSeparator::Newline && entry.ends_with('\r')) {
+        entry.pop_back();
+    }
     if (!entry.empty()) {
         paths.push_back(std::move(entry));
     }
     return paths;
+}
+
+std::vector<std::string> readPathListFile(const std::string& list, PathSeparator separator,
+                                          std::istream& standardInput) {
+    if (list == "-") {
+        return readPathList(standardInput, separator);
+    }
+    // An ifstream opens a folder without complaint and then reads nothing from it.
+    std::error_code ignored;
+    if (std::filesystem::is_directory(list, ignored)) {
+        throw PathListError("it is a folder");
+    }
+    std::ifstream in(list, std::ios::binary);
+    if (!in) {
+        throw PathListError(std::strerror(errno));
+    }
+    return readPathList(in, separator);
 }
 
 }  // namespace quorvane::inputs

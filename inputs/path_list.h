@@ -1,7 +1,9 @@
 #pragma once
 // Reading a list of paths, one per entry, from a file or a pipe: the way to hand over more paths
 // than a command line can hold (`find ... -print0 | quorvane-extract --files-from - -0`).
-// Entries end with a newline, or with a NUL byte for lists of names that may hold newlines.
+// Entries end with a newline, or with a NUL byte for lists of names that may hold newlines. A
+// newline-separated list may end its lines with CR LF, as lists written on Windows do: the CR
+// belongs to the line end, not to the path (a name that ends in CR needs the NUL-separated list).
 
 #include <istream>
 #include <stdexcept>
@@ -28,5 +30,11 @@ class NulByteInLine : public PathListError {
 // The paths in list order. Empty entries are left out (no file has an empty name). Throws
 // PathListError when reading fails, NulByteInLine when a newline-separated list holds a NUL.
 std::vector<std::string> readPathList(std::istream& in, PathSeparator separator);
+
+// The list named on the command line: `standardInput` for "-", otherwise the file of that name.
+// Throws PathListError when the list cannot be opened (missing, a folder, not allowed) or read,
+// NulByteInLine as readPathList() does.
+std::vector<std::string> readPathListFile(const std::string& list, PathSeparator separator,
+                                          std::istream& standardInput);
 
 }  // namespace quorvane::inputs

@@ -86,6 +86,38 @@ seed_dir() {
         echo "$dir"
         return
     fi
+    if [ "$target" = fuzz_metafile ]; then
+        # The metafile pictures of small decks, behind the byte that keeps them as they are.
+        local n=0 f m
+        find "$corpus" "$root/tests/fixtures" -type f -size -2M \( -iname '*.pptx' -o -iname '*.pptm' \) \
+            2>/dev/null | head -n 200 | while read -r f; do
+            unzip -Z1 "$f" 2>/dev/null | grep -iE '\.(emf|wmf)$' | head -n 3 | while read -r m; do
+                n=$((n + 1))
+                { printf '\000'; unzip -p "$f" "$m"; } > "$dir/$(basename "$f")-$n" 2>/dev/null || true
+            done
+        done
+        find "$corpus" "$root/tests/fixtures" -type f -size -2M \( -iname '*.odp' -o -iname '*.otp' \) \
+            2>/dev/null | head -n 40 | while read -r f; do
+            unzip -Z1 "$f" 2>/dev/null | grep '^ObjectReplacements/' | head -n 3 | while read -r m; do
+                n=$((n + 1))
+                { printf '\000'; unzip -p "$f" "$m"; } > "$dir/$(basename "$f")-$n" 2>/dev/null || true
+            done
+        done
+        printf '\001' > "$dir/emf-header-only"
+        echo "$dir"
+        return
+    fi
+    if [ "$target" = fuzz_objects ]; then
+        # The objects decks embed (workbooks, documents), and the decks themselves below.
+        local n=0 f m
+        find "$corpus" "$root/tests/fixtures" -type f -size -2M \( -iname '*.pptx' -o -iname '*.pptm' \) \
+            2>/dev/null | head -n 200 | while read -r f; do
+            unzip -Z1 "$f" 2>/dev/null | grep '/embeddings/' | head -n 2 | while read -r m; do
+                n=$((n + 1))
+                unzip -p "$f" "$m" > "$dir/$(basename "$f")-$n" 2>/dev/null || true
+            done
+        done
+    fi
     # Seeds: small presentation files of every family; each target ignores what it cannot read.
     find "$corpus" "$root/tests/fixtures" "$root/Samples" -type f -size -300k \
         \( -iname '*.ppt*' -o -iname '*.pp[st]*' -o -iname '*.pot*' -o -iname '*.od[pt]' -o -iname '*.otp' \) \

@@ -14,20 +14,20 @@ bool onlyWhiteSpace(const std::string& text) {
 }
 
 // Nothing when `next` continues `previous` directly, a space when it continues its line
-// further right, nothing at all when it starts another line.
-std::optional<std::string> glue(const DrawnText& previous, const DrawnText& next) {
+// further right, nothing at all when it starts another line. `advance` is the average
+// character advance of the line so far, 0 when no piece of it gave one.
+std::optional<std::string> glue(const DrawnText& previous, const DrawnText& next, double advance) {
     if (next.continuesPrevious) {
         return std::string();
     }
     if (!(next.y == previous.y) || next.x < previous.x) {
         return std::nullopt;
     }
-    if (previous.endX && previous.characters > 0) {
-        const double advance =
-            (*previous.endX - previous.x) / static_cast<double>(previous.characters);
-        if (std::fabs(next.x - *previous.endX) <= std::max(std::fabs(advance) / 2, 1.0)) {
-            return std::string();
-        }
+    // Writers that place each character themselves leave some room between the advances
+    // they record and the next position; a word space is wider than half a character.
+    if (previous.endX && advance > 0 &&
+        std::fabs(next.x - *previous.endX) <= std::max(advance / 2, 1.0)) {
+        return std::string();
     }
     return std::string(" ");
 }
@@ -40,13 +40,21 @@ void MetafileLines::add(DrawnText piece) {
     }
     std::optional<std::string> between;
     if (last_) {
-        between = glue(*last_, piece);
+        const double advance =
+            lineCharacters_ > 0 ? lineAdvance_ / static_cast<double>(lineCharacters_) : 0;
+        between = glue(*last_, piece, advance);
     }
     if (!between) {
         closeLine();
+        lineAdvance_ = 0;
+        lineCharacters_ = 0;
     } else {
         line_ += *between;
         bytes_ += between->size();
+    }
+    if (piece.endX && piece.characters > 0) {
+        lineAdvance_ += std::fabs(*piece.endX - piece.x);
+        lineCharacters_ += piece.characters;
     }
     line_ += piece.text;
     bytes_ += piece.text.size();

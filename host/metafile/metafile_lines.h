@@ -26,9 +26,9 @@ struct DrawnText {
 
 // Collects pieces in drawing order and gives the joined lines. A piece on the previous one's
 // baseline (equal y) and not to its left continues its line: with nothing between them when
-// it starts where the previous piece ends (within half the previous piece's average advance),
-// otherwise after one space. Any other piece starts a new line. Lines of white space only are
-// dropped.
+// it starts where the previous piece ends (within half the line's average character advance,
+// as the pieces' advances give it), otherwise after one space. Any other piece starts a new line.
+// Lines of white space only are dropped.
 class MetafileLines {
   public:
     void add(DrawnText piece);
@@ -42,6 +42,9 @@ class MetafileLines {
     std::vector<std::string> lines_;
     std::string line_;
     std::optional<DrawnText> last_;
+    // The character advances the line's pieces recorded, and how many characters they cover.
+    double lineAdvance_ = 0;
+    std::size_t lineCharacters_ = 0;
     std::size_t bytes_ = 0;
 };
 

@@ -16,10 +16,11 @@
 // Lines: writers often draw one line in pieces (a run per format, or per word, and some draw
 // an address in two pieces). Consecutive records with the same baseline (reference y) and
 // left-to-right positions are joined into one text: with nothing between them when the
-// record's character advances (its Dx array) say the next piece starts where the previous one
-// ends, otherwise with one space, so that two cells of one table row never run together into
-// one word. A record that goes back to the left, or to another baseline, starts a new text.
-// Texts that are empty or only white space are left out.
+// records' character advances (their Dx arrays) say the next piece starts where the previous
+// one ends (within half the line's average advance: writers that place each character leave
+// some room, a word space is wider), otherwise with one space, so that two cells of one table row
+// never run together into one word. A record that goes back to the left, or to another baseline,
+// starts a new text. Texts that are empty or only white space are left out.
 //
 // Damage: a record whose size or counts point outside the record or the file ends the
 // reading; the texts read before it are given, since a damaged picture should cost the deck

@@ -44,31 +44,22 @@ class ObjectReader {
         : limits_(limits), budget_(budget) {}
 
     EmbeddedObjectTexts read(std::string_view bytes, int depth, int wrappers) {
-        if (depth > kMaxObjectDepth) {
-            throw tooLargeError("its embedded objects are nested more than " +
-                                std::to_string(kMaxObjectDepth) + " levels deep");
+        const Container container = detectContainer(asBytes(bytes));
+        if (container != Container::Zip && container != Container::CompoundFile) {
+            // A picture or a file of another program: nothing to read at any depth.
+            return {};
         }
+        checkDepth(depth);
         if (wrappers > kMaxWrappers) {
             throw tooLargeError("an embedded object is wrapped in more than " +
                                 std::to_string(kMaxWrappers) + " containers");
         }
-        switch (detectContainer(asBytes(bytes))) {
-            case Container::Zip:
-                return readPackage(bytes, depth);
-            case Container::CompoundFile:
-                return readCompound(bytes, depth, wrappers);
-            case Container::Empty:
-            case Container::Unknown:
-                break;
-        }
-        return {};
+        return container == Container::Zip ? readPackage(bytes, depth)
+                                           : readCompound(bytes, depth, wrappers);
     }
 
     EmbeddedObjectTexts readOdfFolder(ZipPackage& package, std::string_view folder, int depth) {
-        if (depth > kMaxObjectDepth) {
-            throw tooLargeError("its embedded objects are nested more than " +
-                                std::to_string(kMaxObjectDepth) + " levels deep");
-        }
+        checkDepth(depth);
         const ReadLimits inner = budget_.limitsForObject(limits_);
         const std::uint64_t before = package.bytesRead();
         EmbeddedObjectTexts result;
@@ -91,6 +82,13 @@ class ObjectReader {
     }
 
   private:
+    static void checkDepth(int depth) {
+        if (depth > kMaxObjectDepth) {
+            throw tooLargeError("its embedded objects are nested more than " +
+                                std::to_string(kMaxObjectDepth) + " levels deep");
+        }
+    }
+
     void keep(EmbeddedObjectTexts& result, std::vector<std::string> texts) {
         for (std::string& text : texts) {
             budget_.spendText(text.size());
@@ -122,7 +120,7 @@ class ObjectReader {
                                            int depth) {
         EmbeddedObjectTexts result;
         if (package.hasPart("content.xml") || package.hasPart("mimetype")) {
-            // An OpenDocument package; its sub-documents are objects of the next level.
+            // An OpenDocument package: its own content only, not its sub-documents.
             std::optional<std::vector<std::string>> texts = readOdfObjectTexts(package, "", inner);
             if (texts) {
                 result.read = true;

@@ -179,8 +179,9 @@ class SpreadsheetTexts {
                     repeatOf(walker.attribute(kTable, "number-columns-repeated"));
                 const double width = sizeOf(columnWidths_, walker.attribute(kTable, "style-name"),
                                             kDefaultColumnWidth);
-                columns_.push_back({x_, width, count});
+                columns_.push_back({x_, width, columnCount_, count});
                 x_ += width * static_cast<double>(count);
+                columnCount_ += count;
                 walker.skipChildren();
             } else if (walker.is(kTable, "table-row")) {
                 rowDepth_ = walker.depth();
@@ -208,9 +209,11 @@ class SpreadsheetTexts {
     }
 
   private:
+    // Columns of one width: `count` of them from column `index` (from 0), the first at `x`.
     struct ColumnRun {
         double x;
         double width;
+        std::uint64_t index;
         std::uint64_t count;
     };
 
@@ -236,8 +239,9 @@ class SpreadsheetTexts {
         }
     }
 
-    // The columns [column_, column_ + cellRepeat_) the cell covers, those visible given their
-    // text.
+    // The columns [column_, column_ + cellRepeat_) the cell covers: its text once for each
+    // of them inside the area. Runs of equal columns are taken whole, so a cell repeated over
+    // a million columns costs no more than one.
     void finishCell() {
         cellDepth_ = 0;
         const std::uint64_t first = column_;
@@ -245,28 +249,38 @@ class SpreadsheetTexts {
         if (cellText_.empty()) {
             return;
         }
-        for (std::uint64_t column = first; column < column_; ++column) {
-            const auto [x, width] = columnPlace(column);
-            if (!settings_.area || (x + width > settings_.area->left &&
-                                    x < settings_.area->left + settings_.area->width)) {
-                rowTexts_.push_back(cellText_);
-                budget(cellText_.size());
-            } else if (x >= settings_.area->left + settings_.area->width) {
-                break;
+        // The first run that reaches the cell's first column.
+        auto run = std::upper_bound(columns_.begin(), columns_.end(), first,
+                                    [](std::uint64_t column, const ColumnRun& candidate) {
+                                        return column < candidate.index + candidate.count;
+                                    });
+        std::uint64_t at = first;
+        while (at < column_) {
+            // The columns past the last one the table describes have the default width.
+            const ColumnRun place = run != columns_.end()
+                                        ? *run
+                                        : ColumnRun{x_, kDefaultColumnWidth, columnCount_,
+                                                    ~std::uint64_t{0} - columnCount_};
+            const std::uint64_t end = std::min(column_, place.index + place.count);
+            const double x = place.x + place.width * static_cast<double>(at - place.index);
+            if (settings_.area && x >= settings_.area->left + settings_.area->width) {
+                return;
+            }
+            const auto visible =
+                visibleRepeats(x, place.width, end - at,
+                               settings_.area ? std::optional(settings_.area->left) : std::nullopt,
+                               settings_.area ? settings_.area->width : 0);
+            if (visible) {
+                for (std::uint64_t k = visible->first; k <= visible->second; ++k) {
+                    rowTexts_.push_back(cellText_);
+                    budget(cellText_.size());
+                }
+            }
+            at = end;
+            if (run != columns_.end()) {
+                ++run;
             }
         }
-    }
-
-    std::pair<double, double> columnPlace(std::uint64_t column) const {
-        std::uint64_t index = 0;
-        for (const ColumnRun& run : columns_) {
-            if (column < index + run.count) {
-                return {run.x + run.width * static_cast<double>(column - index), run.width};
-            }
-            index += run.count;
-        }
-        return {x_ + kDefaultColumnWidth * static_cast<double>(column - index),
-                kDefaultColumnWidth};
     }
 
     void finishRow() {
@@ -307,7 +321,8 @@ class SpreadsheetTexts {
     std::unordered_map<std::string, double> rowHeights_;
     std::string styleName_;
     std::vector<ColumnRun> columns_;
-    double x_ = 0;
+    double x_ = 0;  // where the columns described so far end
+    std::uint64_t columnCount_ = 0;
     double y_ = 0;
     std::uint32_t tableDepth_ = 0;
     bool tableDone_ = false;
@@ -381,28 +396,29 @@ std::optional<std::vector<std::string>> readOdfObjectTexts(ZipPackage& package,
         ViewSettings settings;
         SpreadsheetTexts* sheet = nullptr;
         std::optional<SpreadsheetTexts> spreadsheet;
+        bool inBody = false;
         while (content->next()) {
-            if (content->depth() == 2 && !content->is(kOffice, "body") &&
-                !content->is(kOffice, "automatic-styles")) {
-                content->skipChildren();
-                continue;
-            }
-            if (content->depth() == 2 && content->is(kOffice, "automatic-styles")) {
-                if (!spreadsheet) {
-                    spreadsheet.emplace(settings, limits);
-                    sheet = &*spreadsheet;
+            if (content->depth() == 2) {
+                inBody = content->is(kOffice, "body");
+                if (content->is(kOffice, "automatic-styles")) {
+                    if (!spreadsheet) {
+                        spreadsheet.emplace(settings, limits);
+                        sheet = &*spreadsheet;
+                    }
+                } else if (!inBody) {
+                    content->skipChildren();
                 }
                 continue;
             }
-            if (content->depth() == 3 && content->is(kStyle, "style")) {
-                sheet->readStyleName(content->attribute(kStyle, "name"));
-                continue;
-            }
-            if (content->depth() == 4 && sheet != nullptr) {
-                sheet->noteSize(*content);
-                continue;
-            }
-            if (content->depth() != 3) {
+            if (!inBody) {
+                if (content->depth() == 3 && content->is(kStyle, "style")) {
+                    sheet->readStyleName(content->attribute(kStyle, "name"));
+                } else if (content->depth() == 3) {
+                    sheet->readStyleName(nullptr);
+                    content->skipChildren();
+                } else if (content->depth() == 4) {
+                    sheet->noteSize(*content);
+                }
                 continue;
             }
             if (content->is(kOffice, "text") || content->is(kOffice, "presentation") ||

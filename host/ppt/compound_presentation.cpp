@@ -10,6 +10,7 @@ namespace {
 
 constexpr std::string_view kDocumentStream = "PowerPoint Document";
 constexpr std::string_view kCurrentUserStream = "Current User";
+constexpr std::string_view kPicturesStream = "Pictures";
 // PowerPoint 95 could save a deck in both formats at once: its own streams at the root, and a
 // PowerPoint 97 copy, with its own document and current user streams, in this storage.
 constexpr std::string_view kDualStorage = "PP97_DUALSTORAGE";
@@ -41,7 +42,14 @@ Presentation readDeck(CompoundFile& file, const CfbDirectory& within, const Read
         }
         failCorrupt("the current user stream is missing");
     }
-    return readPowerPointDocument(*currentUser, *document, limits);
+    // The previews of embedded objects lie in the picture stream; only the wider reading of
+    // objects reads them, picture by picture.
+    std::optional<CfbStreamSource> pictures;
+    if (limits.include.has(IncludedKind::Object)) {
+        pictures = file.openStream(within, kPicturesStream);
+    }
+    return readPowerPointDocument(*currentUser, *document, limits, localDateTimeNow,
+                                  pictures ? &*pictures : nullptr);
 }
 
 }  // namespace

@@ -11,7 +11,7 @@ namespace quorvane::host {
 
 class PptReadBudget {
   public:
-    explicit PptReadBudget(std::uint64_t limit) : remaining_(limit) {}
+    explicit PptReadBudget(std::uint64_t limit) : limit_(limit), remaining_(limit) {}
 
     void charge(std::uint64_t bytes) {
         if (bytes > remaining_) {
@@ -20,7 +20,10 @@ class PptReadBudget {
         remaining_ -= bytes;
     }
 
+    std::uint64_t spent() const { return limit_ - remaining_; }
+
   private:
+    std::uint64_t limit_;
     std::uint64_t remaining_;
 };
 

@@ -8,9 +8,12 @@
 #include "host/cfb/cfb_little_endian.h"
 #include "host/model/read_error.h"
 #include "host/ppt/ppt_budget.h"
+#include "host/ppt/ppt_comments.h"
 #include "host/ppt/ppt_edit_chain.h"
 #include "host/ppt/ppt_headers_footers.h"
 #include "host/ppt/ppt_hyperlinks.h"
+#include "host/ppt/ppt_masters.h"
+#include "host/ppt/ppt_objects.h"
 #include "host/ppt/ppt_record.h"
 #include "host/ppt/ppt_record_types.h"
 #include "host/ppt/ppt_shapes.h"
@@ -112,6 +115,31 @@ IntactEdit readNewestIntactEdit(PptStream& stream, std::uint32_t newestEdit,
     }
 }
 
+// Texts that come after all of a slide's shapes go before its links, which come last: the
+// masters' texts, then the notes, then the comments, added in that order.
+void addBeforeLinks(Slide& slide, std::vector<IncludedText> texts) {
+    const auto links =
+        std::find_if(slide.included.begin(), slide.included.end(),
+                     [](const IncludedText& text) { return text.kind == IncludedKind::Link; });
+    slide.included.insert(links, std::make_move_iterator(texts.begin()),
+                          std::make_move_iterator(texts.end()));
+}
+
+void addComments(Slide& result, const PptRecord& slide, const ReadLimits& limits,
+                 PptReadBudget& budget) {
+    if (!limits.include.has(IncludedKind::Comment)) {
+        return;
+    }
+    std::vector<IncludedText> texts;
+    for (std::string& comment : readPptComments(slide, budget)) {
+        IncludedText text;
+        text.kind = IncludedKind::Comment;
+        text.text = std::move(comment);
+        texts.push_back(std::move(text));
+    }
+    addBeforeLinks(result, std::move(texts));
+}
+
 // The speaker notes of the slides: a slide names its notes page by id, the notes list gives
 // the page's persist id and the texts kept for it.
 class NotesPages {
@@ -175,11 +203,7 @@ class NotesPages {
                 texts.push_back(std::move(text));
             }
         }
-        const auto links =
-            std::find_if(result.included.begin(), result.included.end(),
-                         [](const IncludedText& text) { return text.kind == IncludedKind::Link; });
-        result.included.insert(links, std::make_move_iterator(texts.begin()),
-                               std::make_move_iterator(texts.end()));
+        addBeforeLinks(result, std::move(texts));
     }
 
   private:
@@ -221,7 +245,7 @@ class TextTally {
 
 Presentation readPowerPointDocument(std::span<const std::byte> currentUserStream,
                                     const ByteSource& documentSource, const ReadLimits& limits,
-                                    const FieldClock& clock) {
+                                    const FieldClock& clock, const ByteSource* pictures) {
     const std::uint32_t newestEdit = readCurrentEditOffset(currentUserStream);
     PptReadBudget budget(limits.maxTotalBytes);
     // What is held of the stream stays within what a stream read whole was allowed, whatever
@@ -239,6 +263,12 @@ Presentation readPowerPointDocument(std::span<const std::byte> currentUserStream
                                                ? readPptHyperlinkTargets(document, budget)
                                                : PptHyperlinkTargets{};
     NotesPages notes(document, documentStream, state, limits, budget);
+    std::optional<PptObjects> objects;
+    if (limits.include.has(IncludedKind::Object)) {
+        objects.emplace(document, documentStream, state, pictures, limits, budget);
+    }
+    PptObjects* const objectsRead = objects ? &*objects : nullptr;
+    PptMasters masters(document, documentStream, state, limits, budget, objectsRead);
     TextTally text(limits.maxTextBytes);
 
     Presentation presentation;
@@ -251,9 +281,11 @@ Presentation readPowerPointDocument(std::span<const std::byte> currentUserStream
                                               "a slide record is missing");
         const PptFieldTexts fields = pptFieldTexts(
             slideNumber++, readPptSlideHeadersFooters(slide, budget), headersFooters, now, budget);
-        presentation.slides.push_back(
-            readPptSlide(slide, entry.outlineTexts, fields, limits, budget, hyperlinks));
+        presentation.slides.push_back(readPptSlide(slide, entry.outlineTexts, fields, limits,
+                                                   budget, hyperlinks, {objectsRead, false}));
+        addBeforeLinks(presentation.slides.back(), masters.textsFor(slide, fields));
         notes.addTo(presentation.slides.back(), slide, fields);
+        addComments(presentation.slides.back(), slide, limits, budget);
         text.add(presentation.slides.back());
     }
     return presentation;

@@ -19,10 +19,12 @@ inline constexpr const char* kPowerPointFormatName = "PowerPoint 97-2003";
 // stream is read instead, as PowerPoint recovers such a deck (ppt_document.cpp says what
 // intact means). Throws ReadError: PasswordProtected for an encrypted document, Corrupt for
 // broken structure, TooLarge beyond `limits`. Date fields that show the current date take it from
-// `clock`, once for the whole deck.
+// `clock`, once for the whole deck. `pictures` is the deck's picture stream, where the previews
+// of embedded objects lie, or nullptr.
 Presentation readPowerPointDocument(std::span<const std::byte> currentUserStream,
                                     const ByteSource& documentStream, const ReadLimits& limits,
-                                    const FieldClock& clock = localDateTimeNow);
+                                    const FieldClock& clock = localDateTimeNow,
+                                    const ByteSource* pictures = nullptr);
 
 // The same for a document stream already in memory.
 Presentation readPowerPointDocument(std::span<const std::byte> currentUserStream,

@@ -12,6 +12,7 @@ inline constexpr std::uint16_t kDocumentAtom = 0x03E9;
 inline constexpr std::uint16_t kSlide = 0x03EE;
 inline constexpr std::uint16_t kSlideAtom = 0x03EF;
 inline constexpr std::uint16_t kNotes = 0x03F0;
+inline constexpr std::uint16_t kMainMaster = 0x03F8;
 inline constexpr std::uint16_t kSlidePersistAtom = 0x03F3;
 inline constexpr std::uint16_t kDrawing = 0x040C;
 inline constexpr std::uint16_t kSlideListWithText = 0x0FF0;
@@ -39,6 +40,32 @@ inline constexpr std::uint16_t kCString = 0x0FBA;
 
 // Shape client data
 inline constexpr std::uint16_t kPlaceholderAtom = 0x0BC3;
+inline constexpr std::uint16_t kExObjRefAtom = 0x0BC1;
+
+// Embedded objects: listed in the document's external objects, each naming by persist id the
+// record that keeps its storage.
+inline constexpr std::uint16_t kExOleObjAtom = 0x0FC3;
+inline constexpr std::uint16_t kExOleEmbed = 0x0FCC;
+inline constexpr std::uint16_t kExOleObjStg = 0x1011;
+// Of an embedded object's strings, the one naming the program it belongs to.
+inline constexpr std::uint16_t kCStringInstanceProgId = 2;
+
+// The pictures of the deck: the document's drawing group keeps the picture store, whose
+// entries say where each picture lies in the "Pictures" stream.
+inline constexpr std::uint16_t kDrawingGroup = 0x040B;
+inline constexpr std::uint16_t kDggContainer = 0xF000;
+inline constexpr std::uint16_t kBStoreContainer = 0xF001;
+inline constexpr std::uint16_t kFbse = 0xF007;
+inline constexpr std::uint16_t kBlipEmf = 0xF01A;
+inline constexpr std::uint16_t kBlipWmf = 0xF01B;
+
+// Review comments, kept in a slide's programmable tags, in the binary tag of PowerPoint 2002.
+inline constexpr std::uint16_t kProgTags = 0x1388;
+inline constexpr std::uint16_t kProgBinaryTag = 0x138A;
+inline constexpr std::uint16_t kBinaryTagDataBlob = 0x138B;
+inline constexpr std::uint16_t kComment10 = 0x2EE0;
+// Of a comment's strings, the one a person reads (the others are its author and initials).
+inline constexpr std::uint16_t kCStringInstanceCommentText = 1;
 
 // Hyperlinks: the document's list of external objects holds the targets; shapes and text
 // ranges name them by id through interactive info.
@@ -62,6 +89,7 @@ inline constexpr std::uint16_t kTertiaryFopt = 0xF122;
 
 // The slide list with this instance lists the slides (others list masters and notes).
 inline constexpr std::uint16_t kSlideListInstanceSlides = 0;
+inline constexpr std::uint16_t kSlideListInstanceMasters = 1;
 inline constexpr std::uint16_t kSlideListInstanceNotes = 2;
 
 // Instances of the document's header and footer settings, and of their strings.

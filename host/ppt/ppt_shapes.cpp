@@ -8,8 +8,11 @@
 
 #include "host/cfb/cfb_failure.h"
 #include "host/cfb/cfb_little_endian.h"
+#include "host/ppt/ppt_objects.h"
 #include "host/ppt/ppt_record_types.h"
+#include "host/ppt/ppt_shape_properties.h"
 #include "host/ppt/ppt_table_grid.h"
+#include "host/ppt/ppt_text.h"
 #include "host/ppt/ppt_text_records.h"
 
 namespace quorvane::host {
@@ -49,7 +52,47 @@ struct ShapeRecords {
     bool childAnchor = false;
     bool tableFlag = false;
     bool diagram = false;
+    bool placeholder = false;
+    std::optional<std::string> wordArt;
+    std::optional<std::uint32_t> objectId;
+    std::uint32_t pictureIndex = 0;
 };
+
+// The property tables of a shape also hold the text of legacy WordArt and the picture an
+// object's preview is; they are looked up only when the wider reading asks for them.
+struct PropertyWants {
+    bool wordArt = false;
+    bool objects = false;
+};
+
+void readShapeProperties(const PptRecord& properties, const PropertyWants& wants,
+                         ShapeRecords& records) {
+    if (wants.wordArt && !records.wordArt) {
+        if (const auto text = findPptProperty(properties, kPptPropertyWordArtText);
+            text && !text->data.empty()) {
+            records.wordArt = pptUtf16ToUtf8(text->data);
+        }
+    }
+    if (wants.objects && records.pictureIndex == 0) {
+        if (const auto picture = findPptProperty(properties, kPptPropertyPicture)) {
+            records.pictureIndex = picture->value;
+        }
+    }
+}
+
+// What a shape's client data says besides its hyperlinks: whether it is a placeholder, and
+// which embedded object it shows.
+void readClientData(const PptRecord& clientData, ShapeRecords& records) {
+    PptChildren children(clientData);
+    while (auto child = children.next()) {
+        if (child->type == ppt::kPlaceholderAtom) {
+            records.placeholder = true;
+        } else if (child->type == ppt::kExObjRefAtom && child->body.size() >= 4 &&
+                   !records.objectId) {
+            records.objectId = loadU32(child->body, 0);
+        }
+    }
+}
 
 // The table flag and the diagram kind among the property entries, in one pass: most shapes
 // carry many properties and neither of these.
@@ -89,7 +132,8 @@ std::optional<PptCellCorner> cornerOf(const PptRecord& anchor) {
 
 // The table and diagram marks count only on a group's own shape record, so only its
 // properties are looked through.
-ShapeRecords collectShapeRecords(const PptRecord& shape, bool groupRecord = false) {
+ShapeRecords collectShapeRecords(const PptRecord& shape, bool groupRecord = false,
+                                 const PropertyWants& wants = {}) {
     ShapeRecords records;
     PptChildren children(shape);
     while (auto child = children.next()) {
@@ -108,6 +152,7 @@ ShapeRecords collectShapeRecords(const PptRecord& shape, bool groupRecord = fals
             case ppt::kClientData:
                 if (!records.clientData) {
                     records.clientData = child;
+                    readClientData(*child, records);
                 }
                 break;
             case ppt::kChildAnchor:
@@ -127,6 +172,7 @@ ShapeRecords collectShapeRecords(const PptRecord& shape, bool groupRecord = fals
                 if (groupRecord) {
                     readGroupProperties(*child, records);
                 }
+                readShapeProperties(*child, wants, records);
                 break;
             default:
                 break;
@@ -177,18 +223,22 @@ std::optional<PptRecord> slideShapeTree(const PptRecord& slide) {
 }
 
 // Reads the shapes of one slide: the top-level ones always, and when the wider reading asks,
-// what groups, tables and diagrams hold and the hyperlinks of all of them.
+// what groups, tables and diagrams hold, legacy WordArt, embedded objects and the hyperlinks
+// of all of them.
 class SlideShapeReader {
   public:
     SlideShapeReader(std::span<const PptTextRecords> outlineRecords, const PptFieldTexts& fields,
                      const ReadLimits& limits, const PptHyperlinkTargets& hyperlinks,
-                     PptReadBudget& budget)
+                     PptReadBudget& budget, const PptSlideExtras& extras)
         : outlineRecords_(outlineRecords),
           fields_(fields),
           limits_(limits),
           hyperlinks_(hyperlinks),
-          budget_(budget) {
+          budget_(budget),
+          extras_(extras) {
         const IncludedKinds& include = limits.include;
+        wants_.wordArt = include.has(IncludedKind::WordArt);
+        wants_.objects = include.has(IncludedKind::Object) && extras.objects != nullptr;
         walksGroups_ = include.has(IncludedKind::Group) || include.has(IncludedKind::Table) ||
                        include.has(IncludedKind::Diagram) || include.has(IncludedKind::Link);
         outlineTexts_.reserve(outlineRecords.size());
@@ -221,15 +271,20 @@ class SlideShapeReader {
         Shape shape;
         std::optional<PptCellCorner> corner;
         std::vector<std::uint32_t> hyperlinkIds;
+        bool placeholder = false;
+        std::optional<std::string> wordArt;
+        std::optional<std::uint32_t> objectId;  // an object shape's object
+        std::uint32_t pictureIndex = 0;
     };
 
     void readTopLevel(const PptRecord& child) {
         if (child.type == ppt::kSpContainer) {
             auto read = readShape(child);
-            if (!read) {
+            if (!read || (extras_.leaveOutPlaceholders && read->placeholder)) {
                 return;
             }
             addShape(std::move(read->shape));
+            addShapeTexts(*read, {});
             addLinks(read->hyperlinkIds);
         } else if (child.type == ppt::kSpgrContainer) {
             const GroupKind kind = groupKindOf(child);
@@ -245,9 +300,37 @@ class SlideShapeReader {
 
     void addShape(Shape shape) {
         if (slide_.shapes.size() >= limits_.maxShapesPerSlide) {
-            failTooLarge("a slide has more shapes than the reader allows");
+            failTooLarge(extras_.leaveOutPlaceholders
+                             ? "a master has more shapes than the reader allows"
+                             : "a slide has more shapes than the reader allows");
         }
         slide_.shapes.push_back(std::move(shape));
+    }
+
+    // What a shape shows besides its text frame, at its place: legacy WordArt, and an
+    // embedded object's texts.
+    void addShapeTexts(const ReadShape& read, const std::vector<int>& path) {
+        if (read.wordArt && !read.wordArt->empty() && limits_.include.has(IncludedKind::WordArt)) {
+            addText(IncludedKind::WordArt, path, *read.wordArt, {});
+        }
+        if (read.objectId && wants_.objects) {
+            PptObjectTexts object = extras_.objects->textsOf(*read.objectId, read.pictureIndex);
+            for (const std::string& text : object.texts) {
+                addText(IncludedKind::Object, path, text, object.source);
+            }
+        }
+    }
+
+    void addText(IncludedKind kind, const std::vector<int>& path, const std::string& text,
+                 const std::string& source) {
+        IncludedText included;
+        included.kind = kind;
+        included.shape = static_cast<int>(slide_.shapes.size());
+        included.groupPath = path;
+        included.text = text;
+        included.source = source;
+        budget_.charge(text.size() + source.size() + path.size() * sizeof(int));
+        slide_.included.push_back(std::move(included));
     }
 
     // A group, table or diagram at `path` (empty for a top-level one); `memberKind` is what
@@ -274,6 +357,7 @@ class SlideShapeReader {
                 countMember();
                 path.push_back(++member);
                 addIncluded(memberKind, path, 0, 0, read->shape);
+                addShapeTexts(*read, path);
                 addLinks(read->hyperlinkIds);
                 path.pop_back();
             } else if (child.type == ppt::kSpgrContainer) {
@@ -425,12 +509,18 @@ class SlideShapeReader {
 
     // Nothing for records that are not shapes of the slide (deleted or background shapes).
     std::optional<ReadShape> readShape(const PptRecord& container) {
-        const ShapeRecords records = collectShapeRecords(container);
+        ShapeRecords records = collectShapeRecords(container, false, wants_);
         if ((records.flags & (kFlagDeleted | kFlagBackground)) != 0) {
             return std::nullopt;
         }
         ReadShape read;
         read.corner = records.corner;
+        read.placeholder = records.placeholder;
+        read.wordArt = std::move(records.wordArt);
+        if ((records.flags & kFlagOleShape) != 0) {
+            read.objectId = records.objectId;
+            read.pictureIndex = records.pictureIndex;
+        }
         Shape& shape = read.shape;
         if ((records.flags & kFlagOleShape) != 0) {
             shape.kind = ShapeKind::GraphicFrame;
@@ -463,6 +553,8 @@ class SlideShapeReader {
     const ReadLimits& limits_;
     const PptHyperlinkTargets& hyperlinks_;
     PptReadBudget& budget_;
+    const PptSlideExtras& extras_;
+    PropertyWants wants_;
     bool walksGroups_ = false;
     Slide slide_;
     std::vector<IncludedText> links_;
@@ -473,13 +565,13 @@ class SlideShapeReader {
 
 Slide readPptSlide(const PptRecord& slide, std::span<const PptTextRecords> outlineRecords,
                    const PptFieldTexts& fields, const ReadLimits& limits, PptReadBudget& budget,
-                   const PptHyperlinkTargets& hyperlinks) {
+                   const PptHyperlinkTargets& hyperlinks, const PptSlideExtras& extras) {
     budget.charge(kPptRecordHeaderBytes + slide.body.size());
     const auto tree = slideShapeTree(slide);
     if (!tree) {
         return {};
     }
-    return SlideShapeReader(outlineRecords, fields, limits, hyperlinks, budget).read(*tree);
+    return SlideShapeReader(outlineRecords, fields, limits, hyperlinks, budget, extras).read(*tree);
 }
 
 }  // namespace quorvane::host

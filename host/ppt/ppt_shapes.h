@@ -24,14 +24,27 @@
 
 namespace quorvane::host {
 
+class PptObjects;
+
+// What a drawing is read with besides its own records.
+struct PptSlideExtras {
+    // The deck's embedded objects, for the texts of object shapes; none leaves them out.
+    PptObjects* objects = nullptr;
+    // A master's drawing: its placeholders hold prompts and formats, not text anyone sees on
+    // a slide, so they are no shapes of it.
+    bool leaveOutPlaceholders = false;
+};
+
 // `slide` is the slide container; `outlineTexts` are the slide's texts kept in the slide
 // list, which placeholders refer to by index; `fields` is what the fields in the slide's texts
 // show; `hyperlinks` are the document's hyperlink targets. The container may also be a notes
 // page, whose drawing is kept the same way. Throws ReadError (TooLarge) beyond
 // `limits.maxShapesPerSlide` top-level shapes, or as many members of groups and tables
-// together, or groups nested too deep.
+// together, or groups nested too deep. Legacy WordArt (the text of a shape's geometry-text
+// property) and an object shape's texts (ppt_objects.h) are read when asked for, at the place
+// of their shape, top-level or in a group.
 Slide readPptSlide(const PptRecord& slide, std::span<const PptTextRecords> outlineTexts,
                    const PptFieldTexts& fields, const ReadLimits& limits, PptReadBudget& budget,
-                   const PptHyperlinkTargets& hyperlinks = {});
+                   const PptHyperlinkTargets& hyperlinks = {}, const PptSlideExtras& extras = {});
 
 }  // namespace quorvane::host

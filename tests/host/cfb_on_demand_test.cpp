@@ -170,7 +170,9 @@ TEST(CfbOnDemand, ADocumentStreamIsHeldOnlyAsFarAsItsTextRecordsGo) {
         RecordingSource source(image.bytes);
         host::ReadLimits limits;
         limits.maxFileBytes = kCap;
+        // Everything but objects, which when asked for are read from their storages.
         limits.include = host::IncludedKinds::all();
+        limits.include.remove(host::IncludedKind::Object);
         if (!c.read) {
             EXPECT_READ_ERROR(host::readCompoundFilePresentation(source, limits),
                               ReadFailure::TooLarge,

@@ -144,6 +144,15 @@ INSTANTIATE_TEST_SUITE_P(
                    {"outer", "ann@x.org"}}),
     nameOf);
 
+// A document at the last level may still embed what is no package: it is not read, and the
+// reading goes on.
+TEST(EmbeddedObjectTexts, ForeignBytesAtTheLastLevelAreLeftAlone) {
+    const std::string inner =
+        writeWordDocument(wordParagraphs({"inner"}), {{"picture.png", "\x89PNG\r\n\x1A\n"}});
+    const std::string outer = writeWordDocument(wordParagraphs({"outer"}), {{"inner.docx", inner}});
+    EXPECT_EQ(readObject(outer).texts, (Texts{"outer", "inner"}));
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Presentations, EmbeddedObjectTextsTest,
     ::testing::Values(ObjectCase{"OfficeOpenXml",
@@ -208,6 +217,20 @@ INSTANTIATE_TEST_SUITE_P(
             },
             true,
             {"B1", "x\ry", "x\ry"}},
+        ObjectCase{"RepeatedCellsGiveWhatTheAreaShows",
+                   [] {
+                       // Default sizes: 2258 by 452 hundredths of a millimetre.
+                       const std::string table =
+                           "<office:spreadsheet><table:table table:name=\"S\">"
+                           "<table:table-row table:number-rows-repeated=\"1048576\">"
+                           "<table:table-cell table:number-columns-repeated=\"16384\">"
+                           "<text:p>x</text:p></table:table-cell></table:table-row>"
+                           "</table:table></office:spreadsheet>";
+                       return writeOdfPackage(kOds, odfContentXml(table),
+                                              odfSettingsXml({3000, 500, 2000, 600}));
+                   },
+                   true,
+                   {"x", "x", "x", "x"}},
         ObjectCase{"SpreadsheetActiveTableWithoutSettingsAreaEveryCell",
                    [] {
                        return writeOdfPackage(
@@ -251,6 +274,10 @@ INSTANTIATE_TEST_SUITE_P(
                    },
                    true,
                    {"bare"}},
+        ObjectCase{"EncryptedPackageGivesNothing",
+                   [] { return oleStorage(std::string(600, 'x'), "EncryptedPackage"); },
+                   false,
+                   {}},
         ObjectCase{"BinaryWorkbookGivesNothing",
                    [] { return oleStorage(std::string(600, 'x'), "Workbook"); },
                    false,

@@ -73,6 +73,16 @@ INSTANTIATE_TEST_SUITE_P(
                          .extTextOutW("@x.org", 130, 20, advances(6, 10))
                          .finish(),
                      {"ann@x.org"}},
+        MetafileCase{"CharactersPlacedOneByOneJoin",
+                     // Advances smaller than the steps between positions, as writers that
+                     // place each character record them.
+                     EmfWriter()
+                         .extTextOutW("M", 284, 460, {77})
+                         .extTextOutW("a", 369, 460, {40})
+                         .extTextOutW("f", 420, 460, {19})
+                         .extTextOutW("t", 456, 460, {19})
+                         .finish(),
+                     {"Maft"}},
         MetafileCase{"PiecesApartOnOneBaselineJoinWithSpace",
                      EmfWriter()
                          .extTextOutW("Mail", 100, 20, advances(4, 10))

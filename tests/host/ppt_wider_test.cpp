@@ -1,6 +1,8 @@
 // The wider reading of binary PowerPoint decks: what groups, tables and diagrams hold, the
-// speaker notes and the hyperlink targets, each only when asked for, in scanning order; bounds
-// on hostile nesting, member counts and shared notes pages; and the LibreOffice fixtures.
+// speaker notes, the hyperlink targets, the masters' shapes, review comments, legacy WordArt
+// and embedded objects (their content, or their preview's text), each only when asked for, in
+// scanning order; bounds on hostile nesting, member counts, shared notes pages, crowded
+// masters and nested objects; and the LibreOffice fixtures.
 
 #include <gtest/gtest.h>
 
@@ -14,6 +16,8 @@
 #include "host/ppt/compound_presentation.h"
 #include "host/ppt/ppt_document.h"
 #include "host/ppt/ppt_table_grid.h"
+#include "tests/support/metafile_writer.h"
+#include "tests/support/object_writer.h"
 #include "tests/support/paths.h"
 #include "tests/support/ppt_writer.h"
 
@@ -49,7 +53,8 @@ std::vector<std::string> describe(const host::Slide& slide) {
         if (text.row != 0) {
             line += "r" + std::to_string(text.row) + "c" + std::to_string(text.column);
         }
-        lines.push_back(line + " " + text.text);
+        lines.push_back(line + " " + text.text +
+                        (text.source.empty() ? "" : " [" + text.source + "]"));
     }
     return lines;
 }
@@ -264,12 +269,231 @@ TEST(PptWiderReading, LibreOfficeDecksGiveTheirTablesGroupsNotesAndLinks) {
                      "groups 2 /3/1 Nested group: nested@example.com"}));
     const Presentation notes = readFile(fixture("speaker-notes"), all);
     ASSERT_EQ(notes.slides.size(), 2u);
+    // The text box on its master comes with the first slide, before the notes, and once.
     EXPECT_EQ(describe(notes.slides[0]),
-              (Lines{"notes 0  Speaker only: notes@example.com and Slide-Two@example.com"}));
+              (Lines{"masters 0  On every slide, from the master: master@example.com [main master]",
+                     "notes 0  Speaker only: notes@example.com and Slide-Two@example.com"}));
     EXPECT_TRUE(notes.slides[1].included.empty());
     // Its hyperlinks over text: both mailto targets, whatever the linked text says.
     EXPECT_EQ(describe(readFile(fixture("fields"), all).slides[0]),
               (Lines{"links 0  linked@example.com", "links 0  target-only@example.com"}));
+}
+
+PptSlidePlan slideWith(std::vector<PptShapePlan> shapes) {
+    PptSlidePlan slide;
+    slide.shapes = std::move(shapes);
+    return slide;
+}
+
+// A deck whose main master holds a text box, a prompt (a placeholder) and a group, and whose
+// title master holds a text box.
+PptDeckPlan deckWithMasters(std::vector<PptSlidePlan> slides) {
+    PptShapePlan prompt = PptShapePlan::textBox(u"Click to edit prompt@example.com");
+    prompt.markedPlaceholder = true;
+    PptDeckPlan deck = PptDeckPlan::of(std::move(slides));
+    deck.settings.mainMaster =
+        PptMasterPlan{{PptShapePlan::textBox(u"main@example.com"), prompt,
+                       PptShapePlan::group({PptShapePlan::textBox(u"grouped@example.com")})},
+                      true};
+    deck.settings.titleMaster = PptMasterPlan{{PptShapePlan::textBox(u"title@example.com")}, true};
+    return deck;
+}
+
+TEST(PptWiderReading, MastersGiveTheirOwnShapesOnceForTheFirstSlideShowingThem) {
+    const PptSlidePlan plain = slideWith({PptShapePlan::textBox(u"own")});
+    PptSlidePlan title = plain;
+    title.titleSlide = true;
+    PptSlidePlan hiding = plain;
+    hiding.followsMasterObjects = false;
+    struct Case {
+        const char* name;
+        PptDeckPlan deck;
+        const char* kinds;
+        std::vector<Lines> slides;
+    };
+    PptDeckPlan titleAlone = deckWithMasters({title});
+    titleAlone.settings.titleMaster->followsMasterObjects = false;
+    const std::vector<Case> cases{
+        {"a slide shows the main master; the next one does not again",
+         deckWithMasters({plain, plain}),
+         "masters",
+         {{"masters 0  main@example.com [main master]"}, {}}},
+        {"with groups, the master's groups too",
+         deckWithMasters({plain}),
+         "masters,groups",
+         {{"masters 0  main@example.com [main master]",
+           "groups 0 /1 grouped@example.com [main master]"}}},
+        {"a title slide shows the main master, then the title master",
+         deckWithMasters({title}),
+         "masters",
+         {{"masters 0  main@example.com [main master]",
+           "masters 0  title@example.com [title master]"}}},
+        {"a title master that hides the main master's objects",
+         titleAlone,
+         "masters",
+         {{"masters 0  title@example.com [title master]"}}},
+        {"a slide that hides its master's objects leaves them to the next",
+         deckWithMasters({hiding, plain}),
+         "masters",
+         {{}, {"masters 0  main@example.com [main master]"}}},
+        {"without masters asked for, none", deckWithMasters({plain}), "groups,notes", {{}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Presentation deck = readFile(writePptFile(c.deck), including(c.kinds));
+        ASSERT_EQ(deck.slides.size(), c.slides.size());
+        for (std::size_t i = 0; i < c.slides.size(); ++i) {
+            EXPECT_EQ(describe(deck.slides[i]), c.slides[i]) << "slide " << i + 1;
+            EXPECT_EQ(deck.slides[i].shapes.size(), 1u)
+                << "the slide's own shapes stay as they are";
+        }
+    }
+}
+
+TEST(PptWiderReading, CommentsGiveTheirTextNeverTheirAuthorsAfterMastersAndNotes) {
+    PptShapePlan linked = PptShapePlan::textBox(u"link");
+    linked.textHyperlink = 1;
+    PptSlidePlan slide = slideWith({linked});
+    slide.notes = std::vector<PptShapePlan>{PptShapePlan::textBox(u"notes@example.com")};
+    slide.comments = {{u"signin@corp.example", u"si@corp.example", u"Ask ann@example.com"},
+                      {u"Bob", u"B", u""},
+                      {u"Bob", u"B", u"Reply: bob@example.com"}};
+    PptDeckPlan deck = deckWithMasters({slide});
+    deck.settings.hyperlinks = {{1, u"Mail", u"mailto:link@example.com"}};
+    const Bytes file = writePptFile(deck);
+    EXPECT_EQ(describe(readFile(file, including("all")).slides[0]),
+              (Lines{"masters 0  main@example.com [main master]",
+                     "groups 0 /1 grouped@example.com [main master]", "notes 0  notes@example.com",
+                     "comments 0  Ask ann@example.com", "comments 0  Reply: bob@example.com",
+                     "links 0  link@example.com"}));
+    EXPECT_EQ(describe(readFile(file, including("comments")).slides[0]),
+              (Lines{"comments 0  Ask ann@example.com", "comments 0  Reply: bob@example.com"}));
+    EXPECT_TRUE(readFile(file, {}).slides[0].included.empty());
+}
+
+TEST(PptWiderReading, WordArtTextComesAtThePlaceOfItsShape) {
+    PptShapePlan art = PptShapePlan::of(Kind::AutoShape);
+    art.hasTextbox = false;
+    art.wordArt = u"art@example.com";
+    PptShapePlan framed = PptShapePlan::textBox(u"frame");
+    framed.wordArt = u"framed-art@example.com";
+    PptSlidePlan slide =
+        slideWith({PptShapePlan::textBox(u"first"), art, PptShapePlan::group({framed})});
+    const Bytes file = writePptFile(PptDeckPlan::of({slide}));
+    EXPECT_EQ(describe(readFile(file, including("wordart")).slides[0]),
+              (Lines{"wordart 2  art@example.com"}));
+    EXPECT_EQ(describe(readFile(file, including("wordart,groups")).slides[0]),
+              (Lines{"wordart 2  art@example.com", "groups 3 /1 frame",
+                     "wordart 3 /1 framed-art@example.com"}));
+    EXPECT_TRUE(readFile(file, including("groups,tables,notes")).slides[0].included.size() == 1);
+}
+
+// A one-slide deck showing an object shape for object 1 with preview picture 1 (when given).
+PptDeckPlan deckWithObject(std::optional<PptObjectPlan> object,
+                           std::optional<PptPicturePlan> preview) {
+    PptShapePlan shape = PptShapePlan::of(Kind::OleObject);
+    shape.objectId = 1;
+    if (preview) {
+        shape.pictureIndex = 1;
+    }
+    PptDeckPlan deck = PptDeckPlan::of({slideWith({PptShapePlan::textBox(u"before"), shape})});
+    if (object) {
+        deck.settings.objects.push_back(*object);
+    }
+    if (preview) {
+        deck.settings.pictures.push_back(*preview);
+    }
+    return deck;
+}
+
+Bytes bytesOf(const std::string& text) {
+    Bytes bytes(text.size());
+    std::transform(text.begin(), text.end(), bytes.begin(),
+                   [](char c) { return std::byte(static_cast<unsigned char>(c)); });
+    return bytes;
+}
+
+TEST(PptWiderReading, ObjectsGiveTheirContentOrElseTheirPreviewsText) {
+    const Bytes innerDeck =
+        writePptFile(PptDeckPlan::of({slideWith({PptShapePlan::textBox(u"inner@example.com")})}));
+    const Bytes workbook = bytesOf(oleStorage("binary workbook", "Workbook"));
+    const PptPicturePlan wmf{false, WmfWriter().textOut("wmf@example.com", 10, 10).finish(), true};
+    const PptPicturePlan emf{true, EmfWriter().extTextOutW("emf@example.com", 10, 10).finish(),
+                             false};
+    struct Case {
+        const char* name;
+        PptDeckPlan deck;
+        Lines texts;
+    };
+    const std::vector<Case> cases{
+        {"a presentation, compressed, read by this reader",
+         deckWithObject(PptObjectPlan{1, u"PowerPoint.Show.8", innerDeck, true}, wmf),
+         {"objects 2  inner@example.com [embedded PowerPoint.Show.8]"}},
+        {"a presentation kept as it is",
+         deckWithObject(PptObjectPlan{1, u"PowerPoint.Show.8", innerDeck, false}, std::nullopt),
+         {"objects 2  inner@example.com [embedded PowerPoint.Show.8]"}},
+        {"a binary workbook: its WMF preview",
+         deckWithObject(PptObjectPlan{1, u"Excel.Sheet.8", workbook, true}, wmf),
+         {"objects 2  wmf@example.com [preview of embedded Excel.Sheet.8]"}},
+        {"a chart of another program: its EMF preview, stored unpacked",
+         deckWithObject(PptObjectPlan{1, u"MSGraph.Chart.8", workbook, false}, emf),
+         {"objects 2  emf@example.com [preview of embedded MSGraph.Chart.8]"}},
+        {"an object missing from the list: its preview",
+         deckWithObject(std::nullopt, wmf),
+         {"objects 2  wmf@example.com [preview of embedded object]"}},
+        {"nothing readable and no preview",
+         deckWithObject(PptObjectPlan{1, u"Excel.Sheet.8", workbook, true}, std::nullopt),
+         {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Bytes file = writePptFile(c.deck);
+        EXPECT_EQ(describe(readFile(file, including("objects")).slides[0]), c.texts);
+        EXPECT_TRUE(
+            readFile(file, including("tables,groups,notes,links")).slides[0].included.empty());
+    }
+}
+
+TEST(PptWiderReading, ObjectsBeyondTheCapsOrNestedDeepStayBounded) {
+    // An object larger than a part may be is not held: its preview stands for it.
+    const Bytes innerDeck =
+        writePptFile(PptDeckPlan::of({slideWith({PptShapePlan::textBox(u"inner@example.com")})}));
+    const PptPicturePlan wmf{false, WmfWriter().textOut("wmf@example.com", 10, 10).finish(), true};
+    const Bytes large =
+        writePptFile(deckWithObject(PptObjectPlan{1, u"PowerPoint.Show.8", innerDeck, false}, wmf));
+    ReadLimits small = including("objects");
+    small.maxPartBytes = innerDeck.size() - 1;
+    EXPECT_EQ(describe(readFile(large, small).slides[0]),
+              (Lines{"objects 2  wmf@example.com [preview of embedded PowerPoint.Show.8]"}));
+
+    // A chain of presentations nested fifty deep: the one on the slide is read as the exact
+    // reading reads a file, so nothing below it is.
+    Bytes nested = innerDeck;
+    for (int level = 0; level < 50; ++level) {
+        PptDeckPlan deck =
+            deckWithObject(PptObjectPlan{1, u"PowerPoint.Show.8", nested, true}, std::nullopt);
+        deck.slides[0].shapes[0] =
+            PptShapePlan::textBox(u"level" + std::u16string(1, char16_t(u'0' + level % 10)));
+        nested = writePptFile(deck);
+    }
+    EXPECT_EQ(describe(readFile(nested, including("objects")).slides[0]),
+              (Lines{"objects 2  level8 [embedded PowerPoint.Show.8]"}));
+
+    // A master with more shapes than a slide may have is refused, saying so.
+    PptDeckPlan crowded = PptDeckPlan::of({PptSlidePlan()});
+    crowded.settings.mainMaster =
+        PptMasterPlan{std::vector<PptShapePlan>(100'001, PptShapePlan::textBox(u"m")), true};
+    const Bytes crowdedFile = writePptFile(crowded);
+    EXPECT_EQ(readFile(crowdedFile, {}).slides.size(), 1u);
+    try {
+        readFile(crowdedFile, including("masters"));
+        ADD_FAILURE() << "the master was read";
+    } catch (const ReadError& error) {
+        EXPECT_EQ(error.kind(), ReadFailure::TooLarge);
+        EXPECT_STREQ(error.what(),
+                     "The file is too large to read safely: a master has more "
+                     "shapes than the reader allows.");
+    }
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 // Writes the decks that a tree-building XML reader paid for with gigabytes: small files whose
 // one slide inflates to millions of empty elements or attributes, and one whose single text run
 // holds 60 MB of words, which every reader has to keep; and a binary deck whose document stream
-// carries a 200 MB embedded object, which a reader holding that stream whole would pay for.
+// carries a 200 MB embedded object, which a reader holding that stream whole would pay for;
+// binary decks whose master holds 100,000 text boxes, or whose slide embeds a deck that embeds
+// a deck, 50 deep.
 // Usage: make_hostile_decks DIR
 // Each deck also holds one text box with an address, so that a reader that reads it shows it.
 
@@ -54,6 +56,35 @@ void writeLargeObjectDeck(const std::string& path) {
     std::printf("%s\n", path.c_str());
 }
 
+// A binary deck whose main master holds 100,000 text boxes, each with an address.
+void writeCrowdedMasterDeck(const std::string& path) {
+    PptSlidePlan slide;
+    slide.shapes = {PptShapePlan::textBox(u"hostile@example.com")};
+    PptDeckPlan deck = PptDeckPlan::of({slide});
+    deck.settings.mainMaster = PptMasterPlan{
+        std::vector<PptShapePlan>(100'000, PptShapePlan::textBox(u"m@example.com")), true};
+    const Bytes file = writePptFile(deck);
+    writeBinaryFile(path, {reinterpret_cast<const char*>(file.data()), file.size()});
+    std::printf("%s\n", path.c_str());
+}
+
+// A binary deck embedding a deck that embeds a deck, 50 deep, each storage compressed.
+void writeNestedObjectsDeck(const std::string& path) {
+    PptSlidePlan slide;
+    slide.shapes = {PptShapePlan::textBox(u"hostile@example.com")};
+    Bytes file = writePptFile(PptDeckPlan::of({slide}));
+    PptShapePlan object = PptShapePlan::of(PptShapePlan::Kind::OleObject);
+    object.objectId = 1;
+    slide.shapes.push_back(object);
+    for (int level = 0; level < 50; ++level) {
+        PptDeckPlan deck = PptDeckPlan::of({slide});
+        deck.settings.objects.push_back(PptObjectPlan{1, u"PowerPoint.Show.8", file, true});
+        file = writePptFile(deck);
+    }
+    writeBinaryFile(path, {reinterpret_cast<const char*>(file.data()), file.size()});
+    std::printf("%s\n", path.c_str());
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -74,5 +105,7 @@ int main(int argc, char** argv) {
     // The same slide eight times over: the text a file keeps adds up across its slides.
     write(dir + "/slides-8x60M.pptx", textSlide, 8);
     writeLargeObjectDeck(dir + "/object-200M.ppt");
+    writeCrowdedMasterDeck(dir + "/master-100000-shapes.ppt");
+    writeNestedObjectsDeck(dir + "/objects-50-deep.ppt");
     return 0;
 }

@@ -59,6 +59,18 @@ constexpr std::uint16_t kExOleObjAtom = 0x0FC3;
 constexpr std::uint16_t kExOleEmbed = 0x0FCC;
 constexpr std::uint16_t kExOleEmbedAtom = 0x0FCD;
 constexpr std::uint16_t kExOleObjStg = 0x1011;
+constexpr std::uint16_t kMainMaster = 0x03F8;
+constexpr std::uint16_t kDrawingGroup = 0x040B;
+constexpr std::uint16_t kDggContainer = 0xF000;
+constexpr std::uint16_t kBStoreContainer = 0xF001;
+constexpr std::uint16_t kFbse = 0xF007;
+constexpr std::uint16_t kBlipEmf = 0xF01A;
+constexpr std::uint16_t kBlipWmf = 0xF01B;
+constexpr std::uint16_t kProgTags = 0x1388;
+constexpr std::uint16_t kProgBinaryTag = 0x138A;
+constexpr std::uint16_t kBinaryTagDataBlob = 0x138B;
+constexpr std::uint16_t kComment10 = 0x2EE0;
+constexpr std::uint16_t kComment10Atom = 0x2EE1;
 
 // Shape flags and types.
 constexpr std::uint32_t kFlagGroup = 1u << 0;
@@ -189,6 +201,27 @@ Bytes placeholderData() {
     return pptContainer(kClientData, {pptAtom(kPlaceholderAtom, body)});
 }
 
+// The shape's property table: the WordArt text (complex, after the fixed entries) and the
+// preview picture, when the plan has them.
+Bytes shapeProperties(const PptShapePlan& plan) {
+    Bytes entries;
+    Bytes complex;
+    std::uint16_t count = 0;
+    if (plan.pictureIndex) {
+        entries = pptConcat({entries, pptU16(0x4104), pptU32(*plan.pictureIndex)});
+        ++count;
+    }
+    if (plan.wordArt) {
+        const Bytes chars = pptTextCharsAtom(*plan.wordArt + u'\0');
+        const Bytes text(chars.begin() + 8, chars.end());
+        entries =
+            pptConcat({entries, pptU16(0x80C0), pptU32(static_cast<std::uint32_t>(text.size()))});
+        complex = pptConcat({complex, text});
+        ++count;
+    }
+    return pptAtom(kFopt, pptConcat({entries, complex}), count, 3);
+}
+
 Bytes simpleShape(std::uint16_t type, std::uint32_t flags) {
     return pptContainer(kSpContainer,
                         {fsp(type, flags | kFlagHaveAnchor | kFlagHaveSpt), clientAnchor()});
@@ -256,13 +289,18 @@ Bytes shapeRecord(const PptShapePlan& plan) {
 Bytes plainShapeRecord(const PptShapePlan& plan) {
     using Kind = PptShapePlan::Kind;
     switch (plan.kind) {
-        case Kind::TextBox:
-            return pptContainer(kSpContainer,
-                                {fsp(kTypeTextBox, kFlagHaveAnchor | kFlagHaveSpt),
-                                 pptAtom(kFopt, {}, 0, 3), clientAnchor(), textbox(plan)});
+        case Kind::TextBox: {
+            std::vector<Bytes> children{fsp(kTypeTextBox, kFlagHaveAnchor | kFlagHaveSpt),
+                                        shapeProperties(plan), clientAnchor()};
+            if (plan.markedPlaceholder) {
+                children.push_back(placeholderData());
+            }
+            children.push_back(textbox(plan));
+            return pptContainer(kSpContainer, children);
+        }
         case Kind::AutoShape: {
             std::vector<Bytes> children{fsp(kTypeRectangle, kFlagHaveAnchor | kFlagHaveSpt),
-                                        clientAnchor()};
+                                        shapeProperties(plan), clientAnchor()};
             if (plan.hasTextbox) {
                 children.push_back(textbox(plan));
             }
@@ -283,7 +321,7 @@ Bytes plainShapeRecord(const PptShapePlan& plan) {
         case Kind::OleObject: {
             std::vector<Bytes> children{
                 fsp(kTypePictureFrame, kFlagOleShape | kFlagHaveAnchor | kFlagHaveSpt),
-                clientAnchor()};
+                shapeProperties(plan), clientAnchor()};
             if (plan.objectId) {
                 children.push_back(
                     pptContainer(kClientData, {pptAtom(kExObjRefAtom, pptU32(*plan.objectId))}));
@@ -460,6 +498,41 @@ Bytes pptObjectStorageRecord(const PptObjectPlan& object) {
                    1);
 }
 
+Bytes pptPictureRecord(const PptPicturePlan& picture) {
+    Bytes data(picture.metafile.size());
+    std::transform(picture.metafile.begin(), picture.metafile.end(), data.begin(),
+                   [](char c) { return std::byte(static_cast<unsigned char>(c)); });
+    const auto size = static_cast<std::uint32_t>(data.size());
+    if (picture.deflated) {
+        uLongf packedSize = compressBound(static_cast<uLong>(data.size()));
+        Bytes packed(packedSize);
+        compress2(reinterpret_cast<Bytef*>(packed.data()), &packedSize,
+                  reinterpret_cast<const Bytef*>(data.data()), static_cast<uLong>(data.size()),
+                  Z_BEST_SPEED);
+        packed.resize(packedSize);
+        data = std::move(packed);
+    }
+    const Bytes header =
+        pptConcat({pptU32(size), Bytes(16, std::byte{0}), Bytes(8, std::byte{0}),
+                   pptU32(static_cast<std::uint32_t>(data.size())),
+                   Bytes{std::byte{picture.deflated ? std::uint8_t{0} : std::uint8_t{0xFE}},
+                         std::byte{0xFE}}});
+    return pptAtom(picture.emf ? kBlipEmf : kBlipWmf,
+                   pptConcat({Bytes(16, std::byte{0x11}), header, data}),
+                   picture.emf ? 0x3D4 : 0x216);
+}
+
+Bytes pptMasterContainer(const PptMasterPlan& master, bool title) {
+    Bytes atom(24, std::byte{0});
+    if (title) {
+        const Bytes main = pptU32(kPptMainMasterId);
+        std::copy(main.begin(), main.end(), atom.begin() + 12);
+        atom[20] = std::byte{master.followsMasterObjects ? std::uint8_t{1} : std::uint8_t{0}};
+    }
+    return pptContainer(title ? kSlide : kMainMaster,
+                        {pptAtom(kSlideAtom, atom, 0, 2), drawing(master.shapes)});
+}
+
 Bytes pptNotesContainer(const std::vector<PptShapePlan>& shapes) {
     return pptContainer(kNotes,
                         {pptAtom(kNotesAtom, Bytes(8, std::byte{0}), 0, 1), drawing(shapes)});
@@ -467,8 +540,11 @@ Bytes pptNotesContainer(const std::vector<PptShapePlan>& shapes) {
 
 Bytes pptSlideContainer(const PptSlidePlan& slide, std::uint32_t notesId) {
     Bytes slideAtom(24, std::byte{0});
+    const Bytes master = pptU32(slide.titleSlide ? kPptTitleMasterId : kPptMainMasterId);
+    std::copy(master.begin(), master.end(), slideAtom.begin() + 12);
     const Bytes notes = pptU32(notesId);
     std::copy(notes.begin(), notes.end(), slideAtom.begin() + 16);
+    slideAtom[20] = std::byte{slide.followsMasterObjects ? std::uint8_t{1} : std::uint8_t{0}};
     std::vector<Bytes> children{pptAtom(kSlideAtom, slideAtom, 0, 2)};
     if (slide.hidden) {
         Bytes info(16, std::byte{0});
@@ -479,13 +555,25 @@ Bytes pptSlideContainer(const PptSlidePlan& slide, std::uint32_t notesId) {
     if (slide.headersFooters) {
         children.push_back(headersFootersContainer(*slide.headersFooters, 0));
     }
+    if (!slide.comments.empty()) {
+        std::vector<Bytes> records;
+        for (const PptCommentPlan& comment : slide.comments) {
+            records.push_back(pptContainer(
+                kComment10, {cString(0, comment.author), cString(1, comment.text),
+                             cString(2, comment.initials), pptAtom(kComment10Atom, Bytes(20))}));
+        }
+        children.push_back(pptContainer(
+            kProgTags,
+            {pptContainer(kProgBinaryTag,
+                          {cString(0, u"___PPT10"), pptContainer(kBinaryTagDataBlob, records)})}));
+    }
     return pptContainer(kSlide, children);
 }
 
 Bytes pptDocumentContainer(const std::vector<std::pair<std::uint32_t, const PptSlidePlan*>>& slides,
                            const PptDocumentSettings& settings,
                            const std::vector<std::pair<std::uint32_t, std::uint32_t>>& notes,
-                           const std::vector<std::uint32_t>& objectPersistIds) {
+                           const PptDocumentIds& ids) {
     std::vector<Bytes> list;
     std::uint32_t slideId = 256;
     for (const auto& [persistId, slide] : slides) {
@@ -526,9 +614,32 @@ Bytes pptDocumentContainer(const std::vector<std::pair<std::uint32_t, const PptS
     }
     std::vector<Bytes> children{pptAtom(kDocumentAtom, documentAtom, 0, 1)};
     if (!settings.hyperlinks.empty() || !settings.objects.empty()) {
-        children.push_back(exObjList(settings.hyperlinks, settings.objects, objectPersistIds));
+        children.push_back(exObjList(settings.hyperlinks, settings.objects, ids.objectPersistIds));
     }
-    children.push_back(pptContainer(kSlideListWithText, {strayPersist}, 1));
+    if (!ids.pictures.empty()) {
+        std::vector<Bytes> entries;
+        for (std::size_t i = 0; i < ids.pictures.size(); ++i) {
+            const std::uint8_t kind = settings.pictures[i].emf ? 2 : 3;
+            Bytes entry =
+                pptConcat({Bytes{std::byte{kind}, std::byte{kind}}, Bytes(16, std::byte{0x11}),
+                           pptU16(0xFF), pptU32(ids.pictures[i].second), pptU32(1),
+                           pptU32(ids.pictures[i].first), Bytes(4, std::byte{0})});
+            entries.push_back(pptAtom(kFbse, entry, kind, 2));
+        }
+        children.push_back(pptContainer(
+            kDrawingGroup,
+            {pptContainer(kDggContainer,
+                          {pptContainer(kBStoreContainer, entries,
+                                        static_cast<std::uint16_t>(entries.size()))})}));
+    }
+    std::vector<Bytes> masters;
+    for (const auto& [persistId, masterId] : ids.masters) {
+        masters.push_back(pptAtom(
+            kSlidePersistAtom,
+            pptConcat({pptU32(persistId), pptU32(0), pptU32(0), pptU32(masterId), pptU32(0)})));
+    }
+    children.push_back(pptContainer(
+        kSlideListWithText, masters.empty() ? std::vector<Bytes>{strayPersist} : masters, 1));
     children.push_back(pptContainer(kSlideListWithText, list, 0));
     children.push_back(pptContainer(kSlideListWithText, notesList, 2));
     if (settings.slideHeadersFooters) {
@@ -618,14 +729,31 @@ PptDeckStreams buildPptDeck(const PptDeckPlan& deck) {
         }
     }
 
-    std::vector<std::uint32_t> objectPersistIds;
+    PptDocumentIds documentIds;
     for (std::size_t i = 0; i < deck.settings.objects.size(); ++i) {
-        objectPersistIds.push_back(++nextPersistId);
+        documentIds.objectPersistIds.push_back(++nextPersistId);
+    }
+    std::vector<std::pair<std::uint32_t, Bytes>> masterRecords;
+    if (deck.settings.mainMaster) {
+        documentIds.masters.emplace_back(++nextPersistId, kPptMainMasterId);
+        masterRecords.emplace_back(nextPersistId,
+                                   pptMasterContainer(*deck.settings.mainMaster, false));
+    }
+    if (deck.settings.titleMaster) {
+        documentIds.masters.emplace_back(++nextPersistId, kPptTitleMasterId);
+        masterRecords.emplace_back(nextPersistId,
+                                   pptMasterContainer(*deck.settings.titleMaster, true));
     }
 
     PptDeckStreams streams;
+    for (const PptPicturePlan& picture : deck.settings.pictures) {
+        const Bytes record = pptPictureRecord(picture);
+        documentIds.pictures.emplace_back(static_cast<std::uint32_t>(streams.pictures.size()),
+                                          static_cast<std::uint32_t>(record.size()));
+        streams.pictures.insert(streams.pictures.end(), record.begin(), record.end());
+    }
     streams.persistOffsets[1] = streams.document.append(
-        pptDocumentContainer(listed, deck.settings, notesList, objectPersistIds));
+        pptDocumentContainer(listed, deck.settings, notesList, documentIds));
     auto byId = listed;
     std::sort(byId.begin(), byId.end());
     for (const auto& [id, slide] : byId) {
@@ -637,8 +765,11 @@ PptDeckStreams buildPptDeck(const PptDeckPlan& deck) {
         streams.persistOffsets[id] = streams.document.append(pptNotesContainer(*slide->notes));
     }
     for (std::size_t i = 0; i < deck.settings.objects.size(); ++i) {
-        streams.persistOffsets[objectPersistIds[i]] =
+        streams.persistOffsets[documentIds.objectPersistIds[i]] =
             streams.document.append(pptObjectStorageRecord(deck.settings.objects[i]));
+    }
+    for (const auto& [id, record] : masterRecords) {
+        streams.persistOffsets[id] = streams.document.append(record);
     }
     streams.newestEdit = streams.document.appendEdit(streams.persistOffsets, PptEditPlan{});
     return streams;
@@ -654,7 +785,11 @@ Bytes packPptFile(const Bytes& currentUser, const Bytes& document,
 
 Bytes writePptFile(const PptDeckPlan& deck) {
     const PptDeckStreams streams = buildPptDeck(deck);
-    return packPptFile(pptCurrentUserStream(streams.newestEdit), streams.document.bytes());
+    std::vector<CfbStreamPlan> extra;
+    if (!streams.pictures.empty()) {
+        extra.push_back({"Pictures", streams.pictures});
+    }
+    return packPptFile(pptCurrentUserStream(streams.newestEdit), streams.document.bytes(), extra);
 }
 
 }  // namespace quorvane::testing

@@ -73,8 +73,14 @@ struct PptShapePlan {
     // Hyperlink ids: followed on a click on the shape, and over the whole of its text.
     std::optional<std::uint32_t> clickHyperlink;
     std::optional<std::uint32_t> textHyperlink;
-    // OleObject: the id of the embedded object it shows (PptObjectPlan::id).
+    // OleObject: the id of the embedded object it shows (PptObjectPlan::id), and its preview,
+    // from 1 in the picture store (PptDocumentSettings::pictures).
     std::optional<std::uint32_t> objectId;
+    std::optional<std::uint32_t> pictureIndex;
+    // TextBox: carries placeholder data, as the prompts of a master do.
+    bool markedPlaceholder = false;
+    // TextBox, AutoShape: the geometry text of legacy WordArt, kept as a shape property.
+    std::optional<std::u16string> wordArt;
 
     static PptShapePlan textBox(std::u16string text);
     static PptShapePlan byteTextBox(std::string bytes);
@@ -82,6 +88,13 @@ struct PptShapePlan {
     static PptShapePlan of(Kind kind);
     static PptShapePlan group(std::vector<PptShapePlan> members);
     static PptShapePlan cell(int row, int column, std::u16string text);
+};
+
+// A review comment: who wrote it, their initials, and what it says.
+struct PptCommentPlan {
+    std::u16string author;
+    std::u16string initials;
+    std::u16string text;
 };
 
 struct PptSlidePlan {
@@ -96,6 +109,23 @@ struct PptSlidePlan {
     std::optional<PptHeadersFootersPlan> headersFooters;  // the slide's own settings
     // The shapes of the slide's notes page; a slide without one names no notes page.
     std::optional<std::vector<PptShapePlan>> notes;
+    // A title slide shows the title master; others the main master.
+    bool titleSlide = false;
+    bool followsMasterObjects = true;
+    std::vector<PptCommentPlan> comments;
+};
+
+// A master's shapes. A title master may follow the main master's objects or not.
+struct PptMasterPlan {
+    std::vector<PptShapePlan> shapes;
+    bool followsMasterObjects = true;
+};
+
+// A metafile picture in the picture store, kept in the "Pictures" stream.
+struct PptPicturePlan {
+    bool emf = true;  // or WMF
+    std::string metafile;
+    bool deflated = true;
 };
 
 // A hyperlink in the document's list of external objects.
@@ -122,7 +152,23 @@ struct PptDocumentSettings {
     std::vector<PptHyperlinkPlan> hyperlinks;
     // Embedded objects: their storages get persist ids after the slides' and notes pages'.
     std::vector<PptObjectPlan> objects;
+    // Masters: their records get persist ids after the objects'.
+    std::optional<PptMasterPlan> mainMaster;
+    std::optional<PptMasterPlan> titleMaster;
+    std::vector<PptPicturePlan> pictures;
 };
+
+// Where the document container's lists point: the storages of the objects (in the order of
+// PptDocumentSettings::objects), the masters (persist id, master id), and the pictures (their
+// offsets in the "Pictures" stream and their record sizes).
+struct PptDocumentIds {
+    std::vector<std::uint32_t> objectPersistIds;
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> masters;
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> pictures;
+};
+
+inline constexpr std::uint32_t kPptMainMasterId = 0x80000001;
+inline constexpr std::uint32_t kPptTitleMasterId = 0x80000002;
 
 struct PptDeckPlan {
     std::vector<PptSlidePlan> slides;
@@ -137,18 +183,21 @@ struct PptDeckPlan {
 
 // The record keeping an object's storage.
 Bytes pptObjectStorageRecord(const PptObjectPlan& object);
+// The record of a metafile picture, as the "Pictures" stream keeps it.
+Bytes pptPictureRecord(const PptPicturePlan& picture);
+// A master: the main master's container, or a title master (a slide of the main master).
+Bytes pptMasterContainer(const PptMasterPlan& master, bool title);
 
 // `notesId` is the id of the slide's notes page (0: none).
 Bytes pptSlideContainer(const PptSlidePlan& slide, std::uint32_t notesId = 0);
 // A notes page with these shapes.
 Bytes pptNotesContainer(const std::vector<PptShapePlan>& shapes);
 // A document container whose slide list names `slides` (persist id, plan) in this order, and
-// whose notes list names `notes` (persist id, notes id) in this order. The storages of
-// `settings.objects` are named by `objectPersistIds`, in the same order.
+// whose notes list names `notes` (persist id, notes id) in this order.
 Bytes pptDocumentContainer(const std::vector<std::pair<std::uint32_t, const PptSlidePlan*>>& slides,
                            const PptDocumentSettings& settings = {},
                            const std::vector<std::pair<std::uint32_t, std::uint32_t>>& notes = {},
-                           const std::vector<std::uint32_t>& objectPersistIds = {});
+                           const PptDocumentIds& ids = {});
 
 struct PptEditPlan {
     std::uint32_t previousEdit = 0;
@@ -183,6 +232,7 @@ Bytes pptCurrentUserStream(std::uint32_t newestEdit,
 
 struct PptDeckStreams {
     PptStreamBuilder document;
+    Bytes pictures;  // the "Pictures" stream; empty when the deck has none
     std::uint32_t newestEdit = 0;
     std::map<std::uint32_t, std::uint32_t> persistOffsets;
 };
