@@ -68,6 +68,8 @@ XmlNamespace classifyNamespace(std::string_view uri) {
         {"http://purl.oclc.org/ooxml/wordprocessingml/main", XmlNamespace::WordprocessingML},
         {"urn:oasis:names:tc:opendocument:xmlns:config:1.0", XmlNamespace::OdfConfig},
         {"urn:oasis:names:tc:opendocument:xmlns:style:1.0", XmlNamespace::OdfStyle},
+        {"urn:oasis:names:tc:opendocument:xmlns:chart:1.0", XmlNamespace::OdfChart},
+        {"http://openoffice.org/2009/office", XmlNamespace::OdfOfficeExtension},
     };
     if (uri.empty()) {
         return XmlNamespace::None;

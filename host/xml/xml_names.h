@@ -46,6 +46,10 @@ enum class XmlNamespace : std::uint8_t {
     PowerPointComments2018,
     Vml,
     VmlOffice,
+    // OpenDocument charts, and the review comments (annotations) presentation writers keep in
+    // the office namespace of their own extensions.
+    OdfChart,
+    OdfOfficeExtension,
 };
 
 XmlNamespace classifyNamespace(std::string_view uri);
