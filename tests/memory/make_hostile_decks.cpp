@@ -3,13 +3,15 @@
 // holds 60 MB of words, which every reader has to keep; and a binary deck whose document stream
 // carries a 200 MB embedded object, which a reader holding that stream whole would pay for;
 // binary decks whose master holds 100,000 text boxes, or whose slide embeds a deck that embeds
-// a deck, 50 deep.
+// a deck, 50 deep; and .pptx and .odp packages aimed at the wider reading's masters, charts,
+// embedded objects and comments.
 // Usage: make_hostile_decks DIR
 // Each deck also holds one text box with an address, so that a reader that reads it shows it.
 
 #include <cstdio>
 #include <string>
 
+#include "tests/memory/wider_hostile_decks.h"
 #include "tests/support/deck_writer.h"
 #include "tests/support/ppt_writer.h"
 
@@ -107,5 +109,7 @@ int main(int argc, char** argv) {
     writeLargeObjectDeck(dir + "/object-200M.ppt");
     writeCrowdedMasterDeck(dir + "/master-100000-shapes.ppt");
     writeNestedObjectsDeck(dir + "/objects-50-deep.ppt");
+    writeWiderHostilePptxDecks(dir);
+    writeWiderHostileOdpDecks(dir);
     return 0;
 }
