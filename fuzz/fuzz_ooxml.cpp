@@ -4,9 +4,9 @@
 // Input starting with "PK" is a whole package. Mutated packages mostly fail their checksums
 // before any XML is parsed, so other input is one part placed in an otherwise valid package
 // with correct checksums: the first byte picks the slide, the presentation part or its
-// relationships, the slide's relationships, its notes slide or its diagram's data, and the rest
-// is that part's content. Each input is read in the exact reading and with every kind of the
-// wider reading.
+// relationships, the slide's relationships, its notes slide, its diagram's data, its chart, its
+// comments, its layout or its master, and the rest is that part's content. Each input is read in
+// the exact reading and with every kind of the wider reading.
 
 #include <cstddef>
 #include <cstdint>
@@ -55,7 +55,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     quorvane::fuzzing::WiderDeckParts parts;
     std::string_view* const places[] = {
         &parts.slide,     &parts.presentation, &parts.presentationRels,
-        &parts.slideRels, &parts.notes,        &parts.diagram};
+        &parts.slideRels, &parts.notes,        &parts.diagram,
+        &parts.chart,     &parts.comments,     &parts.layout,
+        &parts.master};
     *places[static_cast<unsigned char>(input[0]) % std::size(places)] = part;
     read(quorvane::fuzzing::widerDeckPackage(parts));
     return 0;

@@ -112,6 +112,22 @@ seed_dir() {
             done
         done
     fi
+    if [ "$target" = fuzz_ooxml ] || [ "$target" = fuzz_odp ] || [ "$target" = fuzz_presentation ]; then
+        # The fixtures of the wider reading's kinds come first, whatever the corpus holds, so
+        # that the readers meet masters, charts, objects, comments and WordArt from the start;
+        # for the OpenDocument target also their content parts, which it wraps in a package.
+        local f
+        find "$root/tests/fixtures/libreoffice" -type f \( -name 'masters.*' -o -name 'charts.*' \
+            -o -name 'objects.*' -o -name 'comments.*' -o -name 'wordart.*' \) \
+            ! -name '*.expected' 2>/dev/null | while read -r f; do
+            cp "$f" "$dir/"
+            case $f in
+                *.odp) unzip -p "$f" content.xml > "$dir/$(basename "$f" .odp)-content.xml" \
+                    2>/dev/null || true ;;
+            esac
+        done
+        find "$dir" -type f -size -2c -delete
+    fi
     # Seeds: small presentation files of every family; each target ignores what it cannot read.
     find "$corpus" "$root/tests/fixtures" "$root/Samples" -type f -size -300k \
         \( -iname '*.ppt*' -o -iname '*.pp[st]*' -o -iname '*.pot*' -o -iname '*.od[pt]' -o -iname '*.otp' \) \
