@@ -11,9 +11,9 @@
 #include <cstdio>
 #include <string>
 
-#include "tests/memory/wider_hostile_decks.h"
 #include "tests/support/deck_writer.h"
 #include "tests/support/ppt_writer.h"
+#include "tests/support/wider_hostile_decks.h"
 
 namespace {
 
@@ -34,6 +34,11 @@ std::string repeated(const std::string& piece, std::size_t count) {
         out += piece;
     }
     return out;
+}
+
+void save(const std::string& path, const std::string& bytes) {
+    writeBinaryFile(path, bytes);
+    std::printf("%s\n", path.c_str());
 }
 
 void write(const std::string& path, const std::string& slideXml, std::size_t slides = 1) {
@@ -109,7 +114,16 @@ int main(int argc, char** argv) {
     writeLargeObjectDeck(dir + "/object-200M.ppt");
     writeCrowdedMasterDeck(dir + "/master-100000-shapes.ppt");
     writeNestedObjectsDeck(dir + "/objects-50-deep.ppt");
-    writeWiderHostilePptxDecks(dir);
-    writeWiderHostileOdpDecks(dir);
+    save(dir + "/master-100000-shapes.pptx", pptxCrowdedMaster(100'000));
+    save(dir + "/chart-1000000-categories.pptx", pptxChartWithCategories(1'000'000));
+    save(dir + "/object-embeds-itself.pptx", pptxSelfEmbedding());
+    save(dir + "/objects-50-deep.pptx", pptxNestedObjects(50));
+    save(dir + "/comment-64M.pptx", pptxComment(64u << 20));
+    save(dir + "/master-100000-shapes.odp", odpCrowdedMaster(100'000));
+    save(dir + "/chart-1000000-rows.odp", odpChartWithRows(1'000'000));
+    save(dir + "/object-embeds-itself.odp", odpSelfEmbedding());
+    save(dir + "/objects-50-deep.odp", odpNestedPackages(50));
+    save(dir + "/object-folders-50-deep.odp", odpNestedFolders(50));
+    save(dir + "/comment-64M.odp", odpComment(64u << 20));
     return 0;
 }

@@ -6,8 +6,8 @@
 # categories, objects that embed themselves or nest 50 deep, a comment of 64 MB): one file at a
 # time within SINGLE_MB, all of them (the .pptx twice over) on 8 threads within PARALLEL_MB
 # (each also with every kind of the wider reading), and eight copies of the text deck on 8
-# threads within PARALLEL_MB. The decks may be read or refused; what is checked is the memory and that the
-# command finishes normally (exit status 0 or 1). Usage:
+# threads within PARALLEL_MB. The decks may be read or refused; what is checked is the memory
+# and that the command finishes normally (exit status 0 or 1). Usage:
 #   peak_rss.sh QUORVANE_EXTRACT MAKE_HOSTILE_DECKS [SINGLE_MB PARALLEL_MB]
 set -euo pipefail
 extract=$1

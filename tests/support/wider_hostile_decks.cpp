@@ -1,7 +1,6 @@
-#include "tests/memory/wider_hostile_decks.h"
+#include "tests/support/wider_hostile_decks.h"
 
 #include <cstddef>
-#include <cstdio>
 #include <vector>
 
 #include "tests/support/deck_writer.h"
@@ -9,16 +8,6 @@
 
 namespace quorvane::testing {
 namespace {
-
-constexpr std::size_t kCrowd = 100'000;
-constexpr std::size_t kCategories = 1'000'000;
-constexpr int kNestedLevels = 50;
-constexpr std::size_t kCommentBytes = 64u << 20;
-
-void save(const std::string& path, const std::string& bytes) {
-    writeBinaryFile(path, bytes);
-    std::printf("%s\n", path.c_str());
-}
 
 std::string repeatedText(std::size_t bytes) {
     const std::string words = "lorem ipsum, dolor sit amet. ";
@@ -67,29 +56,31 @@ DeckPlan pptxDeckWith(const std::string& markup, std::vector<RelatedPart> relate
     return deck;
 }
 
-void writePptxCrowdedMaster(const std::string& path) {
+}  // namespace
+
+std::string pptxCrowdedMaster(std::size_t shapes) {
     DeckPlan deck = pptxDeckWith("", {});
-    deck.masterShapes.assign(kCrowd, textBox("master@example.com"));
-    deck.layoutShapes.assign(kCrowd, textBox("layout@example.com"));
-    save(path, writeDeck(deck));
+    deck.masterShapes.assign(shapes, textBox("master@example.com"));
+    deck.layoutShapes.assign(shapes, textBox("layout@example.com"));
+    return writeDeck(deck);
 }
 
-void writePptxMillionCategories(const std::string& path) {
+std::string pptxChartWithCategories(std::size_t categories) {
     std::string chart =
         "<c:chartSpace xmlns:c=\"http://schemas.openxmlformats.org/drawingml/2006/chart\"><c:chart>"
-        "<c:plotArea><c:barChart><c:ser><c:cat><c:strRef><c:f>Sheet1!$A$2:$A$1000001</c:f>"
+        "<c:plotArea><c:barChart><c:ser><c:cat><c:strRef><c:f>Sheet1!$A:$A</c:f>"
         "<c:strCache><c:ptCount val=\"" +
-        std::to_string(kCategories) + "\"/>";
-    chart.reserve(kCategories * 48);
-    for (std::size_t i = 0; i < kCategories; ++i) {
+        std::to_string(categories) + "\"/>";
+    chart.reserve(categories * 48);
+    for (std::size_t i = 0; i < categories; ++i) {
         const std::string index = std::to_string(i);
         chart += "<c:pt idx=\"" + index + "\"><c:v>c" + index + "</c:v></c:pt>";
     }
     chart +=
         "</c:strCache></c:strRef></c:cat></c:ser></c:barChart></c:plotArea></c:chart>"
         "</c:chartSpace>";
-    save(path, writeDeck(pptxDeckWith(pptxChartFrame("rIdChart"),
-                                      {{"rIdChart", "chart", "ppt/charts/chart1.xml", chart}})));
+    return writeDeck(pptxDeckWith(pptxChartFrame("rIdChart"),
+                                  {{"rIdChart", "chart", "ppt/charts/chart1.xml", chart}}));
 }
 
 RelatedPart embeddedDeck(std::string bytes) {
@@ -100,7 +91,7 @@ RelatedPart embeddedDeck(std::string bytes) {
 // The object's relationship leads back to the slide that shows it, and the embeddings folder
 // holds the deck as it was before the object was added: no bytes can hold themselves, so names
 // are how a package embeds itself.
-void writePptxSelfEmbedding(const std::string& path) {
+std::string pptxSelfEmbedding() {
     const std::string frame = pptxObjectFrame("rIdObject");
     const std::string plain = writeDeck(pptxDeckWith(frame, {embeddedDeck("")}));
     DeckPlan deck = pptxDeckWith(frame + pptxObjectFrame("rIdSelf"), {embeddedDeck(plain)});
@@ -113,29 +104,31 @@ void writePptxSelfEmbedding(const std::string& path) {
         "<Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/officeDocument/"
         "2006/relationships/slideLayout\" Target=\"../slideLayouts/slideLayout1.xml\"/>"
         "</Relationships>";
-    save(path, writeDeck(deck));
+    return writeDeck(deck);
 }
 
-void writePptxNestedObjects(const std::string& path) {
+std::string pptxNestedObjects(int levels) {
     const std::string frame = pptxObjectFrame("rIdObject");
     std::string bytes = writeDeck(pptxDeckWith("", {}));
-    for (int level = 0; level < kNestedLevels; ++level) {
+    for (int level = 0; level < levels; ++level) {
         bytes = writeDeck(pptxDeckWith(frame, {embeddedDeck(bytes)}));
     }
-    save(path, bytes);
+    return bytes;
 }
 
-void writePptxHugeComment(const std::string& path) {
+std::string pptxComment(std::size_t bytes) {
     const std::string comments =
         "<p:cmLst xmlns:p=\"http://schemas.openxmlformats.org/presentationml/2006/main\">"
         "<p:cm authorId=\"0\" dt=\"2024-01-01T10:00:00.000\" idx=\"1\"><p:pos x=\"10\" y=\"10\"/>"
         "<p:text>comment@example.com " +
-        repeatedText(kCommentBytes) + "</p:text></p:cm></p:cmLst>";
-    save(path, writeDeck(pptxDeckWith(
-                   "", {{"rIdComments", "comments", "ppt/comments/comment1.xml", comments}})));
+        repeatedText(bytes) + "</p:text></p:cm></p:cmLst>";
+    return writeDeck(
+        pptxDeckWith("", {{"rIdComments", "comments", "ppt/comments/comment1.xml", comments}}));
 }
 
 // --- OpenDocument ----------------------------------------------------------------------------
+
+namespace {
 
 const std::string kOdfNamespaces =
     " xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\""
@@ -173,39 +166,40 @@ std::string odpObject(const std::string& href) {
            "\" xlink:type=\"simple\" xlink:show=\"embed\" xlink:actuate=\"onLoad\"/></draw:frame>";
 }
 
-// A master page and a page layout of 100,000 shapes each.
-void writeOdpCrowdedMaster(const std::string& path) {
+}  // namespace
+
+std::string odpCrowdedMaster(std::size_t shapes) {
     std::string styles = "<office:document-styles" + kOdfNamespaces +
                          "><office:styles><style:presentation-page-layout style:name=\"AL1\">";
     const std::string placeholder =
         "<presentation:placeholder presentation:object=\"outline\" svg:x=\"1cm\" svg:y=\"1cm\" "
         "svg:width=\"2cm\" svg:height=\"2cm\"/>";
     const std::string frame = odpTextFrame(odpParagraphs("master@example.com"));
-    styles.reserve(kCrowd * (placeholder.size() + frame.size()) + 1024);
-    for (std::size_t i = 0; i < kCrowd; ++i) {
+    styles.reserve(shapes * (placeholder.size() + frame.size()) + 1024);
+    for (std::size_t i = 0; i < shapes; ++i) {
         styles += placeholder;
     }
     styles +=
         "</style:presentation-page-layout></office:styles><office:master-styles>"
         "<style:master-page style:name=\"Default\">";
-    for (std::size_t i = 0; i < kCrowd; ++i) {
+    for (std::size_t i = 0; i < shapes; ++i) {
         styles += frame;
     }
     styles += "</style:master-page></office:master-styles></office:document-styles>";
     OdpDeck deck = odpDeckWith({});
     deck.parts["styles.xml"] = std::move(styles);
-    save(path, writeOdp(deck));
+    return writeOdp(deck);
 }
 
-void writeOdpMillionRows(const std::string& path) {
+std::string odpChartWithRows(std::size_t rows) {
     std::string chart = "<office:document-content" + kOdfNamespaces +
                         "><office:body><office:chart><chart:chart><table:table "
                         "table:name=\"local-table\"><table:table-rows>";
     const std::string row =
         "<table:table-row><table:table-cell office:value-type=\"string\"><text:p>c</text:p>"
         "</table:table-cell></table:table-row>";
-    chart.reserve(kCategories * row.size() + 1024);
-    for (std::size_t i = 0; i < kCategories; ++i) {
+    chart.reserve(rows * row.size() + 1024);
+    for (std::size_t i = 0; i < rows; ++i) {
         chart += row;
     }
     chart +=
@@ -213,69 +207,50 @@ void writeOdpMillionRows(const std::string& path) {
         "</office:document-content>";
     OdpDeck deck = odpDeckWith({odpObjectFrame()});
     deck.parts["Object 1/content.xml"] = std::move(chart);
-    save(path, writeOdp(deck));
+    return writeOdp(deck);
 }
 
-// Objects that name the package itself, its content, or the folder that holds them.
-void writeOdpSelfEmbedding(const std::string& path) {
+std::string odpSelfEmbedding() {
     OdpDeck deck = odpDeckWith(
         {odpObject("./"), odpObject("."), odpObjectOle("./content.xml"), odpObject("./Object 1")});
     deck.parts["Object 1/content.xml"] = odpContentXml(
         "<office:presentation><draw:page draw:name=\"p\">" + odpObject("./") + odpObject("../") +
         odpObject("./Object 1") + odpObject("../Object 1") + "</draw:page></office:presentation>");
-    deck.parts["Object 1/mimetype"] = "application/vnd.oasis.opendocument.presentation";
-    save(path, writeOdp(deck));
+    deck.parts["Object 1/mimetype"] = std::string(kOdpMimetype);
+    return writeOdp(deck);
 }
 
-// Embedded presentations, each a whole package inside the one above it, 50 deep; and the same
-// depth as object folders inside one package.
-void writeOdpNestedObjects(const std::string& packagesPath, const std::string& foldersPath) {
+std::string odpNestedPackages(int levels) {
     std::string bytes = writeOdp(odpDeckWith({}));
-    for (int level = 0; level < kNestedLevels; ++level) {
+    for (int level = 0; level < levels; ++level) {
         OdpDeck deck = odpDeckWith({odpObjectOle("./Object 1")});
         deck.parts["Object 1"] = bytes;
         bytes = writeOdp(deck);
     }
-    save(packagesPath, bytes);
-
-    OdpDeck folders = odpDeckWith({odpObject("./Object 1")});
-    std::string folder = "Object 1";
-    for (int level = 0; level < kNestedLevels; ++level) {
-        folders.parts[folder + "/content.xml"] =
-            odpContentXml("<office:presentation><draw:page draw:name=\"p\">" + odpAddressFrame() +
-                          odpObject("./Object 1") + "</draw:page></office:presentation>");
-        folders.parts[folder + "/mimetype"] = "application/vnd.oasis.opendocument.presentation";
-        folder += "/Object 1";
-    }
-    save(foldersPath, writeOdp(folders));
+    return bytes;
 }
 
-void writeOdpHugeComment(const std::string& path) {
+std::string odpNestedFolders(int levels) {
+    OdpDeck deck = odpDeckWith({odpObject("./Object 1")});
+    std::string folder = "Object 1";
+    for (int level = 0; level < levels; ++level) {
+        deck.parts[folder + "/content.xml"] =
+            odpContentXml("<office:presentation><draw:page draw:name=\"p\">" + odpAddressFrame() +
+                          odpObject("./Object 1") + "</draw:page></office:presentation>");
+        deck.parts[folder + "/mimetype"] = std::string(kOdpMimetype);
+        folder += "/Object 1";
+    }
+    return writeOdp(deck);
+}
+
+std::string odpComment(std::size_t bytes) {
     OdpDeck deck = odpDeckWith({});
     deck.pages[0].extra =
         "<officeooo:annotation xmlns:officeooo=\"http://openoffice.org/2009/office\" "
         "xmlns:dc=\"http://purl.org/dc/elements/1.1/\" svg:x=\"1cm\" svg:y=\"1cm\">"
         "<dc:creator>Ann</dc:creator><text:p>comment@example.com " +
-        repeatedText(kCommentBytes) + "</text:p></officeooo:annotation>";
-    save(path, writeOdp(deck));
-}
-
-}  // namespace
-
-void writeWiderHostilePptxDecks(const std::string& dir) {
-    writePptxCrowdedMaster(dir + "/master-100000-shapes.pptx");
-    writePptxMillionCategories(dir + "/chart-1000000-categories.pptx");
-    writePptxSelfEmbedding(dir + "/object-embeds-itself.pptx");
-    writePptxNestedObjects(dir + "/objects-50-deep.pptx");
-    writePptxHugeComment(dir + "/comment-64M.pptx");
-}
-
-void writeWiderHostileOdpDecks(const std::string& dir) {
-    writeOdpCrowdedMaster(dir + "/master-100000-shapes.odp");
-    writeOdpMillionRows(dir + "/chart-1000000-rows.odp");
-    writeOdpSelfEmbedding(dir + "/object-embeds-itself.odp");
-    writeOdpNestedObjects(dir + "/objects-50-deep.odp", dir + "/object-folders-50-deep.odp");
-    writeOdpHugeComment(dir + "/comment-64M.odp");
+        repeatedText(bytes) + "</text:p></officeooo:annotation>";
+    return writeOdp(deck);
 }
 
 }  // namespace quorvane::testing
