@@ -12,10 +12,10 @@ namespace quorvane::extract {
 
 inline constexpr std::string_view kApplicationErrorTitle = "Application Error";
 
-// Location strings of the guarded handlers: "in ", the product key "Tallisk11/7/2013", a dot,
+// Location strings of the guarded handlers: "in ", the program's tag "Tallisk11/7/2013", a dot,
 // the form or module, a dot, the handler, and a space before "at line ". Users quote them from
-// the reports and support's scripts match them, so each stays fixed, whatever module now holds
-// the handler.
+// the reports and support's scripts match them, so each stays fixed wherever the handler's code
+// lives.
 namespace location {
 inline constexpr std::string_view kSaveAsText = "in Tallisk11/7/2013.Form1.PushButton1_Click ";
 inline constexpr std::string_view kSaveCommaDelimited =

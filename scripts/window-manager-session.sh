@@ -80,6 +80,15 @@ done
 if xprop -id "$xw_window" _NET_WM_ALLOWED_ACTIONS | grep -q MAXIMIZE; then
     xw_fail "The window manager may maximise the window of fixed size"
 fi
+# openbox still draws its maximise button, greyed out, unless its theme hides disabled buttons:
+# a click on it (the second button from the right of the title bar) changes nothing.
+xdotool mousemove $((frame_x + outer_width - 27)) $((frame_y + 9)) click 1
+sleep 0.5
+xdotool mousemove --window "$xw_window" 268 104
+if xprop -id "$xw_window" _NET_WM_STATE | grep -q MAXIMIZED ||
+    [ "$(xwininfo -id "$xw_window" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w "x" h}')" != "${width}x${height}" ]; then
+    xw_fail "A click on the title bar's maximise button changed the window"
+fi
 
 step "Empty Results list: Enter on the focused \"Copy Results To Clipboard\" keeps the clipboard"
 printf 'text copied before' | xclip -selection clipboard -i

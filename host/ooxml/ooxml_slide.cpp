@@ -492,6 +492,9 @@ class PartCollector {
             (*id == '\0' && kind != Frame::Kind::Object)) {
             return;
         }
+        // A frame should name one part; one naming many still reads no more than a slide of
+        // that many shapes would.
+        countIncluded(tooManyIncluded());
         finishTarget();
         Frame& frame = references_->frames.emplace_back();
         frame.kind = kind;
@@ -519,7 +522,7 @@ class PartCollector {
 
     std::string tooManyIncluded() const {
         return "a slide has more than " + std::to_string(limits_.maxShapesPerSlide) +
-               " table cells, grouped shapes and hyperlinks";
+               " table cells, grouped shapes, frames of other parts and hyperlinks";
     }
 
     void countIncluded(const std::string& failure) {

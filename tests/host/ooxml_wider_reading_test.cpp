@@ -698,6 +698,18 @@ TEST(OoxmlWiderReading, NewKindsStayWithinTheBounds) {
             "</c:chartSpace>")};
     EXPECT_READ_ERROR(readDeckBytes(writeDeck(chart), limits), host::ReadFailure::TooLarge,
                       "a chart has more than 1000 titles, labels and data texts");
+    // So is a frame that names more charts than that.
+    std::string charts;
+    for (int i = 0; i < 1'001; ++i) {
+        charts += "<c:chart r:id=\"rIdChart\"/>";
+    }
+    const ShapePlan frame = rawShape(
+        "<p:graphicFrame><a:graphic><a:graphicData xmlns:c=\"http://schemas.openxmlformats.org/"
+        "drawingml/2006/chart\" uri=\"http://schemas.openxmlformats.org/drawingml/2006/chart\">" +
+        charts + "</a:graphicData></a:graphic></p:graphicFrame>");
+    chart.slides[0].shapes = {frame};
+    EXPECT_READ_ERROR(readDeckBytes(writeDeck(chart), limits), host::ReadFailure::TooLarge,
+                      "frames of other parts");
     limits.maxShapesPerSlide = 100'000;
 
     // A comment part of 64 MB passes the part cap.

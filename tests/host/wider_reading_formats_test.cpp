@@ -61,9 +61,7 @@ TEST(WiderReadingFormats, MastersAndCommentsAreTheSameInEveryFormat) {
     const std::vector<std::string> comments = {
         "1 comments shape 0 at r0c0: Please ask review@example.com",
         "2 comments shape 0 at r0c0: Second comment: Second-Review@example.com"};
-    // The .odp saves of these decks are in the fixtures too; .odp joins this list once its
-    // reader learns masters and comments.
-    for (const char* format : {".pptx", ".ppt"}) {
+    for (const char* format : {".pptx", ".ppt", ".odp"}) {
         EXPECT_EQ(includedTexts(std::string("masters") + format, kinds), masters) << format;
         EXPECT_EQ(includedTexts(std::string("comments") + format, kinds), comments) << format;
     }
