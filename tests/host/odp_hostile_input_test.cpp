@@ -239,7 +239,7 @@ TEST(OdpHostileInput, WiderReadingMeetsTheCapsWithADescription) {
         {"chart beyond the part cap", odpChartWithRows(20'000), smallParts,
          "one of its parts unpacks to more than 1 MB"},
         {"annotation beyond the text cap", odpComment(100 << 10), littleText,
-         "more than 64 KB of text"},
+         "more than 65536 bytes of text"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

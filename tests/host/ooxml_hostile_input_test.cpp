@@ -295,7 +295,7 @@ TEST(OoxmlHostileInput, WiderReadingMeetsTheCapsWithADescription) {
         {"comment part beyond the part cap", pptxComment(2 << 20), smallParts,
          "one of its parts unpacks to more than 1 MB"},
         {"comment beyond the text cap", pptxComment(100 << 10), littleText,
-         "more than 64 KB of text"},
+         "more than 65536 bytes of text"},
         {"objects nested 3 deep",
          pptxNestedObjects(3),
          {},
