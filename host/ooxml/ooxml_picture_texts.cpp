@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <iterator>
 #include <optional>
 #include <span>
 #include <string_view>
@@ -33,6 +34,8 @@ enum class Role : std::uint8_t {
     ShapeTree,        // p:spTree, or a p:grpSp entered for its members
     Picture,          // p:pic
     Shape,            // p:sp
+    NonVisual,        // p:nvPicPr, p:nvSpPr
+    Application,      // their p:nvPr, which says whether the shape is a placeholder
     ShapeProperties,  // its p:spPr
     BlipFill,         // p:blipFill or a:blipFill, whose a:blip names the picture
 };
@@ -48,8 +51,13 @@ bool isShapeKind(const XmlStreamWalker& walker) {
 
 class PictureWalk {
   public:
-    PictureWalk(XmlStreamWalker& walker, bool groups, std::size_t maxShapes)
-        : walker_(walker), groups_(groups), maxShapes_(maxShapes) {}
+    // placeholders: whether the pictures of placeholders count (a layout's or master's
+    // placeholders show prompts on the slides, not their pictures).
+    PictureWalk(XmlStreamWalker& walker, bool groups, bool placeholders, std::size_t maxShapes)
+        : walker_(walker), groups_(groups), placeholders_(placeholders), maxShapes_(maxShapes) {}
+
+    // The part's showMasterSp: false when it hides the shapes of its layout and master.
+    bool showsMasterShapes() const { return showsMasterShapes_; }
 
     std::vector<PictureReference> run() {
         while (walker_.next()) {
@@ -58,6 +66,11 @@ class PictureWalk {
             while (counters_.size() > 0 && counterDepths_.back() >= depth) {
                 counters_.pop_back();
                 counterDepths_.pop_back();
+            }
+            if (depth == 1) {
+                const char* shows = walker_.attribute(XmlNamespace::None, "showMasterSp");
+                showsMasterShapes_ = shows == nullptr || (std::string_view(shows) != "0" &&
+                                                          std::string_view(shows) != "false");
             }
             const std::optional<Role> role = depth == 1 ? std::optional(Role::Root) : visit();
             if (!role) {
@@ -98,12 +111,25 @@ class PictureWalk {
             case Role::ShapeTree:
                 return visitShape();
             case Role::Picture:
+                if (walker_.is(pml, "nvPicPr")) {
+                    return Role::NonVisual;
+                }
                 return walker_.is(pml, "blipFill") || walker_.is(dml, "blipFill")
                            ? std::optional(Role::BlipFill)
                            : std::nullopt;
             case Role::Shape:
+                if (walker_.is(pml, "nvSpPr")) {
+                    return Role::NonVisual;
+                }
                 return walker_.is(pml, "spPr") ? std::optional(Role::ShapeProperties)
                                                : std::nullopt;
+            case Role::NonVisual:
+                return walker_.is(pml, "nvPr") ? std::optional(Role::Application) : std::nullopt;
+            case Role::Application:
+                if (walker_.is(pml, "ph") && !placeholders_) {
+                    taken_ = true;  // its picture is left out
+                }
+                return std::nullopt;
             case Role::ShapeProperties:
                 return walker_.is(dml, "blipFill") ? std::optional(Role::BlipFill) : std::nullopt;
             case Role::BlipFill:
@@ -154,7 +180,9 @@ class PictureWalk {
 
     XmlStreamWalker& walker_;
     const bool groups_;
+    const bool placeholders_;
     const std::size_t maxShapes_;
+    bool showsMasterShapes_ = true;
     std::vector<Role> roles_;
     // Member counts of the open shape tree and groups, and the depth of each.
     std::vector<int> counters_;
@@ -164,6 +192,24 @@ class PictureWalk {
     bool taken_ = false;  // the current shape's picture is noted: a second blip is no picture
     std::vector<PictureReference> found_;
 };
+
+// The pictures a slide, layout or master part names; nothing when the part is missing.
+std::vector<PictureReference> picturesOf(ZipPackage& package, const std::string& part,
+                                         const ReadLimits& limits, bool placeholders,
+                                         bool& showsMasterShapes) {
+    std::optional<PartBytes> bytes = package.readPart(part);
+    if (!bytes) {
+        return {};
+    }
+    XmlStreamWalker walker(std::move(*bytes), part, limits);
+    return readWholePart(walker, [&] {
+        PictureWalk walk(walker, limits.include.has(IncludedKind::Group), placeholders,
+                         limits.maxShapesPerSlide);
+        std::vector<PictureReference> found = walk.run();
+        showsMasterShapes = walk.showsMasterShapes();
+        return found;
+    });
+}
 
 // The text a media part shows: a metafile's text records as drawn, joined like paragraphs,
 // any other picture's recognised text.
@@ -210,20 +256,12 @@ bool readsOoxmlPictures(const ReadLimits& limits) {
 
 void addOoxmlPictureTexts(ZipPackage& package, const std::string& slidePart,
                           const ReadLimits& limits, std::uint64_t textBytesBefore,
-                          OoxmlPictureTexts& cache, Slide& slide) {
-    std::optional<PartBytes> bytes = package.readPart(slidePart);
-    if (!bytes) {
-        return;
-    }
-    std::vector<PictureReference> pictures = [&] {
-        XmlStreamWalker walker(std::move(*bytes), slidePart, limits);
-        return readWholePart(walker, [&] {
-            return PictureWalk(walker, limits.include.has(IncludedKind::Group),
-                               limits.maxShapesPerSlide)
-                .run();
-        });
-    }();
-    if (pictures.empty()) {
+                          OoxmlPictureState& state, Slide& slide) {
+    bool showsMasterShapes = true;
+    std::vector<PictureReference> pictures =
+        picturesOf(package, slidePart, limits, true, showsMasterShapes);
+    const bool masters = limits.include.has(IncludedKind::Master) && showsMasterShapes;
+    if (pictures.empty() && !masters) {
         return;
     }
     const std::optional<Relationships> relationships =
@@ -231,34 +269,127 @@ void addOoxmlPictureTexts(ZipPackage& package, const std::string& slidePart,
     if (!relationships) {
         return;
     }
+    const auto checkTextBytes = [&] {
+        if (textBytesBefore + ooxmlSlideTextBytes(slide) > limits.maxTextBytes) {
+            throwTextTooLarge(limits);
+        }
+    };
     // The background comes first among the texts after all shapes: put it in last, so that
     // it goes before them.
     std::stable_partition(pictures.begin(), pictures.end(),
                           [](const PictureReference& picture) { return picture.shape != 0; });
     for (PictureReference& picture : pictures) {
-        const Relationship* relationship = relationships->findById(picture.relationship);
-        if (relationship == nullptr || relationship->external) {
-            continue;
-        }
-        auto cached = cache.find(relationship->target);
-        if (cached == cache.end()) {
-            cached = cache
-                         .emplace(relationship->target,
-                                  pictureText(package, relationship->target, limits))
-                         .first;
-        }
-        if (cached->second.empty()) {
+        const Relationship* media = relationships->findById(picture.relationship);
+        const std::string* text =
+            media == nullptr ? nullptr : state.textOf(package, *media, limits);
+        if (text == nullptr) {
             continue;
         }
         const std::size_t at = insertionPoint(slide.included, picture);
         slide.included.insert(
             slide.included.begin() + static_cast<std::ptrdiff_t>(at),
             IncludedText{IncludedKind::Picture, picture.shape, std::move(picture.groupPath), 0, 0,
-                         cached->second, relationship->target});
-        if (textBytesBefore + ooxmlSlideTextBytes(slide) > limits.maxTextBytes) {
-            throwTextTooLarge(limits);
+                         *text, media->target});
+        checkTextBytes();
+    }
+    if (!masters) {
+        return;
+    }
+    std::vector<IncludedText> shown = state.newMasterTexts(package, *relationships, limits);
+    if (shown.empty()) {
+        return;
+    }
+    // After the texts the slide shows from its layout and master, or where they would stand.
+    const auto lastMaster =
+        std::find_if(slide.included.rbegin(), slide.included.rend(),
+                     [](const IncludedText& text) { return text.kind == IncludedKind::Master; });
+    std::size_t at = static_cast<std::size_t>(slide.included.rend() - lastMaster);
+    if (lastMaster == slide.included.rend()) {
+        at = insertionPoint(slide.included, PictureReference{});
+        if (at < slide.included.size() && slide.included[at].kind == IncludedKind::Picture) {
+            ++at;  // the slide's background picture
         }
     }
+    slide.included.insert(slide.included.begin() + static_cast<std::ptrdiff_t>(at),
+                          std::make_move_iterator(shown.begin()),
+                          std::make_move_iterator(shown.end()));
+    checkTextBytes();
+}
+
+const std::string* OoxmlPictureState::textOf(ZipPackage& package, const Relationship& media,
+                                             const ReadLimits& limits) {
+    if (media.external) {
+        return nullptr;  // a linked picture: not in the file
+    }
+    auto cached = texts_.find(media.target);
+    if (cached == texts_.end()) {
+        cached = texts_.emplace(media.target, pictureText(package, media.target, limits)).first;
+    }
+    return cached->second.empty() ? nullptr : &cached->second;
+}
+
+std::vector<IncludedText> OoxmlPictureState::partTexts(ZipPackage& package, const std::string& part,
+                                                       const ReadLimits& limits,
+                                                       bool& showsMasterShapes) {
+    std::vector<IncludedText> texts;
+    const std::vector<PictureReference> pictures =
+        picturesOf(package, part, limits, false, showsMasterShapes);
+    if (pictures.empty()) {
+        return texts;
+    }
+    const std::optional<Relationships> relationships = Relationships::read(package, part, limits);
+    if (!relationships) {
+        return texts;
+    }
+    for (const PictureReference& picture : pictures) {
+        if (picture.shape == 0) {
+            continue;  // a layout's or master's background shows only where no slide covers it
+        }
+        const Relationship* media = relationships->findById(picture.relationship);
+        if (const std::string* text =
+                media == nullptr ? nullptr : textOf(package, *media, limits)) {
+            texts.push_back({IncludedKind::Picture, 0, {}, 0, 0, *text, media->target});
+        }
+    }
+    return texts;
+}
+
+std::vector<IncludedText> OoxmlPictureState::newMasterTexts(ZipPackage& package,
+                                                            const Relationships& slideRelationships,
+                                                            const ReadLimits& limits) {
+    using namespace relationship_type;
+    std::vector<IncludedText> texts;
+    const Relationship* layoutRelationship =
+        slideRelationships.findByType({kSlideLayoutTransitional, kSlideLayoutStrict});
+    if (layoutRelationship == nullptr || layoutRelationship->external) {
+        return texts;
+    }
+    const std::string& layoutPart = layoutRelationship->target;
+    // A layout's pictures count for the first slide that shows it; later slides need only
+    // what it says of its master.
+    std::vector<IncludedText> layoutTexts;
+    auto layout = layouts_.find(layoutPart);
+    if (layout == layouts_.end()) {
+        Layout read;
+        layoutTexts = partTexts(package, layoutPart, limits, read.showsMasterShapes);
+        if (std::optional<Relationships> layoutRelationships =
+                Relationships::read(package, layoutPart, limits)) {
+            const Relationship* master =
+                layoutRelationships->findByType({kSlideMasterTransitional, kSlideMasterStrict});
+            if (master != nullptr && !master->external) {
+                read.master = master->target;
+            }
+        }
+        layout = layouts_.emplace(layoutPart, std::move(read)).first;
+    }
+    const Layout& shown = layout->second;
+    if (shown.showsMasterShapes && !shown.master.empty() &&
+        mastersShown_.insert(shown.master).second) {
+        bool unused = true;
+        texts = partTexts(package, shown.master, limits, unused);
+    }
+    std::move(layoutTexts.begin(), layoutTexts.end(), std::back_inserter(texts));
+    return texts;
 }
 
 }  // namespace quorvane::host

@@ -5,17 +5,44 @@
 // the run's recognition (ReadLimits::pictures).
 
 #include <map>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "host/model/presentation.h"
 #include "host/model/read_limits.h"
+#include "host/ooxml/opc_relationships.h"
 #include "host/zip/zip_package.h"
 
 namespace quorvane::host {
 
 // What one file's pictures gave, by media part, so that a picture shown on many slides is
-// read once.
-using OoxmlPictureTexts = std::map<std::string, std::string, std::less<>>;
+// read once; and the layouts and masters whose pictures a slide has shown.
+class OoxmlPictureState {
+  public:
+    // The text a picture shows, read on its first use; null when it shows none or is not in
+    // the file.
+    const std::string* textOf(ZipPackage& package, const Relationship& media,
+                              const ReadLimits& limits);
+    // The pictures' texts that the slide whose relationships are given shows from its layout
+    // and master and no earlier slide showed, master first, each as IncludedKind::Picture at
+    // shape 0 with its media part as source: only pictures that are no placeholders.
+    std::vector<IncludedText> newMasterTexts(ZipPackage& package,
+                                             const Relationships& slideRelationships,
+                                             const ReadLimits& limits);
+
+  private:
+    struct Layout {
+        bool showsMasterShapes = true;
+        std::string master;  // empty when it names none
+    };
+    std::vector<IncludedText> partTexts(ZipPackage& package, const std::string& part,
+                                        const ReadLimits& limits, bool& showsMasterShapes);
+
+    std::map<std::string, std::string, std::less<>> texts_;
+    std::map<std::string, Layout, std::less<>> layouts_;
+    std::set<std::string, std::less<>> mastersShown_;
+};
 
 // Whether a run reads pictures at all: only then is any picture byte read.
 bool readsOoxmlPictures(const ReadLimits& limits);
@@ -24,10 +51,12 @@ bool readsOoxmlPictures(const ReadLimits& limits);
 // shape's picture fill at the shape's place (with its group path inside groups, when groups
 // are asked for), the background picture first among the texts after all shapes. Pictures
 // whose relationship or part is missing, or that show no text, are left out; a picture the
-// recognition refuses does not fail the file. `textBytesBefore` is the text of the file's
-// earlier slides. Throws ReadError for the slide part's markup and the file's text bounds.
+// recognition refuses does not fail the file. With masters asked for and shown, also the
+// pictures of its layout and master (newMasterTexts) after their texts. `textBytesBefore` is the
+// text of the file's earlier slides. Throws ReadError for the slide part's markup and the file's
+// text bounds.
 void addOoxmlPictureTexts(ZipPackage& package, const std::string& slidePart,
                           const ReadLimits& limits, std::uint64_t textBytesBefore,
-                          OoxmlPictureTexts& cache, Slide& slide);
+                          OoxmlPictureState& state, Slide& slide);
 
 }  // namespace quorvane::host

@@ -120,7 +120,7 @@ SlideList readSlideList(ZipPackage& package, const std::string& partName,
 Slide readSlidePart(ZipPackage& package, const Relationships& relationships, const std::string& id,
                     const OoxmlFieldValues& fields, std::uint64_t textBytesBefore,
                     const ReadLimits& limits, OoxmlRelatedState& related,
-                    OoxmlPictureTexts& pictures) {
+                    OoxmlPictureState& pictures) {
     const Relationship* relationship = relationships.findById(id);
     if (relationship == nullptr) {
         throw corruptError("the slide list names a slide (" + id + ") that does not exist");
@@ -190,7 +190,7 @@ std::optional<Presentation> readOoxmlPresentation(ZipPackage& package, const Rea
     // deck shows the same moment.
     OoxmlFieldValues fields{slideList.firstNumber, clock()};
     std::uint64_t textBytes = 0;
-    OoxmlPictureTexts pictures;
+    OoxmlPictureState pictures;
     for (const std::string& id : slideIds) {
         Slide& slide = presentation.slides.emplace_back(readSlidePart(
             package, *relationships, id, fields, textBytes, limits, related, pictures));

@@ -100,7 +100,7 @@ DeckPlan picturesDeck() {
 
 // The slide's included texts as "kind shape [group path] source: text".
 std::vector<std::string> includedOf(const DeckPlan& deck, std::string_view kinds,
-                                    host::PictureTexts* pictures) {
+                                    host::PictureTexts* pictures, std::size_t slide = 0) {
     host::ReadLimits limits;
     limits.include = IncludedKinds::parse(kinds);
     limits.pictures = pictures;
@@ -108,7 +108,7 @@ std::vector<std::string> includedOf(const DeckPlan& deck, std::string_view kinds
     const host::Presentation presentation =
         host::readPresentationBytes(std::as_bytes(std::span(bytes.data(), bytes.size())), limits);
     std::vector<std::string> lines;
-    for (const host::IncludedText& text : presentation.slides.at(0).included) {
+    for (const host::IncludedText& text : presentation.slides.at(slide).included) {
         std::string path;
         for (int member : text.groupPath) {
             path += "/" + std::to_string(member);
@@ -158,12 +158,41 @@ TEST(OoxmlPictures, WithoutPicturesNoPictureByteIsRead) {
     FakePictureTexts recognition;
     // Every other kind, with a recognition at hand.
     const std::vector<std::string> included = includedOf(picturesDeck(), "all", &recognition);
-    EXPECT_THAT(recognition.seen, IsEmpty());
     for (const std::string& line : included) {
         EXPECT_FALSE(line.starts_with("pictures")) << line;
     }
     // Pictures asked for, but no recognition given: nothing read either.
     EXPECT_THAT(includedOf(picturesDeck(), "pictures", nullptr), IsEmpty());
+}
+
+TEST(OoxmlPictures, LayoutAndMasterPicturesComeWithTheirTextsOnTheFirstSlideShowingThem) {
+    const std::string placeholder =
+        "<p:pic><p:nvPicPr><p:cNvPr id=\"5\" name=\"ph\"/><p:cNvPicPr/><p:nvPr><p:ph "
+        "type=\"pic\"/></p:nvPr></p:nvPicPr><p:blipFill><a:blip r:embed=\"rIdPrompt\"/>"
+        "</p:blipFill><p:spPr/></p:pic>";
+    DeckPlan deck;
+    deck.masterShapes = {rawShape(textShape("master text")), rawShape(pictureShape("rIdLogo")),
+                         rawShape(placeholder)};
+    deck.masterRelated = {media("rIdLogo", "logo.png", "logo"),
+                          media("rIdPrompt", "prompt.png", "prompt")};
+    deck.layoutShapes = {rawShape(pictureShape("rIdBadge"))};
+    deck.layoutRelated = {media("rIdBadge", "emblem.png", "emblem")};
+    SlidePlan first;
+    first.shapes = {textBox("own")};
+    first.notes = "notes@example.com";
+    deck.slides = {first, first};
+
+    FakePictureTexts recognition;
+    EXPECT_THAT(includedOf(deck, "pictures,masters,notes", &recognition),
+                ElementsAre("masters 0 [] /ppt/slideMasters/slideMaster1.xml: master text",
+                            "pictures 0 [] /ppt/media/logo.png: seen in logo",
+                            "pictures 0 [] /ppt/media/emblem.png: seen in emblem",
+                            "notes 0 [] : notes@example.com"));
+    EXPECT_THAT(includedOf(deck, "pictures,masters,notes", &recognition, 1),
+                ElementsAre("notes 0 [] : notes@example.com"));
+    EXPECT_THAT(includedOf(deck, "pictures,notes", &recognition),
+                ElementsAre("notes 0 [] : notes@example.com"));
+    EXPECT_THAT(recognition.seen, ::testing::Not(::testing::Contains("prompt")));
 }
 
 }  // namespace

@@ -540,15 +540,25 @@ class DeckPackage {
         zip.add(name, std::move(entry.first), entry.second);
     }
 
+    void addRelated(const std::vector<RelatedPart>& parts, RelationshipsXml& rels) {
+        for (const RelatedPart& related : parts) {
+            rels.add(related.id, related.type, "/" + related.name);
+            add(related.name, related.content);
+            overrides_ += override(related.name, related.contentType);
+        }
+    }
+
     void writeMasterLayoutAndTheme(const std::string& directory) {
         add(directory + "slideMasters/slideMaster1.xml", masterOrLayoutXml(deck_, names_, true));
         RelationshipsXml masterRels(names_.relationshipTypes);
         masterRels.add("rId1", "slideLayout", "../slideLayouts/slideLayout1.xml");
         masterRels.add("rId2", "theme", "../theme/theme1.xml");
+        addRelated(deck_.masterRelated, masterRels);
         add(directory + "slideMasters/_rels/slideMaster1.xml.rels", masterRels.str());
         add(directory + "slideLayouts/slideLayout1.xml", masterOrLayoutXml(deck_, names_, false));
         RelationshipsXml layoutRels(names_.relationshipTypes);
         layoutRels.add("rId1", "slideMaster", "../slideMasters/slideMaster1.xml");
+        addRelated(deck_.layoutRelated, layoutRels);
         add(directory + "slideLayouts/_rels/slideLayout1.xml.rels", layoutRels.str());
         add(directory + "theme/theme1.xml", themeXml(names_));
         const std::string base = "application/vnd.openxmlformats-officedocument.";
@@ -598,11 +608,7 @@ class DeckPackage {
                                    "application/vnd.openxmlformats-officedocument."
                                    "drawingml.diagramData+xml");
         }
-        for (const RelatedPart& related : slide.related) {
-            rels.add(related.id, related.type, "/" + related.name);
-            add(related.name, related.content);
-            overrides_ += override(related.name, related.contentType);
-        }
+        addRelated(slide.related, rels);
         if (slide.notes) {
             const std::string notes = "notesSlide" + std::to_string(number) + ".xml";
             rels.add("rIdNotes", "notesSlide", "../notesSlides/" + notes);

@@ -131,6 +131,9 @@ struct DeckPlan {
     // (which holds a prompt).
     std::vector<ShapePlan> masterShapes{};
     std::vector<ShapePlan> layoutShapes{};
+    // Parts named by the master's and the layout's relationships besides the generated ones.
+    std::vector<RelatedPart> masterRelated{};
+    std::vector<RelatedPart> layoutRelated{};
     // The layout's showMasterSp="0": it hides the master's shapes.
     bool layoutHidesMasterShapes = false;
     // The presentation's firstSlideNum attribute, written as given; left out when empty.
