@@ -1,11 +1,15 @@
 #include "app/form1.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QDialog>
 #include <QEvent>
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QIcon>
+#include <QKeyEvent>
+#include <QPainter>
 
 #include "app/command_steps.h"
 #include "app/window_run.h"
@@ -39,7 +43,8 @@ Form1::Form1(services::Desktop& desktop, QString programFolder, QWidget* parent)
                           Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                           Qt::WindowCloseButtonHint),
       desktop_(desktop),
-      programFolder_(std::move(programFolder)) {
+      programFolder_(std::move(programFolder)),
+      progress_(*this, [this] { return captionWithIncluded(includeMenu_->kinds()); }) {
     sincePass_.start();
     setFixedSize(twipsToPixels(8040), twipsToPixels(7245));
     setFont(arialBold(9));
@@ -85,7 +90,8 @@ Form1::Form1(services::Desktop& desktop, QString programFolder, QWidget* parent)
                                 [] {
                                     QMetaObject::invokeMethod(
                                         QCoreApplication::instance(), [] {}, Qt::QueuedConnection);
-                                }}});
+                                }},
+        this});
 
     // The wider reading is chosen in the Input list's context menu, which leaves the window's
     // controls as they are; the caption says when a run will read more than the text frames.
@@ -94,6 +100,14 @@ Form1::Form1(services::Desktop& desktop, QString programFolder, QWidget* parent)
         setWindowTitle(captionWithIncluded(kinds));
     });
     ListView1->setContextMenuPolicy(Qt::CustomContextMenu);
+    // The ring follows the keyboard from control to control.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        QWidget* ringed = now && now->parentWidget() == this ? now : nullptr;
+        if (ringed != focusRing_) {
+            focusRing_ = ringed;
+            update();
+        }
+    });
     connect(ListView1, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
         includeMenu_->menu()->popup(ListView1->viewport()->mapToGlobal(at));
     });
@@ -206,6 +220,19 @@ bool Form1::eventFilter(QObject* watched, QEvent* event) {
     } else if (ListView2 && watched == ListView2 && listEvent(ListView2, event)) {
         return true;
     }
+    // Enter and the keypad's Enter press the focused button, as Space does.
+    if (event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        auto* button = qobject_cast<QPushButton*>(watched);
+        if (button && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
+            key->modifiers() ==
+                (key->key() == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier)) {
+            if (!key->isAutoRepeat()) {
+                button->animateClick();
+            }
+            return true;
+        }
+    }
     const bool moved = event->type() == QEvent::MouseMove || event->type() == QEvent::Enter;
     // The hourglass stays over everything until the handler that set it is done.
     if (moved && pointerMode_ != PointerMode::Hourglass) {
@@ -229,6 +256,48 @@ void Form1::closeEvent(QCloseEvent* event) {
     // it would replace untouched); the program ends when it has, the window being the last one.
     closing_ = true;
     event->accept();
+}
+
+void Form1::paintEvent(QPaintEvent* event) {
+    QWidget::paintEvent(event);
+    if (!focusRing_ || !focusRing_->isVisible()) {
+        return;
+    }
+    QPainter painter(this);
+    painter.setPen(QPen(palette().color(QPalette::Highlight), 2));
+    painter.setBrush(Qt::NoBrush);
+    // Outside the control, within the gap of at least 7 pixels to its neighbours.
+    painter.drawRect(QRectF(focusRing_->geometry()).adjusted(-3, -3, 2, 2));
+}
+
+void Form1::closeWhileBlocked() {
+    closing_ = true;
+    // After the native event that asked has been handled: the box answers as if dismissed, the
+    // handler that showed it ends at once (endIfClosedDuringBox), and the window closes.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+                box->reject();
+            }
+            close();
+        },
+        Qt::QueuedConnection);
+}
+
+void Form1::endIfClosedDuringBox() const {
+    if (closing_) {
+        throw extract::HandlerAbandoned{};
+    }
+}
+
+void Form1::reading(std::size_t row, std::size_t rows) {
+    progress_.show(countText(row) + QStringLiteral(" of ") + countText(rows) +
+                   QStringLiteral(" files"));
+}
+
+void Form1::over() {
+    progress_.over();
 }
 
 void Form1::pumpEvents() {
@@ -261,7 +330,9 @@ host::IncludedKinds Form1::runIncludes() const {
 }
 
 extract::Answer Form1::messageBox(std::string_view text, extract::MessageStyle style) {
-    return desktop_.messageBox(text, style);
+    const Answer answer = desktop_.messageBox(text, style);
+    endIfClosedDuringBox();
+    return answer;
 }
 
 void Form1::showApplicationError(std::string_view location, int step,
@@ -269,11 +340,12 @@ void Form1::showApplicationError(std::string_view location, int step,
     desktop_.titledMessageBox(extract::applicationErrorText(location, step, description),
                               extract::MessageStyle::OkExclamation,
                               extract::kApplicationErrorTitle);
+    endIfClosedDuringBox();
 }
 
 void Form1::PushButton7_Click() {
     extract::GuardedHandler guard(extract::location::kHelp, *this);
-    guard.step(kOnlyStep, [&] { desktop_.messageBox(kHelpMessage, extract::MessageStyle::Ok); });
+    guard.step(kOnlyStep, [&] { messageBox(kHelpMessage, extract::MessageStyle::Ok); });
 }
 
 void Form1::PushButton8_Click() {

@@ -10,6 +10,7 @@
 #include <array>
 #include <memory>
 
+#include "app/caption_progress.h"
 #include "app/include_menu.h"
 #include "app/row_list_model.h"
 #include "extract/application_error.h"
@@ -30,7 +31,18 @@ constexpr int twipsToPixels(int twips) {
     return (twips + 7) / 15;
 }
 
-class Form1 : public QWidget, private extract::UserInterface, private extract::ErrorReporter {
+// The steps at which adding a folder's tree reports: the walk through its subfolders, the listing
+// of each folder's files, and the adding of the rows.
+struct FolderTreeSteps {
+    int walk;
+    int list;
+    int add;
+};
+
+class Form1 : public QWidget,
+              private extract::UserInterface,
+              private extract::ErrorReporter,
+              private extract::RunProgress {
   public:
     // The program folder holds the optional files, among them the sample decks.
     explicit Form1(services::Desktop& desktop, QString programFolder = QString(),
@@ -73,6 +85,10 @@ class Form1 : public QWidget, private extract::UserInterface, private extract::E
     // Whether the window was closed while a handler was working: the handler ends at its next
     // pass through the event loop.
     bool closing() const { return closing_; }
+    // A close asked for while a modal box or dialog blocks the window (the window manager's close
+    // button): the box goes at once as if OK, No or Cancel were pressed, the command in progress
+    // ends at its next pass, and so does the program.
+    void closeWhileBlocked();
 
     RowListModel& inputRows() { return inputs_; }
     RowListModel& resultRows() { return results_; }
@@ -99,6 +115,9 @@ class Form1 : public QWidget, private extract::UserInterface, private extract::E
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    // Draws a ring around the control that has the keyboard, on the window's background between
+    // the controls, so it shows on the white form without moving anything.
+    void paintEvent(QPaintEvent* event) override;
 
   private:
     QPushButton* makeButton(const char* caption, int left, int top, int width);
@@ -112,7 +131,12 @@ class Form1 : public QWidget, private extract::UserInterface, private extract::E
     // Files of a folder's tree matching a pattern, appended as they are found in batches; the
     // folders that could not be read are reported once in all, at the given step.
     void addFolderTree(extract::GuardedHandler& guard, const std::string& folder,
-                       const std::string& pattern, int walkStep);
+                       const std::string& pattern, FolderTreeSteps steps);
+    // The box shown, then the handler's end when the window was closed meanwhile.
+    void endIfClosedDuringBox() const;
+
+    void reading(std::size_t row, std::size_t rows) override;
+    void over() override;
 
     extract::Answer messageBox(std::string_view text, extract::MessageStyle style) override;
     void showApplicationError(std::string_view location, int step,
@@ -127,6 +151,8 @@ class Form1 : public QWidget, private extract::UserInterface, private extract::E
     extract::SeenAddressesSlot seen_;
     std::unique_ptr<WindowRun> run_;
     std::unique_ptr<IncludeMenu> includeMenu_;
+    CaptionProgress progress_;
+    QWidget* focusRing_ = nullptr;  // the control the ring is drawn around
     bool closing_ = false;
 };
 

@@ -94,7 +94,9 @@ void Form1::PushButton3_Click() {
     std::string fileName;
     guard.step(kShowOpen, [&] {
         fileName = inputs::dialogFileName(desktop_.openFileNames(
-            kAddFilesTitle, {{"PowerPoint Files (*.p*)", "*.p*"}, {"All Files (*.*)", "*.*"}}));
+            kAddFilesTitle, {{"PowerPoint Files (*.p*)", "*.p*"},
+                             {"All Files (*.*)", "*.*"},
+                             {"OpenDocument Presentations (*.odp *.otp)", "*.odp *.otp"}}));
     });
     if (fileName.empty()) {
         return;  // cancelled
@@ -105,18 +107,33 @@ void Form1::PushButton3_Click() {
 }
 
 void Form1::addFolderTree(GuardedHandler& guard, const std::string& folder,
-                          const std::string& pattern, int walkStep) {
+                          const std::string& pattern, FolderTreeSteps steps) {
+    // Every folder that could not be read goes into one report, at the earliest step that met
+    // one: the walk through the subfolders comes before the listing of the files.
     UnreadableFolders unreadable;
+    int failedStep = 0;
+    const auto failedAt = [&](int step) {
+        return [&unreadable, &failedStep, step](const std::string& path, const std::string& why) {
+            unreadable.add(path, why);
+            if (failedStep == 0 || step < failedStep) {
+                failedStep = step;
+            }
+        };
+    };
+    const CaptionProgressScope shown(progress_);
     std::vector<std::string> files;
-    guard.step(walkStep, [&] {
+    guard.step(steps.walk, [&] {
         files = inputs::folderTreeFiles(
             folder, pattern,
-            [&](const std::string& path, const std::string& why) { unreadable.add(path, why); },
-            [this] { paceEvents(); });
+            {failedAt(steps.walk), failedAt(steps.list), [this] { paceEvents(); },
+             [this](std::size_t folders, std::size_t found) {
+                 progress_.show(countText(folders) + QStringLiteral(" folders, ") +
+                                countText(found) + QStringLiteral(" files found"));
+             }});
     });
-    AddInputFiles(std::move(files));
+    guard.step(steps.add, [&] { AddInputFiles(std::move(files)); });
     if (!unreadable.empty()) {
-        guard.step(walkStep, [&] { throw std::runtime_error(unreadable.description()); });
+        guard.step(failedStep, [&] { throw std::runtime_error(unreadable.description()); });
     }
 }
 
@@ -134,7 +151,7 @@ void Form1::PushButton6_Click() {
         return;
     }
     guard.step(kHourglass, [&] { setPointer(PointerMode::Hourglass); });
-    addFolderTree(guard, folder, "*." + extension, kWalk);
+    addFolderTree(guard, folder, "*." + extension, {kWalk, kListFiles, kAddFile});
     guard.step(kDefaultPointer, [&] { setPointer(PointerMode::Default); });
 }
 
@@ -152,7 +169,7 @@ void Form1::PushButton10_Click() {
         AddInputFiles(std::move(paths));
     });
     Answer answer = Answer::No;
-    guard.step(kAsk, [&] { answer = desktop_.messageBox(kSamplesQuestion, MessageStyle::YesNo); });
+    guard.step(kAsk, [&] { answer = messageBox(kSamplesQuestion, MessageStyle::YesNo); });
     if (answer == Answer::Yes) {
         guard.step(kOpenFolder, [&] { desktop_.openFolder(samples + "/"); });
     }
@@ -176,7 +193,7 @@ void Form1::ListView1_OLEDragDrop(const std::vector<std::string>& paths) {
             continue;
         }
         if (isFolder) {
-            addFolderTree(guard, path, "*.*", kWalk);
+            addFolderTree(guard, path, "*.*", {kWalk, kWalk, kAddFile});
         } else {
             guard.step(kAddFile, [&] { AddInputFile(path); });
         }

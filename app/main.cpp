@@ -10,6 +10,7 @@
 #include "services/program_folder.h"
 #include "services/qt_desktop.h"
 #include "services/splash.h"
+#include "services/x11_window.h"
 
 int main(int argc, char* argv[]) {
     quorvane::host::nameLocalTimeZone();
@@ -21,6 +22,9 @@ int main(int argc, char* argv[]) {
     services::QtDesktop desktop;
     app::Form1 window(desktop, services::programFolder());
     desktop.setMainWindow(&window);
+    // A close asked for while a message box blocks the window is not lost.
+    services::BlockedCloseWatch closeWatch(window, [&window] { window.closeWhileBlocked(); });
+    application.installNativeEventFilter(&closeWatch);
     services::Splash splash(desktop, services::programFolder());
     host::ReaderAutomation automation;
     app::Form1_Load({window, desktop, automation, splash, services::programFolder()});

@@ -3,6 +3,7 @@
 // editing the list meanwhile changes neither the file nor the clipboard.
 
 #include <QFile>
+#include <algorithm>
 #include <optional>
 #include <stdexcept>
 #include <string_view>
@@ -50,7 +51,9 @@ void Form1::saveResults(SaveForm form) {
     // The file's bytes, taken from the list as it is now in one block: a copy of the rows one
     // by one, and freeing it, kept the event loop waiting 100 ms and more at a million rows.
     std::string bytes;
+    std::size_t rows = 0;
     if (!guard.step(asText ? kWriteRow : kAppendRow, [&] {
+            rows = results_.size();
             bytes = asText ? output::linePerAddress(results_.texts(), "\r\n")
                            : output::commaDelimitedLine(results_.texts());
         })) {
@@ -66,8 +69,8 @@ void Form1::saveResults(SaveForm form) {
     Answer answer = Answer::Yes;
     if (exists) {
         guard.step(kAskOverwrite, [&] {
-            answer = desktop_.messageBox("Are you sure you wish to overwrite " + path + " ?",
-                                         MessageStyle::YesNo);
+            answer = messageBox("Are you sure you wish to overwrite " + path + " ?",
+                                MessageStyle::YesNo);
         });
     }
     if (answer != Answer::Yes) {
@@ -81,12 +84,19 @@ void Form1::saveResults(SaveForm form) {
         file.emplace(path);
         file->open();
     });
-    // In pieces, with passes of the event loop between them.
+    // In pieces, with passes of the event loop between them; the caption counts the rows
+    // written, each ended by its line end or its comma.
     const std::string_view content(bytes);
+    const char rowEnd = asText ? '\n' : ',';
+    std::size_t rowsWritten = 0;
+    const CaptionProgressScope shown(progress_);
     for (std::size_t start = 0; written && start < content.size(); start += kWritePiece) {
         paceEvents();
-        written = guard.step(asText ? kWriteRow : kWriteLine,
-                             [&] { file->write(content.substr(start, kWritePiece)); });
+        const std::string_view piece = content.substr(start, kWritePiece);
+        written = guard.step(asText ? kWriteRow : kWriteLine, [&] { file->write(piece); });
+        rowsWritten += static_cast<std::size_t>(std::count(piece.begin(), piece.end(), rowEnd));
+        progress_.show(countText(std::min(rowsWritten, rows)) + QStringLiteral(" of ") +
+                       countText(rows) + QStringLiteral(" rows saved"));
     }
     if (written) {
         guard.step(asText ? kCloseText : kCloseLine, [&] { file->commit(); });
@@ -98,14 +108,18 @@ void Form1::saveResults(SaveForm form) {
 void Form1::PushButton4_Click() {
     using namespace copy_step;
     GuardedHandler guard(extract::location::kCopyResults, *this);
-    // Every row counts as ticked: the list has no check boxes to leave one out.
+    // Every row counts as ticked: the list has no check boxes to leave one out. An empty list
+    // leaves the clipboard as it was, and the confirmation still shows.
     const bool copied = guard.step(kCopy, [&] {
+        if (results_.size() == 0) {
+            return;
+        }
         if (!desktop_.setClipboardText(output::clipboardTextOfList(results_.texts()))) {
             throw std::runtime_error("The clipboard could not be set.");
         }
     });
     if (copied) {
-        guard.step(kConfirm, [&] { desktop_.messageBox(kCopiedMessage, MessageStyle::Ok); });
+        guard.step(kConfirm, [&] { messageBox(kCopiedMessage, MessageStyle::Ok); });
     }
 }
 

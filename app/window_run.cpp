@@ -9,7 +9,7 @@ WindowRun::WindowRun(WindowRunParts parts)
     : files_(readingThreads(), parts.hooks),
       automation_(files_.opener()),
       run_({parts.inputs, parts.results, parts.ui, parts.reporter, automation_, parts.seen,
-            parts.hooks.pump, &files_}) {}
+            parts.hooks.pump, &files_, parts.progress}) {}
 
 unsigned WindowRun::readingThreads() {
     return std::max(2u, std::thread::hardware_concurrency());

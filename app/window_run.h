@@ -17,6 +17,7 @@ struct WindowRunParts {
     extract::ErrorReporter& reporter;
     extract::SeenAddressesSlot& seen;
     extract::EventLoopHooks hooks;
+    extract::RunProgress* progress = nullptr;
 };
 
 class WindowRun {

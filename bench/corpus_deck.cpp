@@ -6,6 +6,7 @@
 
 #include "bench/corpus_text.h"
 #include "tests/support/deck_writer.h"
+#include "tests/support/object_writer.h"
 #include "tests/support/ppt_writer.h"
 
 namespace quorvane::bench {
@@ -209,6 +210,19 @@ void plantForWiderReading(CorpusDeck& deck, std::uint64_t seed, std::size_t inde
         }
         link.scanned = address;
     }
+    // The kinds only .pptx decks hold, drawn last so that everything above stays as it was.
+    deck.slides.front().masterTexts = {"Questions? Write to " + text.plantedAddress("masters")};
+    for (std::size_t at : contentPositions(random, slideCount, 1)) {
+        deck.slides[at].chartTexts = {"Pipeline by region", "Leads", "North", "South",
+                                      "Owner " + text.plantedAddress("charts")};
+    }
+    for (std::size_t at : contentPositions(random, slideCount, 1)) {
+        deck.slides[at].objectCells = {"Budget", "Contact", "2024", text.plantedAddress("objects")};
+    }
+    for (std::size_t at : contentPositions(random, slideCount, random.between(1, 2))) {
+        deck.slides[at].comments = {"Please check the figures with " +
+                                    text.plantedAddress("comments")};
+    }
 }
 
 }  // namespace
@@ -299,7 +313,8 @@ std::vector<std::string> textFrameTexts(const CorpusSlide& slide) {
     return texts;
 }
 
-std::vector<std::string> scannedTexts(const CorpusSlide& slide, const host::IncludedKinds& kinds) {
+std::vector<std::string> scannedTexts(const CorpusSlide& slide, const host::IncludedKinds& kinds,
+                                      bool binary) {
     using host::IncludedKind;
     std::vector<std::string> texts = textFrameTexts(slide);
     const std::string number = texts.back();
@@ -316,9 +331,18 @@ std::vector<std::string> scannedTexts(const CorpusSlide& slide, const host::Incl
         texts.insert(texts.end(), slide.diagramNodes.begin(), slide.diagramNodes.end());
     }
     texts.push_back(number);
+    const auto add = [&](IncludedKind kind, const std::vector<std::string>& more) {
+        if (!binary && kinds.has(kind)) {
+            texts.insert(texts.end(), more.begin(), more.end());
+        }
+    };
+    add(IncludedKind::Chart, slide.chartTexts);
+    add(IncludedKind::Object, slide.objectCells);
+    add(IncludedKind::Master, slide.masterTexts);
     if (kinds.has(IncludedKind::Notes) && !slide.notes.empty()) {
         texts.push_back(slide.notes);
     }
+    add(IncludedKind::Comment, slide.comments);
     if (kinds.has(IncludedKind::Link) && slide.link) {
         texts.push_back(slide.link->scanned);
     }
@@ -362,7 +386,95 @@ std::string writeCorpusPptx(const CorpusDeck& deck) {
         out.shapes.push_back(
             testing::textBox({testing::Paragraph{testing::field(std::to_string(slide.number))}}));
     }
+    planPptxOnlyKinds(deck, plan);
     return testing::writeDeck(plan);
+}
+
+namespace {
+
+std::string chartPart(const std::vector<std::string>& texts) {
+    // The title, one series' name, its categories.
+    std::string categories;
+    for (std::size_t i = 2; i < texts.size(); ++i) {
+        categories +=
+            "<c:pt idx=\"" + std::to_string(i - 2) + "\"><c:v>" + texts[i] + "</c:v></c:pt>";
+    }
+    return "<c:chartSpace xmlns:c=\"http://schemas.openxmlformats.org/drawingml/2006/chart\" "
+           "xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/main\"><c:chart><c:title>"
+           "<c:tx><c:rich><a:bodyPr/><a:p><a:r><a:rPr lang=\"en-US\"/><a:t>" +
+           texts[0] +
+           "</a:t></a:r></a:p></c:rich></c:tx></c:title><c:plotArea><c:barChart><c:ser><c:idx "
+           "val=\"0\"/><c:tx><c:strRef><c:f>Sheet1!$B$1</c:f><c:strCache><c:ptCount val=\"1\"/>"
+           "<c:pt idx=\"0\"><c:v>" +
+           texts[1] +
+           "</c:v></c:pt></c:strCache></c:strRef></c:tx><c:cat><c:strRef><c:f>"
+           "Sheet1!$A$2:$A$4</c:f><c:strCache>" +
+           categories +
+           "</c:strCache></c:strRef></c:cat><c:val><c:numRef><c:f>Sheet1!$B$2:$B$4</c:f>"
+           "<c:numCache><c:pt idx=\"0\"><c:v>12</c:v></c:pt><c:pt idx=\"1\"><c:v>7</c:v></c:pt>"
+           "</c:numCache></c:numRef></c:val></c:ser></c:barChart></c:plotArea></c:chart>"
+           "</c:chartSpace>";
+}
+
+testing::ShapePlan graphicFrame(const std::string& uri, const std::string& content) {
+    return testing::rawShape(
+        "<p:graphicFrame><p:nvGraphicFramePr><p:cNvPr id=\"90\" name=\"Frame\"/>"
+        "<p:cNvGraphicFramePr/><p:nvPr/></p:nvGraphicFramePr><p:xfrm><a:off x=\"0\" y=\"0\"/>"
+        "<a:ext cx=\"4000000\" cy=\"3000000\"/></p:xfrm><a:graphic><a:graphicData uri=\"" +
+        uri + "\">" + content + "</a:graphicData></a:graphic></p:graphicFrame>");
+}
+
+// A workbook of two rows and two columns, all of which the object shows.
+std::string workbook(const std::vector<std::string>& cells) {
+    testing::WorkbookPlan plan;
+    plan.sharedStrings = cells;
+    plan.sheets = {
+        {{1, {{"A1", "s", "0"}, {"B1", "s", "1"}}}, {2, {{"A2", "s", "2"}, {"B2", "s", "3"}}}}};
+    plan.oleSize = "A1:B2";
+    return testing::writeWorkbook(plan);
+}
+
+}  // namespace
+
+void planPptxOnlyKinds(const CorpusDeck& deck, testing::DeckPlan& plan) {
+    for (const CorpusSlide& slide : deck.slides) {
+        for (const std::string& text : slide.masterTexts) {
+            plan.masterShapes.push_back(testing::textBox(text));
+        }
+    }
+    for (std::size_t i = 0; i < deck.slides.size() && i < plan.slides.size(); ++i) {
+        const CorpusSlide& slide = deck.slides[i];
+        testing::SlidePlan& out = plan.slides[i];
+        const std::string number = std::to_string(i + 1);
+        if (!slide.chartTexts.empty()) {
+            out.shapes.push_back(graphicFrame(
+                "http://schemas.openxmlformats.org/drawingml/2006/chart",
+                "<c:chart xmlns:c=\"http://schemas.openxmlformats.org/drawingml/2006/chart\" "
+                "r:id=\"rIdChart\"/>"));
+            out.related.push_back({"rIdChart", "chart", "ppt/charts/chart" + number + ".xml",
+                                   chartPart(slide.chartTexts)});
+        }
+        if (!slide.objectCells.empty()) {
+            out.shapes.push_back(graphicFrame(
+                "http://schemas.openxmlformats.org/presentationml/2006/ole",
+                "<p:oleObj name=\"Worksheet\" r:id=\"rIdObject\" progId=\"Excel.Sheet.12\">"
+                "<p:embed/></p:oleObj>"));
+            out.related.push_back({"rIdObject", "package",
+                                   "ppt/embeddings/Microsoft_Excel_Worksheet" + number + ".xlsx",
+                                   workbook(slide.objectCells)});
+        }
+        if (!slide.comments.empty()) {
+            std::string list =
+                "<p:cmLst xmlns:p=\"http://schemas.openxmlformats.org/presentationml/2006/main\">";
+            for (std::size_t k = 0; k < slide.comments.size(); ++k) {
+                list += "<p:cm authorId=\"0\" dt=\"2024-05-02T09:30:00.000\" idx=\"" +
+                        std::to_string(k + 1) + "\"><p:pos x=\"10\" y=\"10\"/><p:text>" +
+                        slide.comments[k] + "</p:text></p:cm>";
+            }
+            out.related.push_back({"rIdComments", "comments",
+                                   "ppt/comments/comment" + number + ".xml", list + "</p:cmLst>"});
+        }
+    }
 }
 
 std::string writeCorpusPpt(const CorpusDeck& deck) {

@@ -4,7 +4,9 @@
 // boxes of bullet points and sentences, now and then a contact line with a fictional address,
 // a table, a group, a few pictures of a few hundred KB of incompressible bytes, a slide number,
 // and a closing slide with contacts. Addresses are also planted where only the wider reading
-// looks: a table row, a group member, diagram nodes, speaker notes, a hyperlink's target.
+// looks: a table row, a group member, diagram nodes, speaker notes, a hyperlink's target; and in
+// .pptx decks a text box on the slide master, a chart's title and categories, a workbook
+// embedded on a slide, review comments.
 
 #include <cstddef>
 #include <cstdint>
@@ -13,6 +15,7 @@
 #include <vector>
 
 #include "host/model/included_text.h"
+#include "tests/support/deck_writer.h"
 
 namespace quorvane::bench {
 
@@ -39,8 +42,16 @@ struct CorpusSlide {
     std::optional<CorpusLink> link;         // after the text boxes
     std::string notes;                      // speaker notes, "\r" between paragraphs
     std::vector<std::size_t> pictureBytes;  // one picture each
-    int number = 0;                         // shown by the last shape, a slide-number box
+    int number = 0;                         // shown by the slide-number box
     bool hidden = false;
+    // Only in .pptx decks. Texts of the master's text boxes (the first slide shows them first);
+    // a chart's title, series name and categories; the cells of a workbook embedded on the
+    // slide, within the range it shows; the slide's review comments. The chart and the object
+    // stand after the slide-number box.
+    std::vector<std::string> masterTexts{};
+    std::vector<std::string> chartTexts{};
+    std::vector<std::string> objectCells{};
+    std::vector<std::string> comments{};
 };
 
 struct CorpusDeck {
@@ -69,8 +80,15 @@ std::vector<std::string> textFrameTexts(const CorpusSlide& slide);
 
 // What a run with the wider reading of `kinds` gives the address scanner for this slide, in
 // its order: each shape's text frame, then the cells, members or nodes of a table, group or
-// diagram where it stands; after the shapes the notes, then the links' targets.
-std::vector<std::string> scannedTexts(const CorpusSlide& slide, const host::IncludedKinds& kinds);
+// diagram, or the texts of a chart or object, where it stands; after the shapes the master's
+// texts, the notes, the comments, then the links' targets. `binary`: of the deck written as .ppt,
+// which has no masters' texts, charts, objects or comments of ours.
+std::vector<std::string> scannedTexts(const CorpusSlide& slide, const host::IncludedKinds& kinds,
+                                      bool binary = false);
+
+// Adds to a planned .pptx deck what only .pptx decks hold: the master's text boxes, and each
+// slide's chart, embedded workbook (after all its other shapes) and comments.
+void planPptxOnlyKinds(const CorpusDeck& deck, testing::DeckPlan& plan);
 
 // The deck as an Office Open XML package.
 std::string writeCorpusPptx(const CorpusDeck& deck);

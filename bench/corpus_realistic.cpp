@@ -522,6 +522,7 @@ std::string writeRealisticPptx(const CorpusDeck& deck) {
         RealisticSlide slide(random, deck.slides[i].number);
         plan.slides.push_back(slide.write(deck.slides[i], i == 0));
     }
+    planPptxOnlyKinds(deck, plan);
     return testing::writeDeck(plan);
 }
 

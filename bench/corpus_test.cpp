@@ -78,24 +78,26 @@ std::vector<std::string> scannedTexts(const host::Slide& slide) {
 }
 
 void expectWiderReadingFindsWhatWasPlanted(const bench::CorpusDeck& deck, const std::string& bytes,
-                                           const std::string& what) {
+                                           const std::string& what, bool binary = false) {
     host::ReadLimits limits;
     limits.include = host::IncludedKinds::all();
     const host::Presentation read = host::readPresentationBytes(bytesOf(bytes), limits);
     ASSERT_EQ(read.slides.size(), deck.slides.size()) << what;
     for (std::size_t i = 0; i < deck.slides.size(); ++i) {
         EXPECT_THAT(scannedTexts(read.slides[i]),
-                    ElementsAreArray(bench::scannedTexts(deck.slides[i], limits.include)))
+                    ElementsAreArray(bench::scannedTexts(deck.slides[i], limits.include, binary)))
             << what << ", slide " << i + 1;
     }
 }
 
 TEST(CorpusDeck, WiderReadingFindsWhatTheGeneratorPlantedInBothFormats) {
     std::size_t planted = 0;
+    std::size_t pptxOnly = 0;
     for (std::size_t index : {0u, 7u}) {
         const bench::CorpusDeck synthetic = bench::makeCorpusDeck(bench::kDefaultCorpusSeed, index);
         expectWiderReadingFindsWhatWasPlanted(synthetic, bench::writeCorpusPptx(synthetic), "pptx");
-        expectWiderReadingFindsWhatWasPlanted(synthetic, bench::writeCorpusPpt(synthetic), "ppt");
+        expectWiderReadingFindsWhatWasPlanted(synthetic, bench::writeCorpusPpt(synthetic), "ppt",
+                                              true);
         const bench::CorpusDeck realistic =
             bench::makeCorpusDeck(bench::kDefaultCorpusSeed, index, bench::CorpusStyle::Realistic);
         expectWiderReadingFindsWhatWasPlanted(realistic, bench::writeRealisticPptx(realistic),
@@ -103,9 +105,13 @@ TEST(CorpusDeck, WiderReadingFindsWhatTheGeneratorPlantedInBothFormats) {
         for (const bench::CorpusSlide& slide : synthetic.slides) {
             planted += (slide.diagramNodes.empty() ? 0u : 1u) + (slide.notes.empty() ? 0u : 1u) +
                        (slide.link ? 1u : 0u);
+            pptxOnly += (slide.masterTexts.empty() ? 0u : 1u) +
+                        (slide.chartTexts.empty() ? 0u : 1u) +
+                        (slide.objectCells.empty() ? 0u : 1u) + (slide.comments.empty() ? 0u : 1u);
         }
     }
     EXPECT_GE(planted, 6u);  // every kind is there to be found
+    EXPECT_GE(pptxOnly, 8u);
 }
 
 TEST(CorpusDeck, ReaderFindsTheTextFramesTheGeneratorWroteInBothStyles) {

@@ -14,7 +14,8 @@
 # them alike). Every output must equal its expectation byte for byte and every deck must be
 # read; the script stops at the first that does not. Prints per reading the addresses found,
 # those beyond the exact reading's, the median wall and CPU time and their ratios to the exact
-# run, and the goal: `--include all` within 1.5 times the exact run's wall time.
+# run, and the goal: `--include all` within 1.5 times the exact run's wall and CPU time. Masters,
+# charts, objects and comments are planted in .pptx decks only.
 #
 # Settings (environment): COUNT=1000  FORMAT=pptx (or ppt)  STYLE=synthetic (or realistic,
 #                         .pptx only)  JOBS="1 2"  RUNS=5  CORPUS=<folder>
@@ -28,7 +29,7 @@ style=${STYLE:-synthetic}
 jobs_list=${JOBS:-1 2}
 runs=${RUNS:-5}
 build=${BUILD_DIR:-$root/build-bench}
-readings=(exact tables groups diagrams notes links all)
+readings=(exact tables groups diagrams notes links masters charts objects comments all)
 
 source "$root/bench/bench_setup.sh"
 require_tools include_kinds.sh /usr/bin/time cmake ninja
@@ -97,7 +98,7 @@ echo "corpus: $decks $format decks ($style); every output equal to the generator
 echo "$runs rounds after a warm-up; load average before: $load_before"
 printf '%-9s %4s %9s %7s %8s %9s %7s %10s %9s\n' reading jobs addresses beyond planted \
     "median s" "CPU s" "wall/exact" "CPU/exact"
-declare -A all_ratio
+declare -A all_ratio all_cpu_ratio
 for jobs in $jobs_list; do
     for reading in "${readings[@]}"; do
         timed_run "$reading" "$jobs" "$work/warmup/$reading"
@@ -112,7 +113,9 @@ for jobs in $jobs_list; do
     for reading in "${readings[@]}"; do
         found=$(wc -l < "$corpus/expected/$reading.txt")
         # The generator plants on subdomains named after the kind.
-        subdomains=$([ "$reading" = all ] && echo "tables|groups|diagrams|notes|links" || echo "$reading")
+        subdomains=$([ "$reading" = all ] &&
+            echo "tables|groups|diagrams|notes|links|masters|charts|objects|comments" ||
+            echo "$reading")
         planted=$(grep -cE "@($subdomains)\.example\." "$corpus/expected/$reading.txt" || true)
         awk -v r="$reading" -v j="$jobs" -v n="$found" -v e="$exact_count" -v p="$planted" \
             -v w="$(median "$work/timed/$reading.jobs$jobs" 1)" -v ew="$exact_wall" \
@@ -123,12 +126,16 @@ for jobs in $jobs_list; do
         if [ "$reading" = all ]; then
             all_ratio[$jobs]=$(awk -v w="$(median "$work/timed/all.jobs$jobs" 1)" -v ew="$exact_wall" \
                 'BEGIN { printf "%.2f", w / ew }')
+            all_cpu_ratio[$jobs]=$(awk -v c="$(median "$work/timed/all.jobs$jobs" 2)" \
+                -v ec="$exact_cpu" 'BEGIN { printf "%.2f", ec > 0 ? c / ec : 0 }')
         fi
     done
 done
 for jobs in $jobs_list; do
     verdict=$(awk -v r="${all_ratio[$jobs]}" 'BEGIN { print (r <= 1.5 ? "met" : "NOT met") }')
     echo "--include all / exact, wall time, --jobs $jobs: ${all_ratio[$jobs]} (goal: at most 1.5; $verdict)"
+    verdict=$(awk -v r="${all_cpu_ratio[$jobs]}" 'BEGIN { print (r <= 1.5 ? "met" : "NOT met") }')
+    echo "--include all / exact, CPU time, --jobs $jobs: ${all_cpu_ratio[$jobs]} (goal: at most 1.5; $verdict)"
 done
 echo "beyond: addresses the exact reading does not print; planted: of those, on the kind's own"
 echo "subdomain (the rest are team addresses the decks put in table rows and groups only)"

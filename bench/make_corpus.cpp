@@ -3,8 +3,9 @@
 // folder: the distinct addresses of the decks' text frames in discovery order, found by the
 // address scanner over the texts the generator put there. With --expected-include KINDS=FILE
 // (repeatable) it writes what `quorvane-extract --include KINDS` must print: the same scan over
-// the texts that reading adds (table cells, group members, diagram nodes where their shape
-// stands, then notes, then link targets), planted addresses included.
+// the texts that reading adds (table cells, group members, diagram nodes, charts and objects
+// where their shape stands, then the master's texts, notes, comments, then link targets),
+// planted addresses included.
 
 #include <cstdint>
 #include <filesystem>
@@ -31,8 +32,9 @@ constexpr const char* kUsage =
     "                            FOLDER\n"
     "Writes N decks (default 1000) named deck-NNNNNN.EXT into FOLDER. The realistic style\n"
     "(.pptx only) writes slide XML as PowerPoint does, about 12 KB a slide. KINDS is what\n"
-    "quorvane-extract --include takes: tables, groups, diagrams, notes, links (commas between),\n"
-    "or all.\n";
+    "quorvane-extract --include takes: tables, groups, diagrams, notes, links, masters, charts,\n"
+    "objects, comments, wordart (commas between), or all. Masters, charts, objects and comments\n"
+    "are planted in .pptx decks only.\n";
 
 // Collects the addresses as quorvane-extract prints them, one per line.
 class AddressLines : public extract::ResultsList {
@@ -178,7 +180,8 @@ int main(int argc, char** argv) {
                 extract::ScanTextForEmails(text, scan);
             }
             for (auto& expectation : options.included) {
-                for (const std::string& text : bench::scannedTexts(slide, expectation->kinds)) {
+                for (const std::string& text :
+                     bench::scannedTexts(slide, expectation->kinds, options.format == "ppt")) {
                     extract::ScanTextForEmails(text, *expectation->scan);
                 }
             }

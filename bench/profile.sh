@@ -73,8 +73,9 @@ callgrind_annotate --inclusive=yes --threshold=100 "$work/callgrind.out" 2> /dev
         take("readPart", "quorvane::host::ZipPackage::readPart(")
         take("discard", ":zip_discard [")
         take("tokens", "quorvane::host::XmlPullReader::next(")
+        take("skipped", "quorvane::host::XmlPullReader::skipElement(")
         take("xmlOpen", "quorvane::host::XmlStreamWalker::XmlStreamWalker(")
-        take("ooxml", "quorvane::host::readOoxmlPresentation<quorvane::host::XmlStreamWalker>(")
+        take("ooxml", "quorvane::host::readOoxmlPresentation(")
         take("ppt", "quorvane::host::readCompoundFilePresentation(")
         take("file", "quorvane::host::readPresentationFile(")
         take("scan", "quorvane::extract::ScanTextForEmails")
@@ -91,7 +92,7 @@ callgrind_annotate --inclusive=yes --threshold=100 "$work/callgrind.out" 2> /dev
         crc = (c["crc32"] > c["crc32_z"] ? c["crc32"] : c["crc32_z"]) + c["ldCrc"]
         zlib = c["inflate"] + crc + c["inflateInit"] + c["inflateEnd"] + c["ldInflate"]
         zip = c["open"] + c["readPart"] + c["discard"] - zlib
-        xml = c["tokens"] + c["xmlOpen"]
+        xml = c["tokens"] + c["skipped"] + c["xmlOpen"]
         walk = c["ooxml"] > 0 ? c["ooxml"] - c["readPart"] - xml : 0
         fileRead = c["file"] - c["open"] - c["ooxml"] - c["ppt"] - c["discard"]
         rest = total - zlib - zip - xml - walk - c["ppt"] - fileRead - c["scan"]

@@ -12,10 +12,10 @@ namespace quorvane::extract {
 
 inline constexpr std::string_view kApplicationErrorTitle = "Application Error";
 
-// Location strings of the guarded handlers. They read as they do because they name the program's
-// original project and build date ("Tallisk11/7/2013"), then the module and the handler, with a
-// trailing space before "at line ". Users and support quote them from the reports, so they stay
-// exactly as they were, however the code is arranged now.
+// Location strings of the guarded handlers: "in ", the program's tag "Tallisk11/7/2013", a dot,
+// the form or module, a dot, the handler, and a space before "at line ". Users quote them from
+// the reports and support's scripts match them, so each stays fixed wherever the handler's code
+// lives.
 namespace location {
 inline constexpr std::string_view kSaveAsText = "in Tallisk11/7/2013.Form1.PushButton1_Click ";
 inline constexpr std::string_view kSaveCommaDelimited =
@@ -34,6 +34,11 @@ inline constexpr std::string_view kDoItByFile = "in Tallisk11/7/2013.Powerpoint.
 // The text of the report: description, CR LF, location, "at line ", the step, two CRs, and the
 // request to send a screenshot to the support address.
 std::string applicationErrorText(std::string_view location, int step, std::string_view description);
+
+// The description of a failure to read a file, naming the file first:
+// Cannot read "<path>": <description>, the description's first letter in lower case unless its
+// first word is written in capitals (an abbreviation such as "ZIP").
+std::string fileFailureDescription(std::string_view path, std::string_view description);
 
 class ErrorReporter {
   public:

@@ -1,6 +1,7 @@
 #include "extract/extraction_run.h"
 
 #include <memory>
+#include <optional>
 
 #include "extract/guarded_handler.h"
 #include "extract/handler_steps.h"
@@ -50,6 +51,44 @@ struct FilesInHand {
     ~FilesInHand() { end(); }
 };
 
+// Tells the run's progress that it is over, however the run leaves.
+struct ProgressInHand {
+    explicit ProgressInHand(RunProgress* told) : progress(told) {}
+    RunProgress* progress;
+    void reading(std::size_t row, std::size_t rows) const {
+        if (progress) {
+            progress->reading(row, rows);
+        }
+    }
+    ProgressInHand(const ProgressInHand&) = delete;
+    ProgressInHand& operator=(const ProgressInHand&) = delete;
+    ~ProgressInHand() {
+        if (progress) {
+            progress->over();
+        }
+    }
+};
+
+// The reader's reports of one file, from its opening on, name that file first: the window shows
+// them one by one, and a report a user cannot trace to a file is of no use among hundreds.
+class FileNamingReporter : public ErrorReporter {
+  public:
+    explicit FileNamingReporter(ErrorReporter& shown) : shown_(shown) {}
+    void setPath(std::string path) { path_ = std::move(path); }
+    void showApplicationError(std::string_view location, int step,
+                              std::string_view description) override {
+        if (step >= reader_step::kOpen) {
+            shown_.showApplicationError(location, step, fileFailureDescription(path_, description));
+        } else {
+            shown_.showApplicationError(location, step, description);
+        }
+    }
+
+  private:
+    ErrorReporter& shown_;
+    std::string path_;
+};
+
 }  // namespace
 
 std::vector<std::string> ExtractionRun::pathsOf(const std::vector<InputRows::RowId>& rows) const {
@@ -65,7 +104,8 @@ void ExtractionRun::run() {
     using namespace run_step;
     GuardedHandler guard(location::kStartExtracting, deps_.reporter);
     ScanContext scan{deps_.seen, deps_.results, deps_.pumpEvents};
-    ReaderContext reader{deps_.automation, deps_.reporter, scan, {}};
+    FileNamingReporter readerReports(deps_.reporter);
+    ReaderContext reader{deps_.automation, readerReports, scan, {}};
 
     enum class Outcome { Done, HostOpen, NoFiles };
     Outcome outcome = Outcome::Done;
@@ -101,18 +141,23 @@ void ExtractionRun::run() {
             }
         });
         const FilesInHand files{deps_.files};
+        // Over before "Done." is shown.
+        std::optional<ProgressInHand> progress(std::in_place, deps_.progress);
         for (std::size_t i = 0; i < rows.size(); ++i) {
+            progress->reading(i + 1, rows.size());
             // The file is taken before its row is read: while the run waits for it the row may
             // be removed, and a removed row is never read.
             files.take(i);
             std::optional<std::string> path;
             guard.step(kReadRow, [&] { path = deps_.inputs.rowText(rows[i]); });
             if (path) {
+                readerReports.setPath(*path);
                 guard.step(kReadFile, [&] { DoItByFile(*path, reader); });
             }
             files.release();
         }
         files.end();
+        progress.reset();
         guard.step(kReleaseDictionary, [&] { deps_.seen.clear(); });
         guard.step(kShowDone, [&] { deps_.ui.messageBox(kDoneMessage, MessageStyle::Ok); });
     } else if (outcome == Outcome::HostOpen) {

@@ -50,6 +50,15 @@ class RunFiles {
     virtual void end() = 0;
 };
 
+// Told how far a run has got: the number of the row being read (from 1) of how many, before each
+// row, and that the run is over, however it ends.
+class RunProgress {
+  public:
+    virtual ~RunProgress() = default;
+    virtual void reading(std::size_t row, std::size_t rows) = 0;
+    virtual void over() = 0;
+};
+
 struct ExtractionDependencies {
     InputRows& inputs;
     ResultsList& results;
@@ -59,6 +68,7 @@ struct ExtractionDependencies {
     SeenAddressesSlot& seen;
     EventPump pumpEvents;
     RunFiles* files = nullptr;
+    RunProgress* progress = nullptr;
 };
 
 class ExtractionRun {

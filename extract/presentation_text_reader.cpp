@@ -55,6 +55,21 @@ void DoItByFile(const std::string& path, ReaderContext& context) {
             ScanTextForEmails(*currentText, context.scan);
         });
     };
+    // A run abandoned in the middle of a file (the window was closed) still quits the host, so
+    // that no instance is left running with nothing to read for a later run.
+    struct QuitOnAbandon {
+        host::ApplicationRef& host;
+        bool armed = true;
+        ~QuitOnAbandon() {
+            if (armed && host) {
+                try {
+                    host->quit();
+                } catch (...) {
+                    // Ending anyway: nothing to report to a window that is gone.
+                }
+            }
+        }
+    } quitOnAbandon{attached};
     int slides = 0;
     if (guard.step(kOpen, [&] { require(attached).openPresentation(path); }) &&
         guard.step(kSlideCount, [&] { slides = require(attached).slideCount(); })) {
@@ -91,6 +106,7 @@ void DoItByFile(const std::string& path, ReaderContext& context) {
             scanIncludedUpTo(0);
         }
     }
+    quitOnAbandon.armed = false;
     guard.step(kQuit, [&] { require(attached).quit(); });
 }
 

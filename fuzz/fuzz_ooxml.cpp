@@ -4,9 +4,10 @@
 // Input starting with "PK" is a whole package. Mutated packages mostly fail their checksums
 // before any XML is parsed, so other input is one part placed in an otherwise valid package
 // with correct checksums: the first byte picks the slide, the presentation part or its
-// relationships, the slide's relationships, its notes slide or its diagram's data, and the rest
-// is that part's content. Each input is read in the exact reading and with every kind of the
-// wider reading.
+// relationships, the slide's relationships, its notes slide, its diagram's data, its layout or
+// master, its chart or chart-extension part, its comment parts, its legacy drawing, or its
+// embedded object's bytes or preview picture, and the rest is that part's content. Each input
+// is read in the exact reading and with every kind of the wider reading.
 
 #include <cstddef>
 #include <cstdint>
@@ -54,8 +55,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view part = input.substr(1);
     quorvane::fuzzing::WiderDeckParts parts;
     std::string_view* const places[] = {
-        &parts.slide,     &parts.presentation, &parts.presentationRels,
-        &parts.slideRels, &parts.notes,        &parts.diagram};
+        &parts.slide,      &parts.presentation, &parts.presentationRels, &parts.slideRels,
+        &parts.notes,      &parts.diagram,      &parts.layout,           &parts.master,
+        &parts.chart,      &parts.chartEx,      &parts.comments,         &parts.modernComments,
+        &parts.vmlDrawing, &parts.object,       &parts.preview};
     *places[static_cast<unsigned char>(input[0]) % std::size(places)] = part;
     read(quorvane::fuzzing::widerDeckPackage(parts));
     return 0;

@@ -80,10 +80,10 @@ bool matchesWildcard(const std::string& name, const std::string& pattern) {
 }
 
 void CollectSubfolders(std::vector<std::string>& folders, bool recurse, const EventPump& pump,
-                       const ListingErrorHandler& onError) {
+                       const ListingErrorHandler& onError, const FoldersFound& found) {
     // Level by level without nesting calls, so a deep tree cannot exhaust the stack. Nothing is
     // appended until the whole walk succeeded: a failing listing leaves the list as it was.
-    std::vector<std::string> found;
+    std::vector<std::string> below;
     std::vector<std::string> level = folders;
     while (!level.empty()) {
         std::vector<std::string> next;
@@ -102,14 +102,17 @@ void CollectSubfolders(std::vector<std::string>& folders, bool recurse, const Ev
             for (const auto& name : children) {
                 next.push_back(parent + name + '/');
             }
+            if (found) {
+                found(folders.size() + below.size() + next.size());
+            }
         }
-        found.insert(found.end(), next.begin(), next.end());
+        below.insert(below.end(), next.begin(), next.end());
         if (!recurse) {
             break;
         }
         level = std::move(next);
     }
-    for (auto& folder : found) {
+    for (auto& folder : below) {
         if (pump) {
             pump();
         }

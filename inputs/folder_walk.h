@@ -15,14 +15,17 @@ using EventPump = std::function<void()>;
 // Told of a folder whose listing failed, with the reason.
 using ListingErrorHandler = std::function<void(const std::string& folder, const std::string& why)>;
 
+// Told how many folders a walk has found so far.
+using FoldersFound = std::function<void(std::size_t found)>;
+
 // Appends to `folders` every folder below its entries, at every depth, breadth-first: the given
 // entries, then their children, then the grandchildren, level after level. Children of one parent
 // come in listing order. Hidden folders (names starting with ".") and links to folders are not
 // entered, so the walk stays finite. When a listing fails: without onError, throws
 // std::filesystem::filesystem_error and leaves `folders` as it was; with onError, tells it and
-// leaves that folder's subtree out.
+// leaves that folder's subtree out. found, when given, is told the count after each listing.
 void CollectSubfolders(std::vector<std::string>& folders, bool recurse, const EventPump& pump = {},
-                       const ListingErrorHandler& onError = {});
+                       const ListingErrorHandler& onError = {}, const FoldersFound& found = {});
 
 // The names of the plain files of one folder that match a wildcard pattern (see
 // matchesWildcard). Hidden files are listed; folders never are. Names come in a stable order (by

@@ -28,15 +28,30 @@ std::string joinFolderAndName(const std::string& folder, const std::string& name
 std::vector<std::string> folderTreeFiles(const std::string& folder, const std::string& pattern,
                                          const ListingErrorHandler& onFailure,
                                          const EventPump& pump) {
+    return folderTreeFiles(folder, pattern, {onFailure, onFailure, pump, {}});
+}
+
+std::vector<std::string> folderTreeFiles(const std::string& folder, const std::string& pattern,
+                                         const TreeWalkReports& reports) {
     std::vector<std::string> files;
     const std::string top = withoutTrailingSeparators(folder);
     std::vector<std::string> folders{top == "/" ? top : top + "/"};
+    const auto tell = [&](std::size_t found) {
+        if (reports.progress) {
+            reports.progress(found, files.size());
+        }
+    };
     // A folder whose subfolders could not be listed cannot list its files either: told once.
     std::set<std::string> failed;
-    CollectSubfolders(folders, true, pump, [&](const std::string& path, const std::string& why) {
-        failed.insert(path);
-        onFailure(withoutTrailingSeparators(path), why);
-    });
+    CollectSubfolders(
+        folders, true, reports.pump,
+        [&](const std::string& path, const std::string& why) {
+            failed.insert(path);
+            if (reports.subfoldersFailed) {
+                reports.subfoldersFailed(withoutTrailingSeparators(path), why);
+            }
+        },
+        tell);
     for (const std::string& entry : folders) {
         if (failed.contains(entry)) {
             continue;
@@ -47,11 +62,13 @@ std::vector<std::string> folderTreeFiles(const std::string& folder, const std::s
             names = ListFolderFiles(listed, pattern);
         } catch (const fs::filesystem_error& failure) {
             // No rows for it: never another folder's names under its path.
-            onFailure(listed, failure.code().message());
+            if (reports.filesFailed) {
+                reports.filesFailed(listed, failure.code().message());
+            }
             continue;
         }
-        if (pump) {
-            pump();
+        if (reports.pump) {
+            reports.pump();
         }
         for (const auto& name : names) {
             // "~" starts the lock files an office application leaves beside an open document.
@@ -59,6 +76,7 @@ std::vector<std::string> folderTreeFiles(const std::string& folder, const std::s
                 files.push_back(joinFolderAndName(listed, name));
             }
         }
+        tell(folders.size());
     }
     return files;
 }

@@ -6,6 +6,8 @@
 // (extract/listed_file.h): it takes their first bytes, and reading those belongs on the threads
 // that read the files, not here.
 
+#include <cstddef>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -28,6 +30,21 @@ std::string joinFolderAndName(const std::string& folder, const std::string& name
 std::vector<std::string> folderTreeFiles(const std::string& folder, const std::string& pattern,
                                          const ListingErrorHandler& onFailure,
                                          const EventPump& pump = {});
+
+// What a walk of a folder's tree tells as it goes; every part is optional.
+struct TreeWalkReports {
+    // A folder whose subfolders could not be listed: nothing below it is walked.
+    ListingErrorHandler subfoldersFailed;
+    // A folder whose files could not be listed.
+    ListingErrorHandler filesFailed;
+    EventPump pump;
+    // How many folders and matching files have been found so far.
+    std::function<void(std::size_t folders, std::size_t files)> progress;
+};
+
+// The same, each kind of failure told apart.
+std::vector<std::string> folderTreeFiles(const std::string& folder, const std::string& pattern,
+                                         const TreeWalkReports& reports);
 
 // Folders that cannot be listed are told to onFailure and left out; the rest of the walk goes on.
 // pump, when given, is called while folders are listed, so a window stays responsive.

@@ -13,7 +13,8 @@ packages=(
     qt6-base-dev
     unzip time valgrind
     desktop-file-utils appstream lintian help2man file dpkg-dev
-    xvfb xauth xdotool x11-apps x11-utils xclip python3-xlib imagemagick fonts-liberation2
+    xvfb xauth xdotool x11-apps x11-utils xclip python3-xlib imagemagick fonts-liberation2 openbox
+    libxcb1-dev
 )
 
 missing=()

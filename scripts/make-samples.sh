@@ -2,9 +2,13 @@
 # Regenerates Samples/, the decks installed beside the program for "Load Sample/Example Files"
 # and for the first run of quorvane-extract: our own decks, with fictional people and addresses
 # on reserved domains only. The hand-written sources are in scripts/samples/; LibreOffice Impress
-# saves two as .pptx, one as .ppt and one as .odp. The whole folder is installed and read as input, so it
-# holds the decks and nothing else. The addresses a run over the folder must find are listed by
-# hand in tests/fixtures/samples.expected.
+# saves each in the format the table below gives it. The whole folder is installed and read as
+# input, so it holds the decks and nothing else.
+#
+# The addresses a run over the folder must find are listed by hand, in the order found:
+# tests/fixtures/samples.expected for the default reading, samples-wider.expected for a run with
+# every kind of the wider reading (--include all). festival-crew keeps one address for each kind
+# where only that kind finds it: a new kind adds a slide there and a line to the second list.
 #
 # Needs: apt-get install -y --no-install-recommends libreoffice-impress
 set -euo pipefail
@@ -13,11 +17,20 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 sources=$root/scripts/samples
 outdir=$root/Samples
 
+# source (scripts/samples/NAME.fodp) and the format it is saved in
+decks=(
+    "conference-speakers pptx"
+    "project-kickoff pptx"
+    "club-newsletter ppt"
+    "volunteer-roster odp"
+    "festival-crew pptx"
+)
+
 rm -f "$outdir"/*.pptx "$outdir"/*.ppt "$outdir"/*.odp
-"$root/scripts/lo-convert.sh" pptx "$outdir" "$sources/conference-speakers.fodp" \
-    "$sources/project-kickoff.fodp"
-"$root/scripts/lo-convert.sh" ppt "$outdir" "$sources/club-newsletter.fodp"
-"$root/scripts/lo-convert.sh" odp "$outdir" "$sources/volunteer-roster.fodp"
+for deck in "${decks[@]}"; do
+    read -r name format <<<"$deck"
+    "$root/scripts/lo-convert.sh" "$format" "$outdir" "$sources/$name.fodp"
+done
 
 echo "Made with $(soffice --version | head -n 1):"
 ls -l "$outdir"

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs every test: the unit and end-to-end tests, a whole session in the
-# window under Xvfb (scripts/window-session.sh), the packaging check (the installed tree, the .deb
+# window under Xvfb (scripts/window-session.sh) and one with a window manager
+# (scripts/window-manager-session.sh), the packaging check (the installed tree, the .deb
 # under lintian, installed and run), the same tests under AddressSanitizer and
 # UndefinedBehaviorSanitizer, the read-ahead's tests under ThreadSanitizer, and every file
 # reader's fuzz target for a short fixed time. Fails on the first failure.
@@ -20,6 +21,8 @@ ctest --test-dir build/test --output-on-failure -j"$jobs"
 
 echo "== A whole session in the window under Xvfb, driven as a user would"
 bash scripts/window-session.sh build/test/bin/quorvane
+echo "== A session in the window under Xvfb with a window manager (openbox)"
+bash scripts/window-manager-session.sh build/test/bin/quorvane
 
 echo "== Packaging: install, validate, build the .deb, lintian, install it and run it"
 bash scripts/package-check.sh

@@ -17,8 +17,9 @@ using extract::Answer;
 using extract::MessageStyle;
 using extract::PointerMode;
 
-// One choice of a file dialog's filter: "Text Files (*.txt)" with the pattern "*.txt". "*.*"
-// stands for every name, with a dot or without, and patterns match without regard to case.
+// One choice of a file dialog's filter: "Text Files (*.txt)" with the pattern "*.txt", or several
+// patterns separated by spaces ("*.odp *.otp"). "*.*" stands for every name, with a dot or
+// without, and patterns match without regard to case.
 struct FileFilter {
     std::string description;
     std::string pattern;

@@ -2,17 +2,20 @@
 
 #include <QClipboard>
 #include <QDesktopServices>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QImageReader>
 #include <QInputDialog>
-#include <QMessageBox>
 #include <QPixmap>
 #include <QSettings>
 #include <QUrl>
 #include <algorithm>
 #include <memory>
+
+#include "services/message_dialog.h"
 
 namespace quorvane::services {
 namespace {
@@ -21,7 +24,9 @@ QString fromUtf8(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-// The settings store of the program, under the organisation and application it always used.
+// The settings store of the program: the maker's name as organisation and the product as
+// application (~/.config/Brenhaven/Quorvane.conf), where the user guide and support's scripts
+// look for it.
 std::unique_ptr<QSettings> programSettings() {
     return std::make_unique<QSettings>(QStringLiteral("Brenhaven"), QStringLiteral("Quorvane"));
 }
@@ -67,28 +72,7 @@ std::optional<QCursor> readCursorFile(const QString& path) {
 
 Answer QtDesktop::titledMessageBox(std::string_view text, MessageStyle style,
                                    std::string_view title) {
-    QMessageBox box(window_);
-    box.setWindowTitle(fromUtf8(title));
-    box.setTextFormat(Qt::PlainText);
-    box.setText(displayedMessageText(text));
-    switch (style) {
-        case MessageStyle::YesNo:
-            box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
-            box.setDefaultButton(QMessageBox::Yes);
-            break;
-        case MessageStyle::OkExclamation:
-            box.setIcon(QMessageBox::Warning);
-            box.setStandardButtons(QMessageBox::Ok);
-            break;
-        case MessageStyle::Ok:
-            box.setStandardButtons(QMessageBox::Ok);
-            break;
-    }
-    const int pressed = box.exec();
-    if (style == MessageStyle::YesNo) {
-        return pressed == QMessageBox::Yes ? Answer::Yes : Answer::No;
-    }
-    return Answer::Ok;
+    return showMessageDialog(window_, fromUtf8(title), displayedMessageText(text), style);
 }
 
 void QtDesktop::setPointer(PointerMode mode) {
@@ -194,14 +178,20 @@ std::string QtDesktop::inputBox(std::string_view prompt, std::string_view defaul
     return box.textValue().toStdString();
 }
 
+QString QtDesktop::startFolder() const {
+    return lastFolder_.isEmpty() ? QDir::homePath() : lastFolder_;
+}
+
 std::vector<std::string> QtDesktop::openFileNames(std::string_view title,
                                                   const std::vector<FileFilter>& filters) {
     QFileDialog dialog(window_);
     prepareFileDialog(dialog, title, filters);
+    dialog.setDirectory(startFolder());
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFiles);
     std::vector<std::string> picks;
     if (dialog.exec() == QDialog::Accepted) {
+        lastFolder_ = dialog.directory().absolutePath();
         for (const QString& file : dialog.selectedFiles()) {
             picks.push_back(localPath(file));
         }
@@ -215,10 +205,12 @@ std::string QtDesktop::pickFolder(std::string_view title) {
     dialog.setOption(QFileDialog::ShowDirsOnly);
     dialog.setFileMode(QFileDialog::Directory);
     dialog.setWindowTitle(fromUtf8(title));
+    dialog.setDirectory(startFolder());
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
         return {};
     }
-    return localPath(dialog.selectedFiles().first());
+    lastFolder_ = dialog.selectedFiles().first();
+    return localPath(lastFolder_);
 }
 
 std::string QtDesktop::saveFileName(std::string_view title,
@@ -229,10 +221,13 @@ std::string QtDesktop::saveFileName(std::string_view title,
     dialog.setFileMode(QFileDialog::AnyFile);
     // The command asks its own question before it replaces a file.
     dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    dialog.setDirectory(startFolder());
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
         return {};
     }
-    return localPath(dialog.selectedFiles().first());
+    const QString chosen = dialog.selectedFiles().first();
+    lastFolder_ = QFileInfo(chosen).absolutePath();
+    return localPath(chosen);
 }
 
 bool QtDesktop::setClipboardText(const std::string& text) {

@@ -1,6 +1,6 @@
 #pragma once
-// The real desktop: Qt's message boxes, the pointer over the main window, QSettings, and the
-// desktop's browser through QDesktopServices.
+// The real desktop: the program's message boxes, Qt's file dialogs, the pointer over the main
+// window, QSettings, and the desktop's browser through QDesktopServices.
 
 #include <QCursor>
 #include <QPointer>
@@ -46,7 +46,12 @@ class QtDesktop : public Desktop {
     bool setClipboardText(const std::string& text) override;
 
   private:
+    // Where the next file dialog opens: the folder the user last went to in any of them since
+    // the program started, else the home folder.
+    QString startFolder() const;
+
     QPointer<QWidget> window_;
+    QString lastFolder_;
     std::optional<QCursor> custom_;
     PointerMode shown_ = PointerMode::Default;
 };

@@ -104,8 +104,12 @@ void Splash::SplashShow(double seconds) {
 
     show();
     CenterWindow(*this);
-    WaitWithEvents(seconds >= 0 ? seconds : (IsDevelopmentRun() ? 0.4 : 4.0));
+    WaitWithEvents(seconds >= 0 ? seconds : SplashSeconds(IsDevelopmentRun()));
     hide();
+}
+
+double SplashSeconds(bool developmentRun) {
+    return developmentRun ? 0.4 : 4.0;
 }
 
 void WaitWithEvents(double seconds) {

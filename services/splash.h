@@ -29,6 +29,9 @@ class Splash : public QWidget {
     QString programFolder_;
 };
 
+// How long the splash stays: 0.4 s in a development run, 4 s otherwise.
+double SplashSeconds(bool developmentRun);
+
 // WaitWithEvents: waits the given seconds on a monotonic clock, handling events as they come
 // and sleeping in between.
 void WaitWithEvents(double seconds);

@@ -8,6 +8,8 @@
 #include <QTime>
 #include <random>
 
+#include "services/x11_window.h"
+
 namespace quorvane::services {
 
 QPointF centredPosition(QSizeF screen, QSizeF window) {
@@ -20,10 +22,19 @@ void CenterWindow(QWidget& window) {
         return;
     }
     const QRect available = screen->geometry();
-    // Before the window is first shown its frame is not known yet: its own size stands in.
-    const QSize outer = window.isVisible() ? window.frameGeometry().size() : window.size();
-    const QPointF corner = centredPosition(QSizeF(available.size()), QSizeF(outer));
-    window.move(available.topLeft() + corner.toPoint());
+    if (window.isVisible()) {
+        const QPointF corner =
+            centredPosition(QSizeF(available.size()), QSizeF(window.frameGeometry().size()));
+        window.move(available.topLeft() + corner.toPoint());
+        return;
+    }
+    // Before the window is first shown its frame is asked of the window manager, and the client
+    // area is placed inside where the frame is to be.
+    const QMargins frame = expectedFrameMargins(window);
+    const QPointF corner =
+        centredPosition(QSizeF(available.size()), QSizeF(window.size().grownBy(frame)));
+    window.setGeometry(QRect(
+        available.topLeft() + corner.toPoint() + QPoint(frame.left(), frame.top()), window.size()));
 }
 
 bool FileExists(const QString& path) {

@@ -120,7 +120,7 @@ class ObjectReader {
                                            int depth) {
         EmbeddedObjectTexts result;
         if (package.hasPart("content.xml") || package.hasPart("mimetype")) {
-            // An OpenDocument package; its sub-documents are objects of the next level.
+            // An OpenDocument package: its own content only, not its sub-documents.
             std::optional<std::vector<std::string>> texts = readOdfObjectTexts(package, "", inner);
             if (texts) {
                 result.read = true;

@@ -3,9 +3,10 @@
 // or a presentation embedded in it. The format readers find the objects and their previews;
 // this reads what the object holds, told by its bytes, never by its name:
 //
-// - Office Open XML packages: a workbook's cells, only those inside the range the object
-//   shows (the oleSize range of xl/workbook.xml; without one, the used range of the first
-//   sheet), row by row, shared strings, inline strings and numbers as the file keeps them; a
+// - Office Open XML packages: a workbook's cells on the sheet it opens on (its active tab),
+//   only those inside the range the object shows (the oleSize range of xl/workbook.xml;
+//   without one, every cell of that sheet), row by row, shared strings, inline strings and
+//   numbers as the file keeps them (see ooxml_object_texts.h); a
 //   document's body paragraphs (word/document.xml); a presentation's slides as the exact
 //   reading gives them (host/reader/presentation_reader.h).
 // - OpenDocument packages: a text document's paragraphs and headings; a presentation's or
@@ -14,8 +15,8 @@
 // - Compound files (OLE storages): a "Package" stream (an Office Open XML package), a
 //   "PowerPoint Document" stream (read by the binary PowerPoint reader), or an "\x01Ole10Native"
 //   stream wrapping a file of any of these kinds. A binary workbook or document (.xls, .doc),
-//   a chart of another program and anything else give nothing: the caller then reads the
-//   object's preview picture (host/metafile/metafile_texts.h).
+//   a chart of another program, an encrypted package and anything else give nothing: the caller
+//   then reads the object's preview picture (host/metafile/metafile_texts.h).
 //
 // Bounds: the object is read under the file's caps (ReadLimits) and draws on the file's
 // budget (ObjectReadBudget). `depth` is the object's embedding level: 1 for an object on a

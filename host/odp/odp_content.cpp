@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <iterator>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,13 +16,18 @@
 namespace quorvane::host {
 namespace {
 
-// Depths counted from office:document-content. Everything off the path to the shapes is
-// skipped as soon as it is met, so a depth alone tells where the walk is.
+// Depths counted from office:document-content (office:document-styles for master pages).
+// Everything off the path to the shapes is skipped as soon as it is met, so a depth alone tells
+// where the walk is.
 enum Depth : std::uint32_t {
-    kBody = 2,          // office:body
-    kDocumentBody = 3,  // office:presentation
+    kBody = 2,          // office:body; office:master-styles
+    kDocumentBody = 3,  // office:presentation; style:master-page
     kPage = 4,          // draw:page; its shapes stand one level deeper, more inside draw:a
 };
+
+// What the walk reads: the presentation's pages (content.xml), or the master pages they show
+// (styles.xml).
+enum class Part : std::uint8_t { Content, MasterPages };
 
 // Where shapes stand: on the page itself, inside a group (draw:g) at any depth, or on the
 // page's notes.
@@ -83,24 +89,64 @@ bool isLinkElement(const XmlStreamWalker& walker, const XmlName& name) {
             name.local == "area-polygon");
 }
 
+// The kinds read on master pages: their shapes, with groups and tables as asked; a master
+// page's links, notes, comments and objects are not the slide's.
+IncludedKinds masterPageKinds(IncludedKinds include) {
+    IncludedKinds kinds;
+    for (IncludedKind kind : {IncludedKind::Group, IncludedKind::Table}) {
+        if (include.has(kind)) {
+            kinds.add(kind);
+        }
+    }
+    return kinds;
+}
+
 class ContentCollector {
   public:
-    explicit ContentCollector(const ReadLimits& limits)
+    ContentCollector(const ReadLimits& limits, Part part, const OdpContentSources& sources)
         : limits_(limits),
-          include_(limits.include),
-          readsLinks_(limits.include.has(IncludedKind::Link)),
-          readsTables_(limits.include.has(IncludedKind::Table) || readsLinks_),
-          entersGroups_(limits.include.has(IncludedKind::Group) || readsTables_),
+          part_(part),
+          sources_(sources),
+          include_(part == Part::Content ? limits.include : masterPageKinds(limits.include)),
+          readsLinks_(include_.has(IncludedKind::Link)),
+          readsTables_(include_.has(IncludedKind::Table) || readsLinks_),
+          entersGroups_(include_.has(IncludedKind::Group) || readsTables_),
+          readsMasters_(part == Part::Content && include_.has(IncludedKind::Master) &&
+                        sources.masters != nullptr),
+          readsObjects_(part == Part::Content && sources.objects &&
+                        (include_.has(IncludedKind::Object) || include_.has(IncludedKind::Chart))),
           budget_(limits) {}
 
     void visit(XmlStreamWalker& walker) {
         const std::uint32_t depth = walker.depth();
         closeUpTo(depth);
         const XmlName& name = walker.name();
+        if (depth == kBody) {
+            // The automatic styles come before the body: they say which pages hide their
+            // master page's shapes.
+            inAutomaticStyles_ =
+                readsMasters_ && name.is(XmlNamespace::OdfOffice, "automatic-styles");
+            if (!inAutomaticStyles_) {
+                walker.enterFirstOnly(part_ == Part::Content
+                                          ? name.is(XmlNamespace::OdfOffice, "body")
+                                          : name.is(XmlNamespace::OdfOffice, "master-styles"),
+                                      seenBody_);
+            }
+            return;
+        }
+        if (inAutomaticStyles_) {
+            visitAutomaticStyle(walker, name);
+            return;
+        }
+        if (part_ == Part::MasterPages) {
+            if (depth == kDocumentBody) {
+                visitPage(walker, name);
+            } else {
+                visitInsidePage(walker, name);
+            }
+            return;
+        }
         switch (depth) {
-            case kBody:
-                walker.enterFirstOnly(name.is(XmlNamespace::OdfOffice, "body"), seenBody_);
-                break;
             case kDocumentBody:
                 walker.enterFirstOnly(name.is(XmlNamespace::OdfOffice, "presentation"),
                                       seenPresentation_);
@@ -112,6 +158,33 @@ class ContentCollector {
                 visitInsidePage(walker, name);
                 break;
         }
+    }
+
+    std::vector<OdpMasterPage> takeMasterPages() {
+        std::vector<OdpMasterPage> pages;
+        for (std::size_t i = 0; i < slides_.size(); ++i) {
+            OdpMasterPage& page = pages.emplace_back();
+            page.name = masterNames_[i];
+            const std::string source = "master page " + page.name;
+            // A master page's shapes in drawing order, each followed by what the wider
+            // reading takes from it.
+            const Slide& slide = slides_[i];
+            std::size_t nextIncluded = 0;
+            for (std::size_t j = 0; j <= slide.shapes.size(); ++j) {
+                if (j > 0 && slide.shapes[j - 1].hasTextFrame &&
+                    !slide.shapes[j - 1].text.empty()) {
+                    page.texts.push_back(IncludedText{
+                        IncludedKind::Master, 0, {}, 0, 0, slide.shapes[j - 1].text, source});
+                }
+                while (nextIncluded < slide.included.size() &&
+                       slide.included[nextIncluded].shape <= static_cast<int>(j)) {
+                    IncludedText text = slide.included[nextIncluded++];
+                    page.texts.push_back(IncludedText{
+                        IncludedKind::Master, 0, {}, 0, 0, std::move(text.text), source});
+                }
+            }
+        }
+        return pages;
     }
 
     // Closes what is still open at the end of the part.
@@ -138,6 +211,9 @@ class ContentCollector {
         if (reading_ && depth <= shapeDepth_) {
             finishShape();
         }
+        if (commentDepth_ != 0 && depth <= commentDepth_) {
+            finishComment();
+        }
         while (!openLinks_.empty() && openLinks_.back().depth >= depth) {
             openLinks_.pop_back();
         }
@@ -149,33 +225,96 @@ class ContentCollector {
         }
     }
 
+    // A drawing-page style that hides the master page's shapes
+    // (presentation:background-objects-visible="false").
+    void visitAutomaticStyle(XmlStreamWalker& walker, const XmlName& name) {
+        if (walker.depth() == kDocumentBody) {
+            const char* family = walker.attribute(XmlNamespace::OdfStyle, "family");
+            const char* styleName = walker.attribute(XmlNamespace::OdfStyle, "name");
+            if (name.is(XmlNamespace::OdfStyle, "style") && family != nullptr &&
+                std::string_view(family) == "drawing-page" && styleName != nullptr) {
+                styleName_ = styleName;
+            } else {
+                styleName_.clear();
+                walker.skipChildren();
+            }
+            return;
+        }
+        walker.skipChildren();
+        if (walker.depth() == kDocumentBody + 1 && !styleName_.empty() &&
+            name.is(XmlNamespace::OdfStyle, "drawing-page-properties")) {
+            const char* visible =
+                walker.attribute(XmlNamespace::OdfPresentation, "background-objects-visible");
+            if (visible != nullptr && std::string_view(visible) == "false") {
+                masterHidingStyles_.insert(styleName_);
+            }
+        }
+    }
+
     void visitPage(XmlStreamWalker& walker, const XmlName& name) {
-        if (!name.is(XmlNamespace::OdfDrawing, "page")) {
+        const bool isPage = part_ == Part::Content ? name.is(XmlNamespace::OdfDrawing, "page")
+                                                   : name.is(XmlNamespace::OdfStyle, "master-page");
+        if (!isPage) {
             walker.skipChildren();  // presentation settings, declarations
             return;
+        }
+        if (part_ == Part::MasterPages) {
+            const char* masterName = walker.attribute(XmlNamespace::OdfStyle, "name");
+            masterNames_.emplace_back(masterName != nullptr ? masterName : "");
+        } else if (readsMasters_) {
+            const char* master = walker.attribute(XmlNamespace::OdfDrawing, "master-page-name");
+            const char* style = walker.attribute(XmlNamespace::OdfDrawing, "style-name");
+            pageMaster_ = master != nullptr ? master : "";
+            if (style != nullptr && masterHidingStyles_.contains(style)) {
+                pageMaster_.clear();
+            }
         }
         if (slides_.size() >= limits_.maxSlides) {
             throw tooLargeError("it has more than " + std::to_string(limits_.maxSlides) +
                                 " slides");
         }
         slides_.emplace_back();
-        containers_.push_back({Scope::Page, kPage, 0});
+        containers_.push_back({Scope::Page, walker.depth(), 0});
         innerShapes_ = 0;
     }
 
-    // The slide's notes, then its links, after all its shapes.
+    // After all the slide's shapes: its master page's shapes, its notes, its comments, then
+    // its links.
     void finishPage() {
         Slide& slide = slides_.back();
-        for (auto* texts : {&notes_, &links_}) {
+        addMasterTexts(slide);
+        for (auto* texts : {&notes_, &comments_, &links_}) {
             slide.included.insert(slide.included.end(), std::make_move_iterator(texts->begin()),
                                   std::make_move_iterator(texts->end()));
             texts->clear();
         }
     }
 
+    // The texts of the page's master page, the first time a page shows it.
+    void addMasterTexts(Slide& slide) {
+        if (!readsMasters_ || pageMaster_.empty() || !shownMasters_.insert(pageMaster_).second) {
+            return;
+        }
+        for (const OdpMasterPage& master : *sources_.masters) {
+            if (master.name != pageMaster_) {
+                continue;
+            }
+            for (const IncludedText& text : master.texts) {
+                spendText(text.text.size());
+                slide.included.push_back(text);
+            }
+            return;
+        }
+    }
+
     void visitInsidePage(XmlStreamWalker& walker, const XmlName& name) {
         if (reading_) {
             visitInsideShape(walker, name);
+            return;
+        }
+        if (commentDepth_ != 0) {
+            // Only the paragraphs: the author (dc:creator) and date are not what a person reads.
+            visitText(walker, name, commentText_, commentParagraphs_, true);
             return;
         }
         const std::uint32_t depth = walker.depth();
@@ -205,6 +344,24 @@ class ContentCollector {
             } else {
                 walker.skipChildren();
             }
+            return;
+        }
+        if (name.is(XmlNamespace::OdfOfficeExtension, "annotation") ||
+            name.is(XmlNamespace::OdfOffice, "annotation")) {
+            if (scope == Scope::Page && include_.has(IncludedKind::Comment)) {
+                commentDepth_ = depth;
+                commentText_.clear();
+                commentParagraphs_ = 0;
+                budget_.startShape();
+            } else {
+                walker.skipChildren();
+            }
+            return;
+        }
+        // A master page's placeholders hold prompts and formats, not what its pages show.
+        if (part_ == Part::MasterPages &&
+            walker.attribute(XmlNamespace::OdfPresentation, "class") != nullptr) {
+            walker.skipChildren();
             return;
         }
         const OdpShapeElement element = classifyOdpShapeElement(name);
@@ -281,11 +438,16 @@ class ContentCollector {
         if (!openLinks_.empty() && openLinks_.back().depth + 1 == depth) {
             lastShapeLink_ = openLinks_.back().target;
         }
+        objectHref_.reset();
+        previewHref_.clear();
         budget_.startShape();
     }
 
     void finishShape() {
         reading_ = false;
+        if (objectHref_) {
+            addObjectTexts();
+        }
         if (text_.empty()) {
             return;
         }
@@ -296,6 +458,34 @@ class ContentCollector {
             notes_.push_back(IncludedText{IncludedKind::Notes, 0, {}, 0, 0, std::move(text_)});
         }
         text_.clear();
+    }
+
+    void finishComment() {
+        commentDepth_ = 0;
+        if (!commentText_.empty()) {
+            comments_.push_back(
+                IncludedText{IncludedKind::Comment, 0, {}, 0, 0, std::move(commentText_)});
+        }
+        commentText_.clear();
+    }
+
+    // The texts of the object the frame shows, at the frame's place.
+    void addObjectTexts() {
+        const std::string href = std::move(*objectHref_);
+        objectHref_.reset();
+        std::optional<OdpObjectTexts> object = sources_.objects(href, objectOle_, previewHref_);
+        if (!object || !include_.has(object->kind)) {
+            return;
+        }
+        std::vector<int> path = scope_ == Scope::Group ? groupPath() : std::vector<int>{};
+        for (std::string& text : object->texts) {
+            if (text.empty()) {
+                continue;
+            }
+            spendText(text.size());
+            slides_.back().included.push_back(
+                IncludedText{object->kind, topShape_, path, 0, 0, std::move(text), object->source});
+        }
     }
 
     void visitInsideShape(XmlStreamWalker& walker, const XmlName& name) {
@@ -316,6 +506,15 @@ class ContentCollector {
         }
         if (tableDepth_ != 0) {
             visitInsideTable(walker, name);
+            return;
+        }
+        if (objectHref_ && depth == shapeDepth_ + 1) {
+            // The frame's replacement picture, which shows the object where it cannot run.
+            if (name.is(XmlNamespace::OdfDrawing, "image") && previewHref_.empty()) {
+                const char* href = walker.attribute(XmlNamespace::Xlink, "href");
+                previewHref_ = href != nullptr ? href : "";
+            }
+            walker.skipChildren();
             return;
         }
         if (frameUndecided_ && depth == shapeDepth_ + 1) {
@@ -351,6 +550,15 @@ class ContentCollector {
             tableDepth_ = walker.depth();
             nextRow_ = 1;
         } else {
+            const bool ole = name.is(XmlNamespace::OdfDrawing, "object-ole");
+            if (readsObjects_ && scope_ != Scope::Notes && target_ != Target::Discard &&
+                (ole || name.is(XmlNamespace::OdfDrawing, "object"))) {
+                const char* href = walker.attribute(XmlNamespace::Xlink, "href");
+                if (href != nullptr && *href != '\0') {
+                    objectHref_ = href;
+                    objectOle_ = ole;
+                }
+            }
             walker.skipChildren();
         }
     }
@@ -499,11 +707,15 @@ class ContentCollector {
     Shape& currentShape() { return slides_.back().shapes.back(); }
 
     const ReadLimits& limits_;
+    const Part part_;
+    const OdpContentSources& sources_;
     const IncludedKinds include_;
     // Links are found in groups and tables too, so those are walked when links are asked for.
     const bool readsLinks_;
     const bool readsTables_;
     const bool entersGroups_;
+    const bool readsMasters_;
+    const bool readsObjects_;
     OdpTextBudget budget_;
     std::uint64_t textBytes_ = 0;
     std::vector<Slide> slides_;
@@ -515,9 +727,26 @@ class ContentCollector {
     std::vector<OpenLink> openLinks_;
     int topShape_ = 0;               // the current top-level shape's number
     std::uint32_t innerShapes_ = 0;  // group members, cells and notes shapes of this slide
-    // The current slide's notes and links, added after its shapes.
+    // The current slide's notes, comments and links, added after its shapes.
     std::vector<IncludedText> notes_;
+    std::vector<IncludedText> comments_;
     std::vector<IncludedText> links_;
+    // Master pages: their names (MasterPages), the drawing-page styles that hide them, the
+    // current page's master page (empty when none is shown) and those shown already.
+    std::vector<std::string> masterNames_;
+    bool inAutomaticStyles_ = false;
+    std::string styleName_;
+    std::set<std::string, std::less<>> masterHidingStyles_;
+    std::string pageMaster_;
+    std::set<std::string, std::less<>> shownMasters_;
+    // The annotation being read; 0: none open.
+    std::uint32_t commentDepth_ = 0;
+    std::string commentText_;
+    std::size_t commentParagraphs_ = 0;
+    // The object the current frame shows, and its replacement picture.
+    std::optional<std::string> objectHref_;
+    bool objectOle_ = false;
+    std::string previewHref_;
     // The shape being read.
     bool reading_ = false;
     Scope scope_ = Scope::Page;
@@ -545,11 +774,25 @@ class ContentCollector {
 
 }  // namespace
 
-Presentation readOdpContent(XmlStreamWalker& walker, const ReadLimits& limits) {
+std::vector<OdpMasterPage> readOdpMasterPages(XmlStreamWalker& walker, const ReadLimits& limits) {
+    if (!walker.next() || !walker.name().is(XmlNamespace::OdfOffice, "document-styles")) {
+        return {};  // no styles of an OpenDocument: no master pages to show
+    }
+    const OdpContentSources none;
+    ContentCollector collector(limits, Part::MasterPages, none);
+    while (walker.next()) {
+        collector.visit(walker);
+    }
+    collector.finish();
+    return collector.takeMasterPages();
+}
+
+Presentation readOdpContent(XmlStreamWalker& walker, const ReadLimits& limits,
+                            const OdpContentSources& sources) {
     if (!walker.next() || !walker.name().is(XmlNamespace::OdfOffice, "document-content")) {
         throw corruptError("the part " + walker.partName() + " is not OpenDocument content");
     }
-    ContentCollector collector(limits);
+    ContentCollector collector(limits, Part::Content, sources);
     while (walker.next()) {
         collector.visit(walker);
     }

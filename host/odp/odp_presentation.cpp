@@ -2,12 +2,91 @@
 
 #include <string_view>
 
+#include "host/metafile/metafile_texts.h"
 #include "host/model/read_failures.h"
+#include "host/objects/embedded_object_texts.h"
+#include "host/odp/odp_chart.h"
 #include "host/odp/odp_content.h"
 #include "host/odp/odp_package.h"
 #include "host/xml/xml_stream_walker.h"
 
 namespace quorvane::host {
+namespace {
+
+// "./Object 1" and "Object 1/" name the same entry or folder of the package.
+std::string packagePath(std::string_view href) {
+    while (href.starts_with("./")) {
+        href.remove_prefix(2);
+    }
+    while (href.ends_with("/")) {
+        href.remove_suffix(1);
+    }
+    return std::string(href);
+}
+
+std::vector<OdpMasterPage> readMasterPages(ZipPackage& package, const ReadLimits& limits) {
+    constexpr std::string_view kStylesPart = "styles.xml";
+    std::optional<PartBytes> bytes = package.readPart(kStylesPart);
+    if (!bytes) {
+        return {};
+    }
+    XmlStreamWalker walker(std::move(*bytes), kStylesPart, limits, XmlWhitespace::Keep);
+    return readWholePart(walker, [&] { return readOdpMasterPages(walker, limits); });
+}
+
+// A chart's texts, when the object is a chart; a damaged chart shows nothing.
+std::optional<std::vector<std::string>> chartTexts(ZipPackage& package, const std::string& folder,
+                                                   const ReadLimits& limits) {
+    try {
+        return readOdfChartTexts(package, folder, limits);
+    } catch (const ReadError& error) {
+        if (error.kind() == ReadFailure::Corrupt) {
+            return std::nullopt;
+        }
+        throw;
+    }
+}
+
+// The texts of a frame's object: a chart's, an embedded document's, or where the document
+// cannot be read, those its replacement picture draws.
+std::optional<OdpObjectTexts> readObject(ZipPackage& package, const ReadLimits& limits,
+                                         ObjectReadBudget& budget, std::string_view href, bool ole,
+                                         std::string_view previewHref) {
+    const std::string path = packagePath(href);
+    if (!ole) {
+        if (std::optional<std::vector<std::string>> chart = chartTexts(package, path, limits)) {
+            if (!limits.include.has(IncludedKind::Chart)) {
+                return std::nullopt;  // a chart is no embedded document
+            }
+            return OdpObjectTexts{IncludedKind::Chart, path, std::move(*chart)};
+        }
+    }
+    if (!limits.include.has(IncludedKind::Object)) {
+        return std::nullopt;
+    }
+    EmbeddedObjectTexts object;
+    if (ole) {
+        if (std::optional<PartBytes> bytes = package.readPart(path)) {
+            object = readEmbeddedObjectTexts(bytes->view(), limits, 1, budget);
+        }
+    } else {
+        object = readOdfSubdocumentTexts(package, path, limits, 1, budget);
+    }
+    if (object.read) {
+        return OdpObjectTexts{IncludedKind::Object, path, std::move(object.texts)};
+    }
+    const std::string preview = packagePath(previewHref);
+    if (preview.empty()) {
+        return std::nullopt;
+    }
+    std::optional<PartBytes> bytes = package.readPart(preview);
+    if (!bytes || detectMetafile(bytes->view()) == MetafileKind::None) {
+        return std::nullopt;
+    }
+    return OdpObjectTexts{IncludedKind::Object, preview, readMetafileTexts(bytes->view(), limits)};
+}
+
+}  // namespace
 
 std::optional<Presentation> readOdpPresentation(ZipPackage& package, const ReadLimits& limits) {
     const OdfPackageInfo info = inspectOdfPackage(package, limits);
@@ -22,6 +101,19 @@ std::optional<Presentation> readOdpPresentation(ZipPackage& package, const ReadL
     if (info.contentEncrypted) {
         throw passwordProtectedError();
     }
+    // The master pages come first: a page shows its master page's texts before its notes.
+    std::vector<OdpMasterPage> masters;
+    OdpContentSources sources;
+    if (limits.include.has(IncludedKind::Master)) {
+        masters = readMasterPages(package, limits);
+        sources.masters = &masters;
+    }
+    ObjectReadBudget budget(limits);
+    if (limits.include.has(IncludedKind::Object) || limits.include.has(IncludedKind::Chart)) {
+        sources.objects = [&](std::string_view href, bool ole, std::string_view preview) {
+            return readObject(package, limits, budget, href, ole, preview);
+        };
+    }
     constexpr std::string_view kContentPart = "content.xml";
     std::optional<PartBytes> bytes = package.readPart(kContentPart);
     if (!bytes) {
@@ -30,7 +122,7 @@ std::optional<Presentation> readOdpPresentation(ZipPackage& package, const ReadL
     // Whitespace between elements inside paragraphs separates words, so it is kept.
     XmlStreamWalker walker(std::move(*bytes), kContentPart, limits, XmlWhitespace::Keep);
     Presentation presentation =
-        readWholePart(walker, [&] { return readOdpContent(walker, limits); });
+        readWholePart(walker, [&] { return readOdpContent(walker, limits, sources); });
     presentation.format = kOdpFormatName;
     return presentation;
 }

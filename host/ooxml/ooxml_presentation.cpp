@@ -118,7 +118,7 @@ SlideList readSlideList(ZipPackage& package, const std::string& partName,
 
 Slide readSlidePart(ZipPackage& package, const Relationships& relationships, const std::string& id,
                     const OoxmlFieldValues& fields, std::uint64_t textBytesBefore,
-                    const ReadLimits& limits, const OoxmlNotesIndex* notesIndex) {
+                    const ReadLimits& limits, OoxmlRelatedState& related) {
     const Relationship* relationship = relationships.findById(id);
     if (relationship == nullptr) {
         throw corruptError("the slide list names a slide (" + id + ") that does not exist");
@@ -140,7 +140,7 @@ Slide readSlidePart(ZipPackage& package, const Relationships& relationships, con
     }();
     if (!limits.include.empty()) {
         readOoxmlRelatedTexts(package, relationship->target, references, fields, textBytesBefore,
-                              limits, notesIndex, slide);
+                              limits, related, slide);
     }
     return slide;
 }
@@ -176,6 +176,8 @@ std::optional<Presentation> readOoxmlPresentation(ZipPackage& package, const Rea
     if (limits.include.has(IncludedKind::Notes)) {
         notesIndex = OoxmlNotesIndex::read(package, limits);
     }
+    OoxmlRelatedState related;
+    related.notesIndex = notesIndex ? &*notesIndex : nullptr;
     presentation.slides.reserve(slideIds.size());
     // A slide's number counts from the deck's first slide number along the slide list, hidden
     // slides included; both are capped well within what 64 bits hold. Every date field of the
@@ -184,8 +186,7 @@ std::optional<Presentation> readOoxmlPresentation(ZipPackage& package, const Rea
     std::uint64_t textBytes = 0;
     for (const std::string& id : slideIds) {
         Slide& slide = presentation.slides.emplace_back(
-            readSlidePart(package, *relationships, id, fields, textBytes, limits,
-                          notesIndex ? &*notesIndex : nullptr));
+            readSlidePart(package, *relationships, id, fields, textBytes, limits, related));
         ++fields.slideNumber;
         textBytes += ooxmlSlideTextBytes(slide);
     }

@@ -1,5 +1,6 @@
 #include "host/ooxml/ooxml_related_parts.h"
 
+#include <algorithm>
 #include <optional>
 #include <string_view>
 #include <unordered_set>
@@ -7,6 +8,9 @@
 #include <vector>
 
 #include "host/model/read_failures.h"
+#include "host/ooxml/ooxml_chart_texts.h"
+#include "host/ooxml/ooxml_comment_texts.h"
+#include "host/ooxml/ooxml_object_texts.h"
 #include "host/ooxml/opc_relationships.h"
 #include "host/xml/xml_stream_walker.h"
 
@@ -31,7 +35,8 @@ class IncludedBudget {
         if (included.size() >= limits_.maxShapesPerSlide) {
             throw tooLargeError("a slide has more than " +
                                 std::to_string(limits_.maxShapesPerSlide) +
-                                " table cells, grouped shapes, diagram nodes and hyperlinks");
+                                " table cells, grouped shapes, diagram nodes, chart texts, "
+                                "object texts, comments and hyperlinks");
         }
         included.push_back(std::move(text));
     }
@@ -41,8 +46,6 @@ class IncludedBudget {
     std::uint64_t textBytes_;
 };
 
-// The texts of an internal part the slide names, read by `read`; nothing when the
-// relationship or the part is missing.
 // The texts of an internal part the slide names, read by `read`; nothing when there is no such
 // part.
 template <class Read>
@@ -64,16 +67,64 @@ const std::string* internalTarget(const Relationship* relationship) {
     return relationship == nullptr || relationship->external ? nullptr : &relationship->target;
 }
 
+// The texts of one frame's part, each placed where the frame stands.
+void readFrameTexts(ZipPackage& package, const Relationships& relationships,
+                    const OoxmlSlideReferences::Frame& frame, const OoxmlFieldValues& fields,
+                    const ReadLimits& limits, OoxmlRelatedState& state, IncludedBudget& budget,
+                    std::vector<IncludedText>& merged) {
+    using Kind = OoxmlSlideReferences::Frame::Kind;
+    const std::string* part = internalTarget(relationships.findById(frame.relationship));
+    std::vector<std::string> texts;
+    std::string source;
+    IncludedKind kind = IncludedKind::Diagram;
+    switch (frame.kind) {
+        case Kind::Diagram:
+            texts = readRelatedPart(package, part, limits, [&](XmlStreamWalker& walker) {
+                        return readOoxmlDiagramTexts(walker, limits, fields, budget.textBytes());
+                    }).value_or(std::vector<std::string>());
+            break;
+        case Kind::Chart:
+            kind = IncludedKind::Chart;
+            texts = readRelatedPart(package, part, limits, [&](XmlStreamWalker& walker) {
+                        return readOoxmlChartTexts(walker, limits, budget.textBytes());
+                    }).value_or(std::vector<std::string>());
+            source = part == nullptr ? std::string() : *part;
+            break;
+        case Kind::Object: {
+            kind = IncludedKind::Object;
+            if (!state.objectBudget) {
+                state.objectBudget.emplace(limits, package.bytesRead(), budget.textBytes());
+            }
+            OoxmlObjectTexts object =
+                readOoxmlObjectTexts(package, relationships, frame, limits, *state.objectBudget);
+            texts = std::move(object.texts);
+            source = std::move(object.source);
+            break;
+        }
+    }
+    for (std::string& text : texts) {
+        if (!text.empty()) {
+            budget.add(merged, {kind, frame.shape, frame.groupPath, 0, 0, std::move(text), source});
+        }
+    }
+}
+
 }  // namespace
 
 void readOoxmlRelatedTexts(ZipPackage& package, const std::string& slidePart,
                            const OoxmlSlideReferences& references, const OoxmlFieldValues& fields,
                            std::uint64_t textBytesBefore, const ReadLimits& limits,
-                           const OoxmlNotesIndex* notesIndex, Slide& slide) {
+                           OoxmlRelatedState& state, Slide& slide) {
     const bool notes = limits.include.has(IncludedKind::Notes);
-    // Most slides have neither diagrams nor links: their relationships part, one small part a
-    // slide, is left unread.
-    const bool needsRelationships = !references.diagrams.empty() || !references.links.empty();
+    const bool masters = limits.include.has(IncludedKind::Master) && references.showsMasterShapes;
+    const bool comments = limits.include.has(IncludedKind::Comment);
+    // A chart-extension frame stands in a Choice of markup compatibility that the walk does not
+    // take, so its part is found through the slide's relationships.
+    const bool charts = limits.include.has(IncludedKind::Chart);
+    // Most slides have neither frames of other parts nor links: without layouts, masters and
+    // comments asked for, their relationships part, one small part a slide, is left unread.
+    const bool needsRelationships =
+        !references.frames.empty() || !references.links.empty() || masters || comments || charts;
     if (!notes && !needsRelationships) {
         return;
     }
@@ -84,23 +135,15 @@ void readOoxmlRelatedTexts(ZipPackage& package, const std::string& slidePart,
     }
     IncludedBudget budget(limits, textBytesBefore + ooxmlSlideTextBytes(slide));
 
-    if (relationships && !references.diagrams.empty()) {
-        // The nodes go where their frames stand, among the texts the slide part gave.
+    if (relationships && !references.frames.empty()) {
+        // The frames' texts go where their frames stand, among the texts the slide part gave.
         std::vector<IncludedText> merged;
         std::size_t taken = 0;
-        for (const OoxmlSlideReferences::Diagram& diagram : references.diagrams) {
-            for (; taken < diagram.position && taken < slide.included.size(); ++taken) {
+        for (const OoxmlSlideReferences::Frame& frame : references.frames) {
+            for (; taken < frame.position && taken < slide.included.size(); ++taken) {
                 merged.push_back(std::move(slide.included[taken]));
             }
-            const auto texts = readRelatedPart(
-                package, internalTarget(relationships->findById(diagram.dataRelationship)), limits,
-                [&](XmlStreamWalker& walker) {
-                    return readOoxmlDiagramTexts(walker, limits, fields, budget.textBytes());
-                });
-            for (const std::string& text : texts.value_or(std::vector<std::string>())) {
-                budget.add(merged,
-                           {IncludedKind::Diagram, diagram.shape, diagram.groupPath, 0, 0, text});
-            }
+            readFrameTexts(package, *relationships, frame, fields, limits, state, budget, merged);
         }
         for (; taken < slide.included.size(); ++taken) {
             merged.push_back(std::move(slide.included[taken]));
@@ -108,20 +151,60 @@ void readOoxmlRelatedTexts(ZipPackage& package, const std::string& slidePart,
         slide.included = std::move(merged);
     }
 
+    if (relationships && charts) {
+        for (const Relationship* chart : relationships->allOfType({kChartEx})) {
+            const bool framed =
+                std::any_of(references.frames.begin(), references.frames.end(),
+                            [&](const OoxmlSlideReferences::Frame& frame) {
+                                return frame.kind == OoxmlSlideReferences::Frame::Kind::Chart &&
+                                       frame.relationship == chart->id;
+                            });
+            if (framed) {
+                continue;
+            }
+            OoxmlSlideReferences::Frame frame;
+            frame.kind = OoxmlSlideReferences::Frame::Kind::Chart;
+            frame.relationship = chart->id;
+            readFrameTexts(package, *relationships, frame, fields, limits, state, budget,
+                           slide.included);
+        }
+    }
+
+    if (relationships && masters) {
+        for (IncludedText& text : state.masters.newTexts(package, *relationships, true, fields,
+                                                         limits, budget.textBytes())) {
+            budget.add(slide.included, std::move(text));
+        }
+    }
+
     if (notes) {
         // The slide's own relationships name its notes page; a notes page's relationship back to
         // its slide stands in for them when they are not read.
-        const std::string* notesPart = relationships
-                                           ? internalTarget(relationships->findByType(
-                                                 {kNotesSlideTransitional, kNotesSlideStrict}))
-                                       : notesIndex != nullptr ? notesIndex->notesOf(slidePart)
-                                                               : nullptr;
+        const std::string* notesPart =
+            relationships                 ? internalTarget(relationships->findByType(
+                                                {kNotesSlideTransitional, kNotesSlideStrict}))
+            : state.notesIndex != nullptr ? state.notesIndex->notesOf(slidePart)
+                                          : nullptr;
         const auto texts =
             readRelatedPart(package, notesPart, limits, [&](XmlStreamWalker& walker) {
                 return readOoxmlNotesTexts(walker, limits, fields, budget.textBytes());
             });
         for (const std::string& text : texts.value_or(std::vector<std::string>())) {
             budget.add(slide.included, {IncludedKind::Notes, 0, {}, 0, 0, text});
+        }
+    }
+
+    if (relationships && comments) {
+        // The older comment part and the threaded one; a slide may have both.
+        for (const Relationship* list :
+             relationships->allOfType({kCommentsTransitional, kCommentsStrict, kModernComments})) {
+            const std::string* part = internalTarget(list);
+            const auto texts = readRelatedPart(package, part, limits, [&](XmlStreamWalker& walker) {
+                return readOoxmlCommentTexts(walker, limits, budget.textBytes());
+            });
+            for (const std::string& text : texts.value_or(std::vector<std::string>())) {
+                budget.add(slide.included, {IncludedKind::Comment, 0, {}, 0, 0, text, *part});
+            }
         }
     }
 

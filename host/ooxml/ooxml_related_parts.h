@@ -1,31 +1,48 @@
 #pragma once
 // The wider reading's texts that a slide keeps in other parts: the node texts of its diagrams,
-// its speaker notes and its hyperlinks' targets. Only the parts the asked-for kinds need are
+// its charts, its embedded objects, the shapes of its layout and master, its speaker notes, its
+// review comments and its hyperlinks' targets. Only the parts the asked-for kinds need are
 // read, each within the same bounds as the slide parts.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "host/model/presentation.h"
 #include "host/model/read_limits.h"
+#include "host/objects/object_read_budget.h"
+#include "host/ooxml/ooxml_master_shapes.h"
 #include "host/ooxml/ooxml_notes_index.h"
 #include "host/ooxml/ooxml_slide.h"
 #include "host/zip/zip_package.h"
 
 namespace quorvane::host {
 
-// Adds to slide.included, in the order they are scanned: each diagram's node texts where its
-// frame stands, then the notes slide's text frames, then each distinct external hyperlink
-// target (linkText) the slide's runs and shapes name. `slidePart` is the slide's part name,
+// What the wider reading keeps from one slide to the next of a file.
+struct OoxmlRelatedState {
+    // Given when notes are asked for.
+    const OoxmlNotesIndex* notesIndex = nullptr;
+    // The layouts and masters already shown.
+    OoxmlMasterShapes masters{};
+    // Every embedded object of the file draws on one budget, made at the first object.
+    std::optional<ObjectReadBudget> objectBudget{};
+};
+
+// Adds to slide.included, in the order they are scanned: each diagram's node texts, chart's
+// texts and embedded object's texts where its frame stands, then the texts of chart-extension
+// parts whose frames the walk did not see (they stand in Choices of markup compatibility that
+// it does not take; their Fallback is read as the slide's shape), then the texts the slide shows
+// from its layout and master that no earlier slide showed, the notes slide's text frames, the
+// texts of the slide's review comments, then each distinct external hyperlink target
+// (linkText) the slide's runs and shapes name. `slidePart` is the slide's part name,
 // `references` what reading it found, `fields` what the slide's fields show, `textBytesBefore`
 // the text of the file's earlier slides.
 // A missing relationship or part leaves its text out. The slide's relationships part is read
-// only for its diagrams and links; its notes page is the one those relationships name when they
-// are read, otherwise the one `notesIndex` (given when notes are asked for) finds for it.
-// Throws ReadError.
+// only for the kinds that need it; its notes page is the one those relationships name when they
+// are read, otherwise the one the state's notes index finds for it. Throws ReadError.
 void readOoxmlRelatedTexts(ZipPackage& package, const std::string& slidePart,
                            const OoxmlSlideReferences& references, const OoxmlFieldValues& fields,
                            std::uint64_t textBytesBefore, const ReadLimits& limits,
-                           const OoxmlNotesIndex* notesIndex, Slide& slide);
+                           OoxmlRelatedState& state, Slide& slide);
 
 }  // namespace quorvane::host

@@ -13,7 +13,7 @@ namespace quorvane::host {
 namespace {
 
 // The parts read with the same walk: they keep text in the same DrawingML text bodies.
-enum class PartKind : std::uint8_t { Slide, Notes, DiagramData };
+enum class PartKind : std::uint8_t { Slide, Notes, DiagramData, Master };
 
 // What an entered element is. The walk keeps the role of each open element by its depth, so an
 // element is judged by its parent's role; everything without a role is skipped when met.
@@ -40,7 +40,32 @@ enum class Role : std::uint8_t {
     Equation,               // a14:m: its characters are read as a run of the paragraph
     PointList,              // dgm:ptLst
     Point,                  // dgm:pt, a diagram node
+    OleObject,              // p:oleObj, entered for its preview picture
+    OlePicture,             // its p:pic
+    OleBlipFill,            // the picture's p:blipFill, whose a:blip names the preview
 };
+
+// What a layout or master shows of the wider reading: its tables and groups; its diagrams,
+// charts and objects are not read there.
+IncludedKinds includedKindsOf(PartKind part, const IncludedKinds& asked) {
+    switch (part) {
+        case PartKind::Slide:
+            return asked;
+        case PartKind::Master: {
+            IncludedKinds kinds;
+            for (IncludedKind kind : {IncludedKind::Table, IncludedKind::Group}) {
+                if (asked.has(kind)) {
+                    kinds.add(kind);
+                }
+            }
+            return kinds;
+        }
+        case PartKind::Notes:
+        case PartKind::DiagramData:
+            break;
+    }
+    return {};
+}
 
 std::optional<ShapeKind> shapeKindOf(const XmlStreamWalker& walker) {
     struct Kind {
@@ -127,7 +152,7 @@ class PartCollector {
                   std::uint64_t textBytesBefore, OoxmlSlideReferences* references)
         : part_(part),
           limits_(limits),
-          include_(part == PartKind::Slide ? limits.include : IncludedKinds{}),
+          include_(includedKindsOf(part, limits.include)),
           references_(references),
           fields_(fields),
           textBytes_(textBytesBefore),
@@ -192,7 +217,7 @@ class PartCollector {
                 }
                 return visitShape(walker, true);
             case Role::TextShape:
-                if ((links || part_ == PartKind::Notes) && walker.is(pml, "nvSpPr")) {
+                if ((links || readsPlaceholders()) && walker.is(pml, "nvSpPr")) {
                     return Role::NonVisual;
                 }
                 return firstOf(walker.is(pml, "txBody"), seenTextBody_, Role::TextBody);
@@ -209,7 +234,7 @@ class PartCollector {
                 if (links && walker.is(pml, "cNvPr")) {
                     return Role::DrawingProperties;
                 }
-                if (part_ == PartKind::Notes && walker.is(pml, "nvPr")) {
+                if (readsPlaceholders() && walker.is(pml, "nvPr")) {
                     return Role::ApplicationProperties;
                 }
                 return std::nullopt;
@@ -221,15 +246,25 @@ class PartCollector {
                 return std::nullopt;
             case Role::ApplicationProperties:
                 if (walker.is(pml, "ph")) {
-                    skipNotesPlaceholder(walker.rawAttribute("type"));
+                    skipPlaceholder(walker.rawAttribute("type"));
                 }
                 return std::nullopt;
             case Role::Graphic:
                 return firstOf(walker.is(dml, "graphicData"), seenGraphicData_, Role::GraphicData);
             case Role::GraphicData:
                 if (reads(IncludedKind::Diagram) && walker.is(dgm, "relIds")) {
-                    noteDiagram(walker.attribute(XmlNamespace::OfficeRelationships, "dm"));
+                    noteFrame(Frame::Kind::Diagram,
+                              walker.attribute(XmlNamespace::OfficeRelationships, "dm"));
                     return std::nullopt;
+                }
+                if (reads(IncludedKind::Chart) && (walker.is(XmlNamespace::ChartML, "chart") ||
+                                                   walker.is(XmlNamespace::ChartEx, "chart"))) {
+                    noteFrame(Frame::Kind::Chart,
+                              walker.attribute(XmlNamespace::OfficeRelationships, "id"));
+                    return std::nullopt;
+                }
+                if (reads(IncludedKind::Object) && walker.is(pml, "oleObj")) {
+                    return noteObject(walker);
                 }
                 return firstOf((reads(IncludedKind::Table) || links) && walker.is(dml, "tbl"),
                                seenTable_, Role::Table);
@@ -292,6 +327,19 @@ class PartCollector {
                 return Role::Point;
             case Role::Point:
                 return firstOf(walker.is(dgm, "t"), seenTextBody_, Role::TextBody);
+            case Role::OleObject:
+                return walker.is(pml, "pic") ? std::optional<Role>(Role::OlePicture) : std::nullopt;
+            case Role::OlePicture:
+                return walker.is(pml, "blipFill") ? std::optional<Role>(Role::OleBlipFill)
+                                                  : std::nullopt;
+            case Role::OleBlipFill:
+                if (walker.is(dml, "blip") && objectNoted_) {
+                    if (const char* id =
+                            walker.attribute(XmlNamespace::OfficeRelationships, "embed")) {
+                        references_->frames.back().preview = id;
+                    }
+                }
+                return std::nullopt;
         }
         return std::nullopt;
     }
@@ -339,8 +387,10 @@ class PartCollector {
         finishTarget();
         if (!inGroup) {
             if (slide_.shapes.size() >= limits_.maxShapesPerSlide) {
-                throw tooLargeError("a slide has more than " +
-                                    std::to_string(limits_.maxShapesPerSlide) + " shapes");
+                throw tooLargeError(
+                    std::string(part_ == PartKind::Master ? "a slide layout or master"
+                                                          : "a slide") +
+                    " has more than " + std::to_string(limits_.maxShapesPerSlide) + " shapes");
             }
             Shape& shape = slide_.shapes.emplace_back();
             shape.kind = *kind;
@@ -357,6 +407,7 @@ class PartCollector {
         seenGraphic_ = false;
         seenGraphicData_ = false;
         seenTable_ = false;
+        objectNoted_ = false;
         paragraphCount_ = 0;
         row_ = 0;
         const bool links = include_.has(IncludedKind::Link);
@@ -371,6 +422,7 @@ class PartCollector {
                 return Role::Group;
             case ShapeKind::GraphicFrame:
                 if (!include_.has(IncludedKind::Table) && !include_.has(IncludedKind::Diagram) &&
+                    !include_.has(IncludedKind::Chart) && !include_.has(IncludedKind::Object) &&
                     !links) {
                     return std::nullopt;
                 }
@@ -399,11 +451,26 @@ class PartCollector {
         return include_.has(kind) && (groups_.empty() || include_.has(IncludedKind::Group));
     }
 
-    // The slide image and the slide number of a notes page show nothing of the speaker's own.
-    void skipNotesPlaceholder(const char* type) {
-        if (type != nullptr &&
-            (std::strcmp(type, "sldImg") == 0 || std::strcmp(type, "sldNum") == 0)) {
-            finishTarget();
+    // Notes pages and layouts or masters are read with their placeholders in view.
+    bool readsPlaceholders() const { return part_ == PartKind::Notes || part_ == PartKind::Master; }
+
+    // The slide image and the slide number of a notes page show nothing of the speaker's own;
+    // a layout's or master's placeholders hold prompts, which no slide shows.
+    void skipPlaceholder(const char* type) {
+        if (part_ == PartKind::Notes && (type == nullptr || (std::strcmp(type, "sldImg") != 0 &&
+                                                             std::strcmp(type, "sldNum") != 0))) {
+            return;
+        }
+        if (target_ == Target::Included) {
+            // A placeholder among a group's members: nothing of it is kept.
+            IncludedText& text = slide_.included.back();
+            textBytes_ -= text.groupPath.size() * sizeof(int);
+            slide_.included.pop_back();
+            target_ = Target::None;
+            return;
+        }
+        finishTarget();
+        if (!slide_.shapes.empty()) {
             slide_.shapes.back().hasTextFrame = false;
         }
     }
@@ -417,18 +484,45 @@ class PartCollector {
         references_->links.emplace_back(id);
     }
 
-    void noteDiagram(const char* id) {
-        if (references_ == nullptr || id == nullptr || *id == '\0') {
+    using Frame = OoxmlSlideReferences::Frame;
+
+    // An empty relationship is kept for objects only, which still show their preview.
+    void noteFrame(Frame::Kind kind, const char* id) {
+        if (references_ == nullptr || id == nullptr ||
+            (*id == '\0' && kind != Frame::Kind::Object)) {
             return;
         }
+        // A frame should name one part; one naming many still reads no more than a slide of
+        // that many shapes would.
+        countIncluded(tooManyIncluded());
         finishTarget();
-        references_->diagrams.push_back({slide_.included.size(), std::string(id),
-                                         static_cast<int>(slide_.shapes.size()), groupPath()});
+        Frame& frame = references_->frames.emplace_back();
+        frame.kind = kind;
+        frame.position = slide_.included.size();
+        frame.relationship = id;
+        frame.shape = static_cast<int>(slide_.shapes.size());
+        frame.groupPath = groupPath();
+    }
+
+    // An embedded object, once per frame (a frame should hold one; the branches of markup
+    // compatibility hold the same object twice, and the walk takes one of them). An object
+    // without a part of its own (a linked one) still shows its preview.
+    std::optional<Role> noteObject(XmlStreamWalker& walker) {
+        if (objectNoted_ || references_ == nullptr) {
+            return std::nullopt;
+        }
+        const char* id = walker.attribute(XmlNamespace::OfficeRelationships, "id");
+        noteFrame(Frame::Kind::Object, id == nullptr ? "" : id);
+        objectNoted_ = true;
+        if (const char* shapeId = walker.rawAttribute("spid")) {
+            references_->frames.back().legacyShapeId = shapeId;
+        }
+        return Role::OleObject;
     }
 
     std::string tooManyIncluded() const {
         return "a slide has more than " + std::to_string(limits_.maxShapesPerSlide) +
-               " table cells, grouped shapes and hyperlinks";
+               " table cells, grouped shapes, frames of other parts and hyperlinks";
     }
 
     void countIncluded(const std::string& failure) {
@@ -451,7 +545,9 @@ class PartCollector {
     void startIncluded(IncludedKind kind) {
         IncludedText& text = slide_.included.emplace_back();
         text.kind = kind;
-        text.shape = part_ == PartKind::Slide ? static_cast<int>(slide_.shapes.size()) : 0;
+        text.shape = part_ == PartKind::Slide || part_ == PartKind::Master
+                         ? static_cast<int>(slide_.shapes.size())
+                         : 0;
         text.groupPath = groupPath();
         textBytes_ += text.groupPath.size() * sizeof(int);
         target_ = Target::Included;
@@ -512,6 +608,8 @@ class PartCollector {
     bool seenGraphic_ = false;
     bool seenGraphicData_ = false;
     bool seenTable_ = false;
+    // The current frame's embedded object is noted: its preview goes with it.
+    bool objectNoted_ = false;
     std::size_t paragraphCount_ = 0;
     int row_ = 0;
     int column_ = 0;
@@ -519,7 +617,7 @@ class PartCollector {
 
 Slide collectPart(XmlStreamWalker& walker, PartKind part, const ReadLimits& limits,
                   const OoxmlFieldValues& fields, std::uint64_t textBytesBefore,
-                  OoxmlSlideReferences* references) {
+                  OoxmlSlideReferences* references, bool* showsMasterShapes = nullptr) {
     bool rootFits = walker.next();
     switch (part) {
         case PartKind::Slide:
@@ -531,11 +629,21 @@ Slide collectPart(XmlStreamWalker& walker, PartKind part, const ReadLimits& limi
         case PartKind::DiagramData:
             rootFits = rootFits && walker.is(XmlNamespace::DiagramML, "dataModel");
             break;
+        case PartKind::Master:
+            rootFits = rootFits && (walker.is(XmlNamespace::PresentationML, "sldLayout") ||
+                                    walker.is(XmlNamespace::PresentationML, "sldMaster"));
+            break;
     }
     if (!rootFits) {
-        static constexpr const char* what[] = {"a slide", "a notes slide", "a diagram's data"};
+        static constexpr const char* what[] = {"a slide", "a notes slide", "a diagram's data",
+                                               "a slide layout or master"};
         throw corruptError("the part " + walker.partName() + " is not " +
                            what[static_cast<int>(part)]);
+    }
+    if (showsMasterShapes != nullptr) {
+        const char* show = walker.attribute(XmlNamespace::None, "showMasterSp");
+        *showsMasterShapes =
+            show == nullptr || (std::strcmp(show, "0") != 0 && std::strcmp(show, "false") != 0);
     }
     PartCollector collector(part, limits, fields, textBytesBefore, references);
     while (walker.next()) {
@@ -549,7 +657,30 @@ Slide collectPart(XmlStreamWalker& walker, PartKind part, const ReadLimits& limi
 Slide readOoxmlSlide(XmlStreamWalker& walker, const ReadLimits& limits,
                      const OoxmlFieldValues& fields, std::uint64_t textBytesBefore,
                      OoxmlSlideReferences* references) {
-    return collectPart(walker, PartKind::Slide, limits, fields, textBytesBefore, references);
+    return collectPart(walker, PartKind::Slide, limits, fields, textBytesBefore, references,
+                       references == nullptr ? nullptr : &references->showsMasterShapes);
+}
+
+std::vector<std::string> readOoxmlMasterTexts(XmlStreamWalker& walker, const ReadLimits& limits,
+                                              const OoxmlFieldValues& fields,
+                                              std::uint64_t textBytesBefore,
+                                              bool& showsMasterShapes) {
+    Slide part = collectPart(walker, PartKind::Master, limits, fields, textBytesBefore, nullptr,
+                             &showsMasterShapes);
+    // Each shape's text, then its cells or members, as on a slide.
+    std::vector<std::string> texts;
+    std::size_t next = 0;
+    for (std::size_t shape = 0; shape <= part.shapes.size(); ++shape) {
+        if (shape > 0 && part.shapes[shape - 1].hasTextFrame &&
+            !part.shapes[shape - 1].text.empty()) {
+            texts.push_back(std::move(part.shapes[shape - 1].text));
+        }
+        for (; next < part.included.size() && part.included[next].shape <= static_cast<int>(shape);
+             ++next) {
+            texts.push_back(std::move(part.included[next].text));
+        }
+    }
+    return texts;
 }
 
 std::vector<std::string> readOoxmlNotesTexts(XmlStreamWalker& walker, const ReadLimits& limits,

@@ -17,16 +17,27 @@ class XmlStreamWalker;
 
 // What a slide part names in other parts, for the wider reading to follow after the walk.
 struct OoxmlSlideReferences {
-    struct Diagram {
-        // Where the diagram's node texts go among the slide's included texts.
+    // A graphic frame whose texts are kept in another part: a diagram's data, a chart, an
+    // embedded object.
+    struct Frame {
+        enum class Kind : std::uint8_t { Diagram, Chart, Object };
+        Kind kind = Kind::Diagram;
+        // Where the frame's texts go among the slide's included texts.
         std::size_t position = 0;
-        std::string dataRelationship;  // the frame's r:dm
+        // The part holding the texts: the frame's r:dm, c:chart or cx:chart r:id, p:oleObj r:id.
+        std::string relationship;
         int shape = 0;
         std::vector<int> groupPath;
+        // Object: its preview picture (r:embed of the blip of the p:pic inside p:oleObj), and its
+        // shape id in the slide's legacy drawing part (spid), where older writers keep it.
+        std::string preview{};
+        std::string legacyShapeId{};
     };
-    std::vector<Diagram> diagrams;
+    std::vector<Frame> frames;
     // Relationship ids of hyperlinks on runs and shapes, each once, in order of first use.
     std::vector<std::string> links;
+    // The slide's showMasterSp: false when it hides the shapes of its layout and master.
+    bool showsMasterShapes = true;
 };
 
 // What fields show in place of the text the file caches, as the application shows them on
@@ -60,6 +71,16 @@ std::vector<std::string> readOoxmlNotesTexts(XmlStreamWalker& walker, const Read
 std::vector<std::string> readOoxmlDiagramTexts(XmlStreamWalker& walker, const ReadLimits& limits,
                                                const OoxmlFieldValues& fields,
                                                std::uint64_t textBytesBefore);
+
+// The texts a slide layout or master part shows on the slides that follow it: its top-level
+// shapes that are no placeholders (placeholders hold prompts), in drawing order, with their
+// tables' cells and groups' members when limits.include asks for tables or groups. Empty
+// texts are left out; fields show `fields` (those of the first slide showing the part).
+// `showsMasterShapes` is set from a layout's showMasterSp (true for a master). Throws ReadError.
+std::vector<std::string> readOoxmlMasterTexts(XmlStreamWalker& walker, const ReadLimits& limits,
+                                              const OoxmlFieldValues& fields,
+                                              std::uint64_t textBytesBefore,
+                                              bool& showsMasterShapes);
 
 // What a slide read so far keeps against limits.maxTextBytes: its texts, and the group paths
 // of its included texts.

@@ -70,4 +70,15 @@ const Relationship* Relationships::findByType(std::initializer_list<std::string_
     return nullptr;
 }
 
+std::vector<const Relationship*> Relationships::allOfType(
+    std::initializer_list<std::string_view> types) const {
+    std::vector<const Relationship*> found;
+    for (const auto& item : items_) {
+        if (std::find(types.begin(), types.end(), item.type) != types.end()) {
+            found.push_back(&item);
+        }
+    }
+    return found;
+}
+
 }  // namespace quorvane::host

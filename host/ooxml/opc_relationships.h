@@ -26,6 +26,26 @@ inline constexpr std::string_view kNotesSlideTransitional =
     "http://schemas.openxmlformats.org/officeDocument/2006/relationships/notesSlide";
 inline constexpr std::string_view kNotesSlideStrict =
     "http://purl.oclc.org/ooxml/officeDocument/relationships/notesSlide";
+inline constexpr std::string_view kSlideLayoutTransitional =
+    "http://schemas.openxmlformats.org/officeDocument/2006/relationships/slideLayout";
+inline constexpr std::string_view kSlideLayoutStrict =
+    "http://purl.oclc.org/ooxml/officeDocument/relationships/slideLayout";
+inline constexpr std::string_view kSlideMasterTransitional =
+    "http://schemas.openxmlformats.org/officeDocument/2006/relationships/slideMaster";
+inline constexpr std::string_view kSlideMasterStrict =
+    "http://purl.oclc.org/ooxml/officeDocument/relationships/slideMaster";
+inline constexpr std::string_view kChartEx =
+    "http://schemas.microsoft.com/office/2014/relationships/chartEx";
+inline constexpr std::string_view kCommentsTransitional =
+    "http://schemas.openxmlformats.org/officeDocument/2006/relationships/comments";
+inline constexpr std::string_view kCommentsStrict =
+    "http://purl.oclc.org/ooxml/officeDocument/relationships/comments";
+inline constexpr std::string_view kModernComments =
+    "http://schemas.microsoft.com/office/2018/10/relationships/comments";
+inline constexpr std::string_view kVmlDrawingTransitional =
+    "http://schemas.openxmlformats.org/officeDocument/2006/relationships/vmlDrawing";
+inline constexpr std::string_view kVmlDrawingStrict =
+    "http://purl.oclc.org/ooxml/officeDocument/relationships/vmlDrawing";
 }  // namespace relationship_type
 
 struct Relationship {
@@ -48,6 +68,8 @@ class Relationships {
     const Relationship* findById(std::string_view id) const;
     // The first relationship of one of the given types, in document order.
     const Relationship* findByType(std::initializer_list<std::string_view> types) const;
+    // Every relationship of one of the given types, in document order.
+    std::vector<const Relationship*> allOfType(std::initializer_list<std::string_view> types) const;
 
   private:
     Relationships() = default;

@@ -54,6 +54,13 @@ XmlNamespace classifyNamespace(std::string_view uri) {
         {"http://www.w3.org/1999/xlink", XmlNamespace::Xlink},
         {"http://schemas.openxmlformats.org/drawingml/2006/diagram", XmlNamespace::DiagramML},
         {"http://purl.oclc.org/ooxml/drawingml/diagram", XmlNamespace::DiagramML},
+        {"http://schemas.openxmlformats.org/drawingml/2006/chart", XmlNamespace::ChartML},
+        {"http://purl.oclc.org/ooxml/drawingml/chart", XmlNamespace::ChartML},
+        {"http://schemas.microsoft.com/office/drawing/2014/chartex", XmlNamespace::ChartEx},
+        {"http://schemas.microsoft.com/office/powerpoint/2018/8/main",
+         XmlNamespace::PowerPointComments2018},
+        {"urn:schemas-microsoft-com:vml", XmlNamespace::Vml},
+        {"urn:schemas-microsoft-com:office:office", XmlNamespace::VmlOffice},
         {"http://schemas.openxmlformats.org/spreadsheetml/2006/main", XmlNamespace::SpreadsheetML},
         {"http://purl.oclc.org/ooxml/spreadsheetml/main", XmlNamespace::SpreadsheetML},
         {"http://schemas.openxmlformats.org/wordprocessingml/2006/main",
@@ -61,6 +68,8 @@ XmlNamespace classifyNamespace(std::string_view uri) {
         {"http://purl.oclc.org/ooxml/wordprocessingml/main", XmlNamespace::WordprocessingML},
         {"urn:oasis:names:tc:opendocument:xmlns:config:1.0", XmlNamespace::OdfConfig},
         {"urn:oasis:names:tc:opendocument:xmlns:style:1.0", XmlNamespace::OdfStyle},
+        {"urn:oasis:names:tc:opendocument:xmlns:chart:1.0", XmlNamespace::OdfChart},
+        {"http://openoffice.org/2009/office", XmlNamespace::OdfOfficeExtension},
     };
     if (uri.empty()) {
         return XmlNamespace::None;

@@ -39,6 +39,17 @@ enum class XmlNamespace : std::uint8_t {
     WordprocessingML,
     OdfConfig,
     OdfStyle,
+    // DrawingML charts (c:) and the chart-extension parts (cx:), the threaded review comments
+    // (p188:), and the legacy drawing parts that keep an embedded object's preview (v:, o:).
+    ChartML,
+    ChartEx,
+    PowerPointComments2018,
+    Vml,
+    VmlOffice,
+    // OpenDocument charts, and the review comments (annotations) presentation writers keep in
+    // the office namespace of their own extensions.
+    OdfChart,
+    OdfOfficeExtension,
 };
 
 XmlNamespace classifyNamespace(std::string_view uri);

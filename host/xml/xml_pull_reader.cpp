@@ -268,6 +268,26 @@ void XmlPullReader::tooLarge(const std::string& detail) {
     throw tooLargeError(detail);
 }
 
+// The refusals of the bounds, out of the scanning loops' way.
+void XmlPullReader::nameTooLong() {
+    tooLarge("the part " + partName_ + " holds an XML name longer than " +
+             std::to_string(limits_.maxXmlNameBytes) + " bytes");
+}
+
+void XmlPullReader::tooManyElements() {
+    tooLarge("the part " + partName_ + " holds more than " + std::to_string(limits_.maxXmlNodes) +
+             " XML elements");
+}
+
+void XmlPullReader::tooManyAttributes() {
+    tooLarge("an element of the part " + partName_ + " has more than " +
+             std::to_string(limits_.maxXmlAttributes) + " attributes");
+}
+
+void XmlPullReader::tooDeep() {
+    tooLarge("its XML is nested too deeply");
+}
+
 void XmlPullReader::malformed(const char* what, const char* at) {
     failed_ = true;
     const std::size_t offset = at == nullptr ? 0 : static_cast<std::size_t>(at - begin_);
@@ -426,15 +446,13 @@ XmlToken XmlPullReader::startElement() {
     char* at = skipName(name);
     const auto nameLength = static_cast<std::size_t>(at - name);
     if (nameLength > limits_.maxXmlNameBytes) {
-        tooLarge("the part " + partName_ + " holds an XML name longer than " +
-                 std::to_string(limits_.maxXmlNameBytes) + " bytes");
+        nameTooLong();
     }
     if (++elements_ > limits_.maxXmlNodes) {
-        tooLarge("the part " + partName_ + " holds more than " +
-                 std::to_string(limits_.maxXmlNodes) + " XML elements");
+        tooManyElements();
     }
     if (open_.size() >= limits_.maxXmlDepth) {
-        tooLarge("its XML is nested too deeply");
+        tooDeep();
     }
 
     // The records overwrite the tag from just after its name; each takes fewer bytes than the
@@ -462,15 +480,13 @@ XmlToken XmlPullReader::startElement() {
             const char c = *at;
             if (isNameStart(c)) {
                 if (++attributes > limits_.maxXmlAttributes) {
-                    tooLarge("an element of the part " + partName_ + " has more than " +
-                             std::to_string(limits_.maxXmlAttributes) + " attributes");
+                    tooManyAttributes();
                 }
                 char* const attributeName = at;
                 at = skipName(at);
                 const auto attributeNameLength = static_cast<std::size_t>(at - attributeName);
                 if (attributeNameLength > limits_.maxXmlNameBytes) {
-                    tooLarge("the part " + partName_ + " holds an XML name longer than " +
-                             std::to_string(limits_.maxXmlNameBytes) + " bytes");
+                    nameTooLong();
                 }
                 char separator = *at;
                 if (separator == '\0') {

@@ -104,6 +104,10 @@ class XmlPullReader {
     }
     [[noreturn]] void malformed(const char* what, const char* at);
     [[noreturn]] void tooLarge(const std::string& detail);
+    [[noreturn, gnu::cold, gnu::noinline]] void nameTooLong();
+    [[noreturn, gnu::cold, gnu::noinline]] void tooManyElements();
+    [[noreturn, gnu::cold, gnu::noinline]] void tooManyAttributes();
+    [[noreturn, gnu::cold, gnu::noinline]] void tooDeep();
 
     Utf8Part bytes_;
     std::string partName_;

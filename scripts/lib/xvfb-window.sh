@@ -14,6 +14,7 @@ shopt -s inherit_errexit
 xw_lib_folder=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 xw_work=""
 xw_server_pid=""
+xw_wm_pid=""
 xw_program_pid=""
 xw_window=""
 
@@ -28,6 +29,7 @@ xw_end() {
         echo "The program's output: $xw_work/program.log" >&2
     fi
     [ -n "$xw_program_pid" ] && kill "$xw_program_pid" 2>/dev/null
+    [ -n "$xw_wm_pid" ] && kill "$xw_wm_pid" 2>/dev/null
     [ -n "$xw_server_pid" ] && kill "$xw_server_pid" 2>/dev/null
     if [ "$status" -eq 0 ] && [ -n "$xw_work" ]; then
         rm -rf "$xw_work"
@@ -99,6 +101,16 @@ xw_start_server() {
         exit 1
     fi
     export DISPLAY=":$number"
+}
+
+# Starts openbox, Debian's small window manager, on the display, with its own default settings,
+# and waits until it manages windows (it says so on the root window).
+xw_start_window_manager() {
+    mkdir -p "$xw_work/openbox-config"
+    XDG_CONFIG_HOME="$xw_work/openbox-config" openbox --sm-disable >"$xw_work/openbox.log" 2>&1 &
+    xw_wm_pid=$!
+    xw_wait_for 10 "openbox did not start" \
+        bash -c "xprop -root _NET_SUPPORTING_WM_CHECK | grep -o 'window id'" >/dev/null || exit 1
 }
 
 # Starts the program with the splash switched off and waits for its window ($xw_window).

@@ -66,7 +66,37 @@ class CommandsTest : public QObject {
         QCOMPARE(desktop.calls.front(),
                  std::string("open dialog Add File(s) - Use Ctrl & Shift to select multiple "
                              "files"));
+        QCOMPARE(desktop.filterTexts(),
+                 (Rows{"PowerPoint Files (*.p*)|*.p*", "All Files (*.*)|*.*",
+                       "OpenDocument Presentations (*.odp *.otp)|*.odp *.otp"}));
         QVERIFY(desktop.messages.empty());
+    }
+
+    void aFailingStepOfTheAddCommandsIsReportedAtItsNumber() {
+        QTemporaryDir dir;
+        writeFile(dir.filePath(QStringLiteral("plain")));
+        ScriptedDesktop desktop;
+        app::Form1 window(desktop);
+        desktop.failing = "open dialog";
+        window.PushButton3->click();
+        desktop.failing = "input";
+        window.PushButton6->click();
+        desktop.inputAnswer = "*";
+        desktop.failing = "folder dialog";
+        window.PushButton6->click();
+        desktop.failing.clear();
+        desktop.folderAnswer = str(dir.filePath(QStringLiteral("plain")));  // no folder: the walk
+        window.PushButton6->click();
+        const std::vector<std::string> expected = {
+            "PushButton3_Click at line 108", "PushButton6_Click at line 100",
+            "PushButton6_Click at line 104", "PushButton6_Click at line 112"};
+        QCOMPARE(desktop.messages.size(), expected.size());
+        for (std::size_t i = 0; i < expected.size(); ++i) {
+            QVERIFY2(desktop.messages[i].text.find(expected[i]) != std::string::npos,
+                     desktop.messages[i].text.c_str());
+        }
+        QCOMPARE(desktop.pointers.back(), app::PointerMode::Default);
+        QVERIFY(window.inputRows().texts().empty());
     }
 
     void theFolderScanAddsTheTreeBreadthFirst() {
@@ -198,6 +228,8 @@ class CommandsTest : public QObject {
         // An empty list still saves: 0 bytes as text, CR LF alone as one line.
         desktop.saveAnswer = str(text);
         window.PushButton1->click();
+        QCOMPARE(desktop.calls, (Rows{"save dialog Save", "pointer 11", "pointer 0"}));
+        QCOMPARE(desktop.filterTexts(), (Rows{"Text Files (*.txt)|*.txt", "All Files (*.*)|*.*"}));
         desktop.saveAnswer = str(line);
         window.PushButton2->click();
         QCOMPARE(readFile(text), QByteArray());
@@ -210,6 +242,8 @@ class CommandsTest : public QObject {
         QCOMPARE(readFile(line), QByteArray("\r\n"));
         QCOMPARE(desktop.messages.back().text,
                  "Are you sure you wish to overwrite " + str(line) + " ?");
+        QCOMPARE(desktop.messages.back().style, app::MessageStyle::YesNo);
+        QCOMPARE(desktop.messages.back().title, std::string("Quorvane"));
 
         // The list as it was when the command started is saved, whatever happens meanwhile.
         desktop.answerYes = true;
@@ -276,8 +310,11 @@ class CommandsTest : public QObject {
         const std::string confirmation =
             "Results have been copied to the clipboard.\r\rClick a text area where you normally "
             "type and press Ctrl+V to paste the clipboard.";
+        desktop.clipboard = "copied before";  // an empty list leaves it, and still confirms
         window.PushButton4->click();
-        QCOMPARE(desktop.clipboard, std::optional<std::string>(""));
+        QCOMPARE(desktop.clipboard, std::optional<std::string>("copied before"));
+        QCOMPARE(desktop.messages.back().style, app::MessageStyle::Ok);
+        QCOMPARE(desktop.messages.back().title, std::string("Quorvane"));
         window.resultRows().appendRows({"ann@x.org", "bob.brown@y.org"});
         window.PushButton4->click();
         QCOMPARE(desktop.clipboard, std::optional<std::string>("ann@x.org\r\nbob.brown@y.org\r\n"));

@@ -12,6 +12,7 @@
 #include <QMessageBox>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTextEdit>
 #include <QTimer>
 #include <QtTest>
 #include <filesystem>
@@ -289,6 +290,7 @@ class Form1Test : public QObject {
         QCOMPARE(desktop.messages.size(), std::size_t{2});
         const auto& report = desktop.messages[0];
         QCOMPARE(report.title, std::string("Application Error"));
+        QVERIFY(report.text.starts_with("Cannot read \"" + notADeck.toStdString() + "\": the "));
         QVERIFY(report.style == services::MessageStyle::OkExclamation);
         const std::string tail =
             "\r\nin Tallisk11/7/2013.Powerpoint.DoItByFile at line 106\r\r"
@@ -298,6 +300,22 @@ class Form1Test : public QObject {
                  report.text.c_str());
         QCOMPARE(desktop.messages[1].text, std::string("Done."));
         QVERIFY(window.resultRows().size() > 0);
+    }
+
+    void enterAndTheKeypadsEnterPressTheFocusedButton() {
+        ScriptedDesktop desktop;
+        app::Form1 window(desktop);
+        window.show();
+        const QRect before = window.PushButton7->geometry();
+        window.PushButton7->setFocus();
+        QTest::keyClick(window.PushButton7, Qt::Key_Return);
+        QTRY_COMPARE(desktop.messages.size(), std::size_t{1});
+        QTest::keyClick(window.PushButton7, Qt::Key_Enter, Qt::KeypadModifier);
+        QTRY_COMPARE(desktop.messages.size(), std::size_t{2});
+        QTest::keyClick(window.PushButton7, Qt::Key_Return, Qt::ControlModifier);
+        QTest::qWait(200);
+        QCOMPARE(desktop.messages.size(), std::size_t{2});
+        QCOMPARE(window.PushButton7->geometry(), before);  // the focus ring moves nothing
     }
 
     void aSecondStartDuringARunIsRefusedAndTheRunCompletes() {
@@ -337,29 +355,103 @@ class Form1Test : public QObject {
         QVERIFY(desktop.messages.empty());  // no "Done." for a closed window
     }
 
-    void theErrorDialogShowsEveryLineEndAsABreak() {
+    void theCaptionTellsTheRunsProgressAndAReportsCloseEndsIt() {
+        QTemporaryDir folder;
+        const QString notADeck = folder.filePath(QStringLiteral("notes.pptx"));
+        QFile file(notADeck);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("just some text\n");
+        file.close();
+        ScriptedDesktop desktop;
+        app::Form1 window(desktop);
+        window.SetUpMainWindow();
+        window.show();
+        const auto files = sampleFiles();
+        window.inputRows().appendRows({files[0], notADeck.toStdString(), files[1]});
+        QStringList captions;
+        desktop.onMessage = [&](const auto&) {
+            QTest::qWait(app::CaptionProgress::kIntervalMs + 50);  // as a user reads the box
+            captions << window.windowTitle();
+        };
+        window.PushButton8->click();
+        QCOMPARE(captions, (QStringList{QStringLiteral("Quorvane \u2014 2 of 3 files"),
+                                        QStringLiteral("Quorvane")}));  // "Done." comes after
+        QCOMPARE(window.windowTitle(), QStringLiteral("Quorvane"));
+
+        // Closed through the window manager while the report is up: the run ends there.
+        desktop.messages.clear();
+        desktop.onMessage = [&](const auto&) { window.closeWhileBlocked(); };
+        window.PushButton8->click();
+        QCOMPARE(desktop.messages.size(), std::size_t{1});  // no "Done."
+        QVERIFY(!window.runInProgress());
+        QTRY_VERIFY(!window.isVisible());
+        QCOMPARE(window.windowTitle(), QStringLiteral("Quorvane"));
+    }
+
+    void theErrorDialogShowsEveryLineEndAsABreakAndFitsTheScreen() {
         services::QtDesktop desktop;
         QString shownText;
         QString shownTitle;
-        QMessageBox::Icon shownIcon = QMessageBox::NoIcon;
-        QTimer::singleShot(0, [&] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        QRect shownFrame;
+        const auto look = [&] {
+            auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget());
             QVERIFY(box);
-            shownText = box->text();
+            auto* text = box->findChild<QTextEdit*>();
+            QVERIFY(text);
+            shownText = text->toPlainText();
             shownTitle = box->windowTitle();
-            shownIcon = box->icon();
-            box->accept();
-        });
+            shownFrame = box->frameGeometry();
+            box->reject();
+        };
+        QTimer::singleShot(0, look);
         const std::string report =
             extract::applicationErrorText(extract::location::kClearResults, 100, "Object required");
-        desktop.titledMessageBox(report, services::MessageStyle::OkExclamation,
-                                 extract::kApplicationErrorTitle);
+        QCOMPARE(desktop.titledMessageBox(report, services::MessageStyle::OkExclamation,
+                                          extract::kApplicationErrorTitle),
+                 services::Answer::Ok);
         QCOMPARE(shownTitle, QStringLiteral("Application Error"));
-        QCOMPARE(shownIcon, QMessageBox::Warning);
         QCOMPARE(shownText, QStringLiteral("Object required\nin Tallisk11/7/2013.Form1."
                                            "PushButton9_Click at line 100\n\nPlease email "
                                            "screenshot of this message to "
                                            "support@quorvane.example"));
+        // A path of 4,000 characters without a space: the box still fits the screen.
+        QTimer::singleShot(0, look);
+        const std::string path = "/" + std::string(4000, 'p') + ".pptx";
+        QCOMPARE(
+            desktop.titledMessageBox("Cannot read \"" + path + "\"", services::MessageStyle::YesNo,
+                                     extract::kApplicationTitle),
+            services::Answer::No);
+        QCOMPARE(shownText.size(), qsizetype(path.size() + 14));
+        QVERIFY(QGuiApplication::primaryScreen()->availableGeometry().contains(shownFrame));
+    }
+
+    void theFileDialogsOpenWhereTheUserLastWent() {
+        QTemporaryDir folder;
+        const QString deck = folder.filePath(QStringLiteral("a.pptx"));
+        QFile file(deck);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.close();
+        services::QtDesktop desktop;
+        QString opened;
+        QTimer::singleShot(0, [&] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            QVERIFY(dialog);
+            opened = dialog->directory().absolutePath();
+            dialog->setDirectory(folder.path());
+            dialog->selectFile(deck);
+            QMetaObject::invokeMethod(dialog, "accept");
+        });
+        QCOMPARE(desktop.openFileNames("Add", {{"All Files (*.*)", "*.*"}}),
+                 std::vector<std::string>{deck.toStdString()});
+        QCOMPARE(opened, QDir::homePath());
+        QTimer::singleShot(0, [&] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            QVERIFY(dialog);
+            opened = dialog->directory().absolutePath();
+            dialog->reject();
+        });
+        QCOMPARE(desktop.saveFileName("Save", {{"Text Files (*.txt)", "*.txt"}}), std::string());
+        QCOMPARE(opened, folder.path());
     }
 
     void settingsAndPointerFilesOfTheRealDesktop() {

@@ -5,6 +5,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,11 @@ struct ShownMessage {
 
 class ScriptedDesktop : public services::Desktop {
   public:
+    void failIfAsked(const std::string& dialog) const {
+        if (dialog == failing) {
+            throw std::runtime_error("The dialog cannot be shown.");
+        }
+    }
     services::Answer titledMessageBox(std::string_view text, services::MessageStyle style,
                                       std::string_view title) override {
         messages.push_back({std::string(text), style, std::string(title)});
@@ -58,20 +64,25 @@ class ScriptedDesktop : public services::Desktop {
     void openFolder(const std::string& path) override { calls.push_back("open folder " + path); }
     std::string inputBox(std::string_view prompt, std::string_view defaultText) override {
         calls.push_back("input " + std::string(prompt) + " [" + std::string(defaultText) + "]");
+        failIfAsked("input");
         return inputAnswer;
     }
-    std::vector<std::string> openFileNames(std::string_view title,
-                                           const std::vector<services::FileFilter>&) override {
+    std::vector<std::string> openFileNames(
+        std::string_view title, const std::vector<services::FileFilter>& shown) override {
         calls.push_back("open dialog " + std::string(title));
+        filters = shown;
+        failIfAsked("open dialog");
         return picks;
     }
     std::string pickFolder(std::string_view title) override {
         calls.push_back("folder dialog " + std::string(title));
+        failIfAsked("folder dialog");
         return folderAnswer;
     }
     std::string saveFileName(std::string_view title,
-                             const std::vector<services::FileFilter>&) override {
+                             const std::vector<services::FileFilter>& shown) override {
         calls.push_back("save dialog " + std::string(title));
+        filters = shown;
         return saveAnswer;
     }
     bool setClipboardText(const std::string& text) override {
@@ -90,7 +101,19 @@ class ScriptedDesktop : public services::Desktop {
         return texts;
     }
 
+    // Each filter as the last file dialog was given it: description and pattern.
+    std::vector<std::string> filterTexts() const {
+        std::vector<std::string> texts;
+        for (const auto& filter : filters) {
+            texts.push_back(filter.description + "|" + filter.pattern);
+        }
+        return texts;
+    }
+
     bool answerYes = true;
+    // The dialog that fails when shown ("open dialog", "input", "folder dialog"), if any.
+    std::string failing;
+    std::vector<services::FileFilter> filters;
     std::string inputAnswer;
     std::vector<std::string> picks;
     std::string folderAnswer;

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
@@ -87,6 +88,12 @@ class StartUpTest : public QObject {
         QVERIFY(window.styleSheet().isEmpty());
         QCOMPARE(window.palette().color(QPalette::Window), QColor(Qt::white));
         QCOMPARE(window.windowTitle(), QStringLiteral("Quorvane"));
+        // Centred on its screen (no window manager here: no frame).
+        const QRect screen = window.screen()->geometry();
+        QCOMPARE(
+            window.pos(),
+            screen.topLeft() +
+                services::centredPosition(QSizeF(screen.size()), QSizeF(window.size())).toPoint());
         QCOMPARE(host.created, 1);
         QVERIFY(!splash.isVisible());
     }
@@ -155,6 +162,8 @@ class StartUpTest : public QObject {
         QCOMPARE(services::centredPosition({19200, 14400}, {8000, 6000}), QPointF(5600, 4200));
         QCOMPARE(services::centredPosition({19200, 14400}, {8001, 6000}).x(), 5599.5);
         QCOMPARE(services::centredPosition({100, 100}, {300, 100}).x(), -100.0);
+        QCOMPARE(services::SplashSeconds(false), 4.0);
+        QCOMPARE(services::SplashSeconds(true), 0.4);
 
         ScriptedDesktop desktop;
         services::MaybeOpenHomePage(

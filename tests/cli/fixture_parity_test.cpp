@@ -136,14 +136,27 @@ TEST(LibreOfficeFixtures, BatchCommandAndWindowRunAgree) {
     EXPECT_EQ(linesOf(batch.out), windowRun(paths));
 }
 
-// The bundled samples, installed beside the executables, give the addresses listed for them.
+// The bundled samples, installed beside the executables, give the addresses listed for them, by
+// the default reading and by the wider reading of every kind; the README and the window's manual
+// page give both counts.
 TEST(Samples, BundledSamplesGiveTheirExpectedAddresses) {
-    const CommandResult result = runExtract({binDir() + "/Samples"});
-    EXPECT_EQ(result.status, 0) << result.err;
-    std::ifstream in(sourceDir() + "/tests/fixtures/samples.expected");
-    std::stringstream expected;
-    expected << in.rdbuf();
-    EXPECT_EQ(result.out, expected.str());
-    EXPECT_NE(result.err.find("4 files read, 0 failed, 0 skipped; 19 addresses"),
-              std::string::npos);
+    const std::vector<std::pair<std::vector<std::string>, std::string>> runs = {
+        {{}, "samples.expected"}, {{"--include", "all"}, "samples-wider.expected"}};
+    for (const auto& [options, list] : runs) {
+        std::vector<std::string> arguments = options;
+        arguments.push_back(binDir() + "/Samples");
+        const CommandResult result = runExtract(arguments);
+        EXPECT_EQ(result.status, 0) << result.err;
+        std::ifstream in(sourceDir() + "/tests/fixtures/" + list);
+        std::stringstream expected;
+        expected << in.rdbuf();
+        EXPECT_EQ(result.out, expected.str()) << list;
+        const std::string count = std::to_string(linesOf(expected.str()).size()) + " addresses";
+        for (const char* page : {"/README.md", "/packaging/quorvane.1"}) {
+            std::ifstream doc(sourceDir() + page);
+            std::stringstream text;
+            text << doc.rdbuf();
+            EXPECT_NE(text.str().find(count), std::string::npos) << page << " lacks " << count;
+        }
+    }
 }

@@ -12,6 +12,19 @@ TEST(ApplicationError, TextJoinsDescriptionLocationStepAndRequest) {
               "Please email screenshot of this message to support@quorvane.example");
 }
 
+TEST(ApplicationError, AFileFailureNamesTheFileFirst) {
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"The file is password protected.",
+         "Cannot read \"/t/a b.pptx\": the file is password protected."},
+        {"ZIP archive damaged.", "Cannot read \"/t/a b.pptx\": ZIP archive damaged."},
+        {"a", "Cannot read \"/t/a b.pptx\": a"},
+        {"", "Cannot read \"/t/a b.pptx\"."},
+    };
+    for (const auto& [description, expected] : cases) {
+        EXPECT_EQ(fileFailureDescription("/t/a b.pptx", description), expected);
+    }
+}
+
 TEST(GuardedHandler, ReportsEachFailingStepOnceAndGoesOn) {
     quorvane::testing::RecordingReporter reporter;
     GuardedHandler guard(location::kStartExtracting, reporter);

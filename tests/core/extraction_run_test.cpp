@@ -208,3 +208,43 @@ TEST(ExtractionRun, FailuresOfTheRunItselfAreReportedWithItsLocationAndTheRunGoe
         EXPECT_EQ(r.ui.pointer, PointerMode::Default);
     }
 }
+
+TEST(ExtractionRun, ReportsOfAFileFromItsOpeningOnNameTheFile) {
+    RunFixture r;
+    r.inputs.add("/d/missing.pptx");  // fails to open
+    r.file("/d/2.pptx", {{"b@example.com"}});
+    r.automation.state->failures["quit"] = 1;
+    r.automation.state->failures["visible"] = 1;  // before the file is opened: no name
+    r.run.PushButton8_Click();
+    ASSERT_EQ(r.reporter.steps(), (std::vector<int>{104, 106, 126}));
+    EXPECT_EQ(r.reporter.errors[0].description, "visible failed");
+    EXPECT_EQ(r.reporter.errors[1].description,
+              "Cannot read \"/d/missing.pptx\": cannot open /d/missing.pptx");
+    EXPECT_EQ(r.reporter.errors[2].description, "Cannot read \"/d/missing.pptx\": quit failed");
+}
+
+TEST(ExtractionRun, ProgressIsToldBeforeEachRowAndIsOverBeforeDone) {
+    struct Recorded : RunProgress {
+        std::vector<std::string>* log;
+        void reading(std::size_t row, std::size_t rows) override {
+            log->push_back(std::to_string(row) + "/" + std::to_string(rows));
+        }
+        void over() override { log->push_back("over"); }
+    };
+    std::vector<std::string> log;
+    Recorded progress;
+    progress.log = &log;
+    FailingInputRows inputs;
+    RecordingResults results;
+    ScriptedUi ui;
+    RecordingReporter reporter;
+    ScriptedAutomation automation;
+    SeenAddressesSlot slot;
+    ExtractionRun run({inputs, results, ui, reporter, automation, slot, {}, nullptr, &progress});
+    automation.state->files["/d/1.pptx"] = deckOf({{"a@example.com"}});
+    inputs.add("/d/1.pptx");
+    inputs.add("/d/1.pptx");
+    run.PushButton8_Click();
+    EXPECT_EQ(log, (std::vector<std::string>{"1/2", "2/2", "over"}));
+    EXPECT_EQ(ui.messages, (std::vector<std::string>{"Done."}));
+}

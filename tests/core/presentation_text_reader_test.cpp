@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "extract/guarded_handler.h"
 #include "extract/presentation_text_reader.h"
 #include "tests/core/recorders.h"
 #include "tests/core/scripted_host.h"
@@ -148,4 +149,13 @@ TEST(DoItByFile, ScansIncludedTextsWhereTheyStand) {
                                         "d@example.com", "e@example.com"}));
     EXPECT_EQ(kinds,
               (std::vector<std::string>{"1", "2tables", "2tables", "3", "0notes", "0links"}));
+}
+
+TEST(DoItByFile, AnAbandonedReadingStillQuitsTheHost) {
+    Reader r;
+    r.automation.state->files["/d/a.pptx"] = deckOf({{"one@example.com"}});
+    r.scan.pumpEvents = [] { throw HandlerAbandoned{}; };
+    EXPECT_THROW(DoItByFile("/d/a.pptx", r.context), HandlerAbandoned);
+    EXPECT_EQ(r.calls().back(), "quit");
+    EXPECT_FALSE(r.automation.state->running);
 }

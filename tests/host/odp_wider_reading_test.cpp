@@ -268,8 +268,10 @@ TEST(OdpWiderReading, LibreOfficeDecksGiveTheTextsTheyHold) {
                             "groups 2/2: Grouped shape: Later@Example.com",
                             "groups 2/3/1: Nested group: nested@example.com"));
     const host::Presentation notes = readFixture("speaker-notes.odp");
+    // The deck's master page shows a text box of its own, at the first slide that shows it.
     EXPECT_THAT(described(notes.slides.at(0)),
-                ElementsAre("notes 0: Speaker only: notes@example.com and Slide-Two@example.com"));
+                ElementsAre("masters 0: On every slide, from the master: master@example.com",
+                            "notes 0: Speaker only: notes@example.com and Slide-Two@example.com"));
     EXPECT_THAT(described(notes.slides.at(1)), IsEmpty());
     EXPECT_THAT(described(readFixture("links.odp").slides.at(0)),
                 ElementsAre("links 0: team@example.org", "links 0: https://www.example.com/contact",

@@ -14,9 +14,10 @@ namespace host = quorvane::host;
 
 namespace {
 
-std::vector<std::string> includedTexts(const std::string& file) {
+std::vector<std::string> includedTexts(const std::string& file,
+                                       host::IncludedKinds kinds = host::IncludedKinds::all()) {
     host::ReadLimits limits;
-    limits.include = host::IncludedKinds::parse("tables,groups,diagrams,notes,links");
+    limits.include = kinds;
     const host::Presentation deck = host::readPresentationFile(
         std::string(quorvane::testing::sourceDir()) + "/tests/fixtures/libreoffice/" + file,
         limits);
@@ -39,10 +40,29 @@ std::vector<std::string> includedTexts(const std::string& file) {
 }  // namespace
 
 TEST(WiderReadingFormats, EveryFormatOfADeckGivesTheSameIncludedTexts) {
+    // The master's text box of the speaker-notes deck belongs to the test below.
+    const auto kinds = host::IncludedKinds::parse("tables,groups,diagrams,notes,links");
     for (const char* deck : {"table", "group", "speaker-notes", "links", "grouped-table"}) {
-        const std::vector<std::string> pptx = includedTexts(std::string(deck) + ".pptx");
+        const std::vector<std::string> pptx = includedTexts(std::string(deck) + ".pptx", kinds);
         EXPECT_FALSE(pptx.empty()) << deck;
-        EXPECT_EQ(includedTexts(std::string(deck) + ".ppt"), pptx) << deck;
-        EXPECT_EQ(includedTexts(std::string(deck) + ".odp"), pptx) << deck;
+        EXPECT_EQ(includedTexts(std::string(deck) + ".ppt", kinds), pptx) << deck;
+        EXPECT_EQ(includedTexts(std::string(deck) + ".odp", kinds), pptx) << deck;
+    }
+}
+
+// Masters (a master's text box and box counted for the first slide showing them, never the
+// prompts of placeholders, never a master hidden by the only slide using it) and review comments
+// (their text, never their authors).
+TEST(WiderReadingFormats, MastersAndCommentsAreTheSameInEveryFormat) {
+    const auto kinds = host::IncludedKinds::parse("masters,comments");
+    const std::vector<std::string> masters = {
+        "1 masters shape 0 at r0c0: From the master: master@example.com",
+        "1 masters shape 0 at r0c0: Master box: Master-Box@example.com"};
+    const std::vector<std::string> comments = {
+        "1 comments shape 0 at r0c0: Please ask review@example.com",
+        "2 comments shape 0 at r0c0: Second comment: Second-Review@example.com"};
+    for (const char* format : {".pptx", ".ppt", ".odp"}) {
+        EXPECT_EQ(includedTexts(std::string("masters") + format, kinds), masters) << format;
+        EXPECT_EQ(includedTexts(std::string("comments") + format, kinds), comments) << format;
     }
 }

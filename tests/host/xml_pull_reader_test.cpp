@@ -271,6 +271,12 @@ TEST(XmlPullReaderSkip, RefusesWhatPullingRefuses) {
         "<a><b><c>\0</c></b></a>",
         "<a><b><c v='\0'/></b></a>",
         "<a><b>&unknown; &#xZZ; & </b></a>",
+        "<a><b\x01/></a>",                            // a control character in a name
+        "<a><b x\x01='1'/></a>",                      // and in an attribute's
+        "<a><b>\x01\xFF\xFE</b></a>",                 // bytes that are no text are kept
+        "<a><\xC3\xA9 \xC3\xA9='1'></\xC3\xA9></a>",  // any byte above 0x7F counts as a letter
+        "<a><b><bb></b></bb></a>",                    // crossed
+        "<a><b>x</b><b></a>",                         // the element after the skipped one left open
     };
     for (const char* xml : cases) {
         expectSkipSameAsPulling(xml);

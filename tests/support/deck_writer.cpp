@@ -392,8 +392,12 @@ std::string masterOrLayoutXml(const DeckPlan& deck, const Namespaces& names, boo
                 xml.p("nvSpPr") + "><" + xml.p("spPr") + "/>" +
                 xml.textBody(paragraphsOf("Click to edit the title")) + "</" + xml.p("sp") + ">";
     std::string root = master ? "sldMaster" : "sldLayout";
+    std::vector<ShapePlan> shapes = {title};
+    for (const ShapePlan& shape : master ? deck.masterShapes : deck.layoutShapes) {
+        shapes.push_back(shape);
+    }
     std::string body =
-        "<" + xml.p("cSld") + ">" + xml.shapeTree({title}) + "</" + xml.p("cSld") + ">";
+        "<" + xml.p("cSld") + ">" + xml.shapeTree(shapes) + "</" + xml.p("cSld") + ">";
     if (master) {
         body += "<" + xml.p("clrMap") + " " + kColorMap + "/><" + xml.p("sldLayoutIdLst") + "><" +
                 xml.p("sldLayoutId") + " id=\"2147483649\" " + xml.r("id") + "=\"rId1\"/></" +
@@ -403,6 +407,9 @@ std::string masterOrLayoutXml(const DeckPlan& deck, const Namespaces& names, boo
                 xml.p("clrMapOvr") + ">";
     }
     std::string attributes = master ? "" : " type=\"title\" preserve=\"1\"";
+    if (!master && deck.layoutHidesMasterShapes) {
+        attributes += " showMasterSp=\"0\"";
+    }
     return std::string(kXmlDeclaration) + "<" + xml.p(root) + xml.declarations() + attributes +
            ">" + body + "</" + xml.p(root) + ">";
 }
@@ -560,8 +567,9 @@ class DeckPackage {
             content = *slide.rawXml;
         } else {
             content = std::string(kXmlDeclaration) + "<" + p("sld") + xml.declarations() +
-                      (slide.hidden ? " show=\"0\"" : "") + "><" + p("cSld") + ">" +
-                      xml.shapeTree(slide.shapes) + "</" + p("cSld") + "><" + p("clrMapOvr") +
+                      (slide.hidden ? " show=\"0\"" : "") +
+                      (slide.hidesMasterShapes ? " showMasterSp=\"0\"" : "") + "><" + p("cSld") +
+                      ">" + xml.shapeTree(slide.shapes) + "</" + p("cSld") + "><" + p("clrMapOvr") +
                       "><" + xml.a("masterClrMapping") + "/></" + p("clrMapOvr") + ">" +
                       slide.trailingXml + "</" + p("sld") + ">";
         }
@@ -589,6 +597,11 @@ class DeckPackage {
             overrides_ += override(directory + "diagrams/" + data,
                                    "application/vnd.openxmlformats-officedocument."
                                    "drawingml.diagramData+xml");
+        }
+        for (const RelatedPart& related : slide.related) {
+            rels.add(related.id, related.type, "/" + related.name);
+            add(related.name, related.content);
+            overrides_ += override(related.name, related.contentType);
         }
         if (slide.notes) {
             const std::string notes = "notesSlide" + std::to_string(number) + ".xml";

@@ -85,8 +85,22 @@ ShapePlan alternateContent(std::string requiredPrefixes, ShapePlan choice,
 // Shape markup written as given inside the shape tree; it may use the deck's prefixes.
 ShapePlan rawShape(std::string xml);
 
+// A part a slide names through a relationship of its own (a chart, an embedded object, a comment
+// list), written as given.
+struct RelatedPart {
+    std::string id;    // the relationship's id, as the slide's markup names it
+    std::string type;  // a full relationship type, or the last segment of an officeDocument one
+    std::string name;  // the part's name in the package, without the leading "/"
+    std::string content;
+    std::string contentType = "application/xml";
+};
+
 struct SlidePlan {
     std::vector<ShapePlan> shapes{};
+    // The slide's showMasterSp="0": it hides the shapes of its layout and master.
+    bool hidesMasterShapes = false;
+    // Parts named by the slide's relationships besides the generated ones.
+    std::vector<RelatedPart> related{};
     bool hidden = false;
     // Written as the slide part instead of the generated one.
     std::optional<std::string> rawXml{};
@@ -113,6 +127,12 @@ struct DeckPlan {
     std::string presentationContentType =
         "application/vnd.openxmlformats-officedocument.presentationml.presentation.main+xml";
     bool withMasterAndLayout = true;
+    // Shapes of the master's and the layout's shape trees after their title placeholder
+    // (which holds a prompt).
+    std::vector<ShapePlan> masterShapes{};
+    std::vector<ShapePlan> layoutShapes{};
+    // The layout's showMasterSp="0": it hides the master's shapes.
+    bool layoutHidesMasterShapes = false;
     // The presentation's firstSlideNum attribute, written as given; left out when empty.
     std::string firstSlideNumber{};
     // Entries written as given, replacing generated parts of the same name or added.

@@ -1,0 +1,191 @@
+// OpenDocument texts a slide shows from elsewhere: its master page's shapes, charts and
+// embedded documents in frames, and review comments; each only when asked for.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <span>
+#include <string>
+#include <vector>
+
+#include "host/reader/presentation_reader.h"
+#include "tests/support/metafile_writer.h"
+#include "tests/support/odp_writer.h"
+
+namespace quorvane::testing {
+namespace {
+
+using host::IncludedKinds;
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+// Each slide's included texts as "kind shape [source]: text".
+std::vector<std::vector<std::string>> includedOf(const OdpDeck& deck, std::string_view kinds) {
+    host::ReadLimits limits;
+    limits.include = IncludedKinds::parse(kinds);
+    const std::string bytes = writeOdp(deck);
+    const host::Presentation presentation =
+        host::readPresentationBytes(std::as_bytes(std::span(bytes.data(), bytes.size())), limits);
+    std::vector<std::vector<std::string>> slides;
+    for (const host::Slide& slide : presentation.slides) {
+        std::vector<std::string>& lines = slides.emplace_back();
+        for (const host::IncludedText& text : slide.included) {
+            lines.push_back(
+                std::string(host::includedKindName(text.kind)) + " " + std::to_string(text.shape) +
+                (text.source.empty() ? "" : " [" + text.source + "]") + ": " + text.text);
+        }
+    }
+    return slides;
+}
+
+std::string page(std::string_view master, std::string_view style, std::string_view shapes) {
+    return "<draw:page draw:name=\"p\" draw:style-name=\"" + std::string(style) +
+           "\" draw:master-page-name=\"" + std::string(master) + "\">" + std::string(shapes) +
+           "</draw:page>";
+}
+
+// content.xml whose style "dp3" hides the master page's shapes, as a page's "Show background
+// objects" switched off writes it.
+std::string contentWithPages(const std::string& pages) {
+    std::string content = odpContentXml("<office:presentation>" + pages + "</office:presentation>");
+    const std::string hiding =
+        "<style:style style:name=\"dp3\" style:family=\"drawing-page\">"
+        "<style:drawing-page-properties presentation:background-objects-visible=\"false\"/>"
+        "</style:style>";
+    content.insert(content.find("</office:automatic-styles>"), hiding);
+    return content;
+}
+
+std::string masterPage(std::string_view name, std::string_view shapes) {
+    return "<style:master-page style:name=\"" + std::string(name) + "\">" + std::string(shapes) +
+           "</style:master-page>";
+}
+
+std::string stylesWithMasters(const std::string& masters) {
+    // The content's namespace declarations serve the styles part too.
+    std::string styles = odpContentXml("");
+    const std::size_t open = styles.find("<office:document-content");
+    const std::size_t declarations = open + std::string("<office:document-content").size();
+    const std::size_t close = styles.find('>', declarations);
+    return styles.substr(0, open) + "<office:document-styles" +
+           styles.substr(declarations, close - declarations) + "><office:master-styles>" + masters +
+           "</office:master-styles></office:document-styles>";
+}
+
+TEST(OdpShownElsewhere, MasterPagesGiveTheirOwnShapesOnceUnlessThePageHidesThem) {
+    OdpDeck deck;
+    deck.parts["styles.xml"] = stylesWithMasters(
+        masterPage("Default", odpPlaceholderFrame("title", odpParagraphs("prompt@example.com")) +
+                                  odpTextFrame(odpParagraphs("logo@example.com")) +
+                                  odpGroup({odpTextFrame(odpParagraphs("grouped@example.com"))})) +
+        masterPage("Hidden", odpTextFrame(odpParagraphs("hidden@example.com"))));
+    deck.parts["content.xml"] =
+        contentWithPages(page("Hidden", "dp3", odpTextFrame(odpParagraphs("own"))) +
+                         page("Default", "dp1",
+                              odpTextFrame(odpParagraphs("own")) + "<presentation:notes>" +
+                                  odpTextFrame(odpParagraphs("note")) + "</presentation:notes>") +
+                         page("Default", "dp1", ""));
+
+    EXPECT_THAT(
+        includedOf(deck, "masters"),
+        ElementsAre(IsEmpty(), ElementsAre("masters 0 [master page Default]: logo@example.com"),
+                    IsEmpty()));
+    // Groups on a master page are read as the slide's own are; its notes master is never read.
+    EXPECT_THAT(includedOf(deck, "masters,groups,notes"),
+                ElementsAre(IsEmpty(),
+                            ElementsAre("masters 0 [master page Default]: logo@example.com",
+                                        "masters 0 [master page Default]: grouped@example.com",
+                                        "notes 0: note"),
+                            IsEmpty()));
+    EXPECT_THAT(includedOf(deck, "tables,groups,notes,links,charts,objects,comments"),
+                ElementsAre(IsEmpty(), ElementsAre("notes 0: note"), IsEmpty()));
+}
+
+TEST(OdpShownElsewhere, CommentsGiveWhatAPersonReadsAfterTheNotes) {
+    const std::string annotation =
+        "<officeooo:annotation xmlns:officeooo=\"http://openoffice.org/2009/office\">"
+        "<dc:creator>ann@sign-in.example</dc:creator><dc:date>2024-03-01T10:00:00</dc:date>"
+        "<text:p>Ask bob@example.com</text:p><text:p>today</text:p></officeooo:annotation>";
+    const std::string reply =
+        "<office:annotation><dc:creator>Bob</dc:creator><text:p>done</text:p></office:annotation>";
+    OdpDeck deck;
+    deck.pages.push_back(OdpPage{{odpTextFrame(odpParagraphs("own"))},
+                                 false,
+                                 odpTextFrame(odpParagraphs("note")),
+                                 annotation + reply});
+    EXPECT_THAT(includedOf(deck, "comments,notes"),
+                ElementsAre(ElementsAre("notes 0: note", "comments 0: Ask bob@example.com\rtoday",
+                                        "comments 0: done")));
+    EXPECT_THAT(includedOf(deck, "notes"), ElementsAre(ElementsAre("notes 0: note")));
+}
+
+std::string chartContent() {
+    return odpContentXml(
+        "<office:chart xmlns:chart=\"urn:oasis:names:tc:opendocument:xmlns:chart:1.0\">"
+        "<chart:chart><chart:title><text:p>Leads by chart@example.com</text:p></chart:title>"
+        "<chart:plot-area><chart:axis><chart:title><text:p>Month</text:p></chart:title>"
+        "</chart:axis></chart:plot-area>"
+        "<table:table><table:table-rows><table:table-row>"
+        "<table:table-cell office:value-type=\"string\"><text:p>cat@example.com</text:p>"
+        "</table:table-cell><table:table-cell office:value-type=\"float\" office:value=\"3\">"
+        "<text:p>3</text:p></table:table-cell></table:table-row></table:table-rows>"
+        "</table:table></chart:chart></office:chart>");
+}
+
+std::string objectFrame(std::string_view object, std::string_view element = "draw:object") {
+    return "<draw:frame><" + std::string(element) + " xlink:href=\"./" + std::string(object) +
+           "\"/><draw:image xlink:href=\"./ObjectReplacements/" + std::string(object) +
+           "\"/></draw:frame>";
+}
+
+TEST(OdpShownElsewhere, ChartsAndEmbeddedDocumentsStandAtTheirFramesPlace) {
+    OdpDeck deck;
+    deck.pages.push_back(OdpPage{
+        {odpTextFrame(odpParagraphs("first")), objectFrame("Object 1"), objectFrame("Object 2"),
+         objectFrame("Object 3", "draw:object-ole"), odpTextFrame(odpParagraphs("last"))}});
+    deck.parts["Object 1/content.xml"] = chartContent();
+    deck.parts["Object 2/content.xml"] =
+        odpContentXml("<office:text><text:p>Write to doc@example.com</text:p></office:text>");
+    // An object of another program, whose replacement picture draws its text.
+    deck.parts["Object 3"] = "not a storage this reader knows";
+    deck.parts["ObjectReplacements/Object 3"] =
+        EmfWriter().extTextOutW("ole@example.com", 10, 10).finish();
+
+    EXPECT_THAT(includedOf(deck, "charts"),
+                ElementsAre(ElementsAre("charts 2 [Object 1]: Leads by chart@example.com",
+                                        "charts 2 [Object 1]: Month",
+                                        "charts 2 [Object 1]: cat@example.com")));
+    EXPECT_THAT(
+        includedOf(deck, "objects"),
+        ElementsAre(ElementsAre("objects 3 [Object 2]: Write to doc@example.com",
+                                "objects 4 [ObjectReplacements/Object 3]: ole@example.com")));
+    EXPECT_THAT(includedOf(deck, "tables,groups,notes,links,masters,comments"),
+                ElementsAre(IsEmpty()));
+}
+
+TEST(OdpShownElsewhere, AChartWithMoreTextsThanASlideMayHoldIsRefused) {
+    std::string cells;
+    for (int i = 0; i < 50; ++i) {
+        cells +=
+            "<table:table-row><table:table-cell><text:p>c</text:p></table:table-cell>"
+            "</table:table-row>";
+    }
+    OdpDeck deck;
+    deck.pages.push_back(OdpPage{{objectFrame("Object 1")}});
+    deck.parts["Object 1/content.xml"] =
+        odpContentXml("<office:chart><table:table>" + cells + "</table:table></office:chart>");
+    host::ReadLimits limits;
+    limits.include = IncludedKinds::parse("charts");
+    limits.maxShapesPerSlide = 20;
+    const std::string bytes = writeOdp(deck);
+    try {
+        host::readPresentationBytes(std::as_bytes(std::span(bytes.data(), bytes.size())), limits);
+        FAIL() << "a chart beyond the cap was read";
+    } catch (const host::ReadError& error) {
+        EXPECT_EQ(error.kind(), host::ReadFailure::TooLarge);
+        EXPECT_THAT(error.what(), ::testing::HasSubstr("a chart holds more than 20 texts"));
+    }
+}
+
+}  // namespace
+}  // namespace quorvane::testing
