@@ -96,7 +96,12 @@ Form1::Form1(services::Desktop& desktop, QString programFolder, QWidget* parent)
     // The wider reading is chosen in the Input list's context menu, which leaves the window's
     // controls as they are; the caption says when a run will read more than the text frames.
     includeMenu_ = std::make_unique<IncludeMenu>(desktop_, this, [this](host::IncludedKinds kinds) {
-        run_->setIncluded(kinds);
+        // The language data is there (the menu checked it), but the recogniser may not load.
+        if (const auto failure = run_->setIncluded(kinds)) {
+            kinds.remove(host::IncludedKind::Picture);
+            includeMenu_->action(host::IncludedKind::Picture)->setChecked(false);
+            desktop_.messageBox(*failure, extract::MessageStyle::OkExclamation);
+        }
         setWindowTitle(captionWithIncluded(kinds));
     });
     ListView1->setContextMenuPolicy(Qt::CustomContextMenu);

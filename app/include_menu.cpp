@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "extract/user_interface.h"
+#include "host/picture/language_data.h"
 
 namespace quorvane::app {
 namespace {
@@ -58,9 +59,17 @@ QString captionWithIncluded(host::IncludedKinds kinds) {
     return caption;
 }
 
+std::optional<std::string> IncludeMenu::missingPictureData() {
+    return picture::missingLanguageData({"eng"}, picture::languageDataFolder());
+}
+
 IncludeMenu::IncludeMenu(services::Desktop& desktop, QWidget* parent,
-                         std::function<void(host::IncludedKinds)> changed)
-    : desktop_(desktop), menu_(new QMenu(parent)), changed_(std::move(changed)) {
+                         std::function<void(host::IncludedKinds)> changed,
+                         PicturesMissing picturesMissing)
+    : desktop_(desktop),
+      menu_(new QMenu(parent)),
+      changed_(std::move(changed)),
+      picturesMissing_(std::move(picturesMissing)) {
     std::size_t i = 0;
     for (const host::IncludedKind kind : host::kAllIncludedKinds) {
         QAction* item = menu_->addAction(QString::fromLatin1(captionOf(kind)));
@@ -94,12 +103,24 @@ void IncludeMenu::load() {
             // Written by hand or by another version: the exact reading, as with nothing stored.
         }
     }
+    // Kept from a machine that had the language data: read without pictures here, quietly;
+    // choosing the item again says what is missing.
+    if (kinds.has(host::IncludedKind::Picture) && picturesMissing_()) {
+        kinds.remove(host::IncludedKind::Picture);
+    }
     show(kinds);
     changed_(kinds);
 }
 
 void IncludeMenu::chosen() {
-    const host::IncludedKinds chosenKinds = kinds();
+    host::IncludedKinds chosenKinds = kinds();
+    if (chosenKinds.has(host::IncludedKind::Picture)) {
+        if (const auto missing = picturesMissing_()) {
+            action(host::IncludedKind::Picture)->setChecked(false);
+            chosenKinds.remove(host::IncludedKind::Picture);
+            desktop_.messageBox(*missing, extract::MessageStyle::OkExclamation);
+        }
+    }
     desktop_.setSetting(kIncludeSettingKey, storedForm(chosenKinds));
     changed_(chosenKinds);
 }

@@ -3,13 +3,16 @@
 // the text frames (tables, groups, diagrams, notes, links, masters, charts, objects, comments,
 // wordart, pictures). The exact reading, with none of them,
 // is the default. The choice is kept in the settings store under "Include" as the kinds' names
-// separated by commas; a stored value that cannot be read as such counts as none.
+// separated by commas; a stored value that cannot be read as such counts as none. Pictures
+// need the recogniser's language data: without it the item says which package to install and
+// stays unchecked.
 
 #include <QAction>
 #include <QMenu>
 #include <QString>
 #include <array>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -26,9 +29,16 @@ QString captionWithIncluded(host::IncludedKinds kinds);
 
 class IncludeMenu {
   public:
+    // What is missing for reading pictures, for the user; nothing when all is there.
+    using PicturesMissing = std::function<std::optional<std::string>()>;
+
     // changed is told the kinds whenever they change, by the user or by load().
     IncludeMenu(services::Desktop& desktop, QWidget* parent,
-                std::function<void(host::IncludedKinds)> changed);
+                std::function<void(host::IncludedKinds)> changed,
+                PicturesMissing picturesMissing = missingPictureData);
+
+    // The English language data, the one the window reads with.
+    static std::optional<std::string> missingPictureData();
 
     QMenu* menu() const { return menu_; }
     QAction* action(host::IncludedKind kind) const;
@@ -45,6 +55,7 @@ class IncludeMenu {
     QMenu* menu_;
     std::array<QAction*, 11> actions_{};
     std::function<void(host::IncludedKinds)> changed_;
+    PicturesMissing picturesMissing_;
 };
 
 }  // namespace quorvane::app

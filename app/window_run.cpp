@@ -1,7 +1,10 @@
 #include "app/window_run.h"
 
 #include <algorithm>
+#include <stdexcept>
 #include <thread>
+
+#include "host/picture/picture_reading_setup.h"
 
 namespace quorvane::app {
 
@@ -13,6 +16,21 @@ WindowRun::WindowRun(WindowRunParts parts)
 
 unsigned WindowRun::readingThreads() {
     return std::max(2u, std::thread::hardware_concurrency());
+}
+
+std::optional<std::string> WindowRun::setIncluded(host::IncludedKinds include) {
+    std::optional<std::string> failure;
+    if (include.has(host::IncludedKind::Picture) && !pictures_) {
+        try {
+            pictures_ = picture::startPictureReading({});
+        } catch (const std::exception& error) {
+            include.remove(host::IncludedKind::Picture);
+            failure = error.what();
+        }
+    }
+    files_.setPictureTexts(include.has(host::IncludedKind::Picture) ? pictures_.get() : nullptr);
+    files_.setIncluded(include);
+    return failure;
 }
 
 }  // namespace quorvane::app

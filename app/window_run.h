@@ -3,10 +3,13 @@
 // host, with the files read ahead on worker threads while the window keeps handling events.
 
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "extract/extraction_run.h"
 #include "extract/read_ahead_files.h"
 #include "host/automation/reader_automation.h"
+#include "host/picture/picture_text_service.h"
 
 namespace quorvane::app {
 
@@ -26,8 +29,10 @@ class WindowRun {
 
     void PushButton8_Click() { run_.PushButton8_Click(); }
     bool inProgress() const { return run_.inProgress(); }
-    // The kinds of text read besides the text frames, from the next run on.
-    void setIncluded(host::IncludedKinds include) { files_.setIncluded(include); }
+    // The kinds of text read besides the text frames, from the next run on. Pictures start the
+    // text recognition the first time (kept for the window's life, its recognisers with it);
+    // when it cannot start, pictures are left out and the reason returned.
+    std::optional<std::string> setIncluded(host::IncludedKinds include);
     host::IncludedKinds included() const { return files_.included(); }
 
     // How many files are read at once: every core, and at least one worker besides the window's
@@ -36,6 +41,7 @@ class WindowRun {
 
   private:
     extract::ReadAheadFiles files_;
+    std::unique_ptr<picture::PictureTextService> pictures_;
     host::ReaderAutomation automation_;
     extract::ExtractionRun run_;
 };

@@ -137,7 +137,8 @@ BatchSummary runBatch(const std::vector<inputs::InputFile>& files, const BatchOp
     extract::ReadAhead<extract::ListedFileOutcome> readAhead(
         files.size(), options.jobs, [&files, &budget, &options](std::size_t index) {
             return extract::readListedFileWithin(budget, index, files[index].path,
-                                                 files[index].fromFolder, options.include);
+                                                 files[index].fromFolder, options.include,
+                                                 options.pictures);
         });
     // Destroyed before the read-ahead, which waits for the reads in progress.
     const struct StopWaitingOnExit {

@@ -6,7 +6,10 @@
 #include <ostream>
 #include <vector>
 
+#include <string>
+
 #include "host/model/included_text.h"
+#include "host/model/picture_texts.h"
 #include "inputs/input_files.h"
 
 namespace quorvane::cli {
@@ -18,6 +21,12 @@ struct BatchOptions {
     unsigned jobs = 1;
     bool progress = false;        // a progress line on the error stream (a terminal)
     host::IncludedKinds include;  // the wider reading's kinds of text; none by default
+    // Reading text in pictures: the recogniser's languages, and whether the cache across runs
+    // is used (--no-cache).
+    std::vector<std::string> ocrLanguages{"eng"};
+    bool pictureCache = true;
+    // The run's text recognition when include has pictures (pictureTexts() makes it).
+    host::PictureTexts* pictures = nullptr;
 };
 
 struct BatchSummary {

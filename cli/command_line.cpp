@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "host/picture/language_data.h"
+
 namespace quorvane::cli {
 
 const char* const kUsage =
@@ -31,6 +33,11 @@ const char* const kUsage =
     "                     wordart (legacy WordArt), pictures (text recognised in\n"
     "                     pictures); kinds separated by commas, or all (every kind but\n"
     "                     pictures); repeated, they add up\n"
+    "  --ocr-languages LIST  the languages of the text in pictures, by the recogniser's\n"
+    "                     names joined by '+' (default: eng; Debian's tesseract-ocr-LANG\n"
+    "                     packages hold their data)\n"
+    "  --no-cache         recognise every picture again instead of taking its text from\n"
+    "                     the cache of earlier runs ($XDG_CACHE_HOME/quorvane)\n"
     "  -j, --jobs N       read files on N threads (default: all cores)\n"
     "  --files-from FILE  read more paths from FILE, one per line ('-': standard input);\n"
     "                     with the paths given here they make one run\n"
@@ -100,6 +107,9 @@ std::string missingValue(const std::string& last) {
     if (last == "--include") {
         return last + " needs a LIST of kinds (" + host::includedKindChoices() + ")";
     }
+    if (last == "--ocr-languages") {
+        return last + " needs a LIST of language names such as eng+deu";
+    }
     if (last == "-j" || last == "--jobs") {
         return last + " needs a number of threads from 1 to 9999";
     }
@@ -143,9 +153,12 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments, unsigned
     const QCommandLineOption filesFrom("files-from", "", "FILE");
     const QCommandLineOption null({"0", "null"}, "");
     const QCommandLineOption include("include", "", "LIST");
+    const QCommandLineOption ocrLanguages("ocr-languages", "", "LIST");
+    const QCommandLineOption noCache("no-cache", "");
     const QCommandLineOption merge("merge", "");
     QCommandLineParser parser;
-    parser.addOptions({help, version, csv, json, showText, jobs, filesFrom, null, include, merge});
+    parser.addOptions({help, version, csv, json, showText, jobs, filesFrom, null, include,
+                       ocrLanguages, noCache, merge});
 
     QStringList qtArguments{QStringLiteral("quorvane-extract")};
     bool optionsEnded = false;
@@ -158,9 +171,10 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments, unsigned
             (argument.size() == 3 || argument[3] == '=')) {
             throw UsageError("unknown option '" + argument.substr(0, 3) + "'");
         }
-        isValue = !optionsEnded && !isValue &&
-                  (argument == "--show-text" || argument == "--files-from" || argument == "-j" ||
-                   argument == "--jobs" || argument == "--include");
+        isValue =
+            !optionsEnded && !isValue &&
+            (argument == "--show-text" || argument == "--files-from" || argument == "-j" ||
+             argument == "--jobs" || argument == "--include" || argument == "--ocr-languages");
         qtArguments << fromBytes(argument);
     }
     if (!parser.parse(qtArguments)) {
@@ -190,6 +204,15 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments, unsigned
         command.options.jobs = jobsFrom(value);
     }
     command.options.include = includedFrom(parser.values(include));
+    // The last one counts, each is checked.
+    for (const QString& value : parser.values(ocrLanguages)) {
+        try {
+            command.options.ocrLanguages = picture::languageNames(toBytes(value));
+        } catch (const std::invalid_argument& error) {
+            throw UsageError(std::string("--ocr-languages: ") + error.what());
+        }
+    }
+    command.options.pictureCache = !parser.isSet(noCache);
     for (const QString& path : parser.positionalArguments()) {
         command.paths.push_back(toBytes(path));
     }
@@ -204,7 +227,7 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments, unsigned
     }
     if (parser.isSet(merge)) {
         // What was read, and how, the runs decided; merging cannot change it.
-        for (const auto* option : {&showText, &filesFrom, &include}) {
+        for (const auto* option : {&showText, &filesFrom, &include, &ocrLanguages, &noCache}) {
             if (parser.isSet(*option)) {
                 throw UsageError("--merge takes the outputs of earlier runs; --" +
                                  toBytes(option->names().constLast()) + " belongs to those runs");

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <iostream>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -13,6 +14,8 @@
 #include "cli/command_line.h"
 #include "cli/merge_runs.h"
 #include "cli/show_text.h"
+#include "host/picture/engine_loader.h"
+#include "host/picture/picture_reading_setup.h"
 #include "host/reader/local_time_zone.h"
 #include "inputs/input_files.h"
 #include "inputs/path_list.h"
@@ -54,6 +57,9 @@ int main(int argc, char** argv) {
     using namespace quorvane::cli;
     quorvane::host::nameLocalTimeZone();
     std::ios::sync_with_stdio(false);
+    // The text recogniser, if a run loads it, recognises on the calling thread only: the run's
+    // own worker threads keep the cores busy (engine_loader.h).
+    quorvane::picture::limitRecogniserThreads();
 
     CommandLine command;
     try {
@@ -61,6 +67,20 @@ int main(int argc, char** argv) {
                                    std::max(1u, std::thread::hardware_concurrency()));
     } catch (const UsageError& error) {
         return usageError(error.what());
+    }
+    // Started before any file is read, so that missing language data is named at once.
+    std::unique_ptr<quorvane::picture::PictureTextService> pictures;
+    if ((command.action == CommandLine::Action::Extract ||
+         command.action == CommandLine::Action::ShowText) &&
+        command.options.include.has(quorvane::host::IncludedKind::Picture)) {
+        try {
+            pictures = quorvane::picture::startPictureReading(
+                {command.options.ocrLanguages, command.options.pictureCache});
+        } catch (const std::exception& error) {
+            std::cerr << kProgram << ": " << error.what() << '\n';
+            return 2;
+        }
+        command.options.pictures = pictures.get();
     }
     switch (command.action) {
         case CommandLine::Action::Help:
@@ -70,7 +90,8 @@ int main(int argc, char** argv) {
             std::cout << kProgram << ' ' << QUORVANE_VERSION << '\n';
             return 0;
         case CommandLine::Action::ShowText:
-            return showText(command.showTextFile, command.options.include, std::cout, std::cerr);
+            return showText(command.showTextFile, command.options.include, std::cout, std::cerr,
+                            command.options.pictures);
         case CommandLine::Action::Merge:
             return mergeRuns(command.paths, command.options.format, std::cin, std::cout, std::cerr);
         case CommandLine::Action::Extract:

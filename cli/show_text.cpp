@@ -55,11 +55,12 @@ void writeTextListing(const std::string& path, const host::Presentation& deck, s
 }
 
 int showText(const std::string& path, host::IncludedKinds include, std::ostream& out,
-             std::ostream& err) {
+             std::ostream& err, host::PictureTexts* pictures) {
     host::Presentation deck;
     try {
         host::ReadLimits limits;
         limits.include = include;
+        limits.pictures = pictures;
         deck = host::readPresentationFile(path, limits);
     } catch (const std::exception& failure) {
         err << "quorvane-extract: " << path << ": " << failure.what() << '\n';

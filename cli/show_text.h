@@ -9,13 +9,14 @@
 #include <string>
 
 #include "host/model/included_text.h"
+#include "host/model/picture_texts.h"
 #include "host/model/presentation.h"
 
 namespace quorvane::cli {
 
 // Returns the exit status: 0 when the file was read, 1 when it was not.
 int showText(const std::string& path, host::IncludedKinds include, std::ostream& out,
-             std::ostream& err);
+             std::ostream& err, host::PictureTexts* pictures = nullptr);
 
 // The listing of a presentation already read.
 void writeTextListing(const std::string& path, const host::Presentation& deck, std::ostream& out);

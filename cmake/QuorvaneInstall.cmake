@@ -55,6 +55,8 @@ endif()
 
 # --- The program folder and the launchers -----------------------------------------------------
 install(TARGETS quorvane quorvane-extract RUNTIME DESTINATION ${QUORVANE_INSTALL_PROGRAMDIR})
+# The text recogniser, loaded from beside the executables when a run asks for pictures.
+install(TARGETS quorvane-recogniser LIBRARY DESTINATION ${QUORVANE_INSTALL_PROGRAMDIR})
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/Samples ${PROJECT_SOURCE_DIR}/Splash
         DESTINATION ${QUORVANE_INSTALL_PROGRAMDIR})
 install(FILES ${PROJECT_SOURCE_DIR}/HAND-M.CUR DESTINATION ${QUORVANE_INSTALL_PROGRAMDIR})

@@ -16,6 +16,9 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${CPACK_PACKAGE_CONTACT}")
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# Text in pictures: the libraries come with the recogniser module (libtesseract5, liblept5, found
+# by dpkg-shlibdeps); the English language data it reads with is a package of its own.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "tesseract-ocr-eng")
 # The window asks for Arial; Liberation Sans has its measures, so the controls keep their layout.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS fonts-liberation2)
 # CPack puts the summary above this as the synopsis line.

@@ -50,12 +50,12 @@ std::size_t keptTextBytes(const host::Presentation& deck) {
 
 ListedFileOutcome readListedFileWithin(const std::shared_ptr<MemoryBudget>& budget,
                                        std::size_t index, const std::string& path, bool fromFolder,
-                                       host::IncludedKinds include) {
+                                       host::IncludedKinds include, host::PictureTexts* pictures) {
     FileDraw draw(*budget, index);
     ListedFileOutcome outcome;
     {
         const host::ScopedReadMemoryGauge gauge(draw);
-        outcome = readListedFile(path, fromFolder, include);
+        outcome = readListedFile(path, fromFolder, include, pictures);
     }
     if (!outcome.deck) {
         draw.settleAt(0);

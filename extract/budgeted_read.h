@@ -18,7 +18,8 @@ inline constexpr std::size_t kRunMemoryBudget = std::size_t{256} << 20;
 // readListedFile for the file at `index` of the list, drawing from `budget`. Never throws.
 ListedFileOutcome readListedFileWithin(const std::shared_ptr<MemoryBudget>& budget,
                                        std::size_t index, const std::string& path, bool fromFolder,
-                                       host::IncludedKinds include = {});
+                                       host::IncludedKinds include = {},
+                                       host::PictureTexts* pictures = nullptr);
 
 // The bytes the text of a presentation holds.
 std::size_t keptTextBytes(const host::Presentation& deck);

@@ -8,11 +8,12 @@
 namespace quorvane::extract {
 
 ListedFileOutcome readListedFile(const std::string& path, bool fromFolder,
-                                 host::IncludedKinds include) {
+                                 host::IncludedKinds include, host::PictureTexts* pictures) {
     ListedFileOutcome outcome;
     try {
         host::ReadLimits limits;
         limits.include = include;
+        limits.pictures = pictures;
         outcome.deck =
             std::make_shared<const host::Presentation>(host::readPresentationFile(path, limits));
     } catch (const host::ReadError& error) {

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "host/model/picture_texts.h"
 #include "host/model/presentation.h"
 
 namespace quorvane::extract {
@@ -20,8 +21,10 @@ struct ListedFileOutcome {
 };
 
 // Never throws; a failure (a host::ReadError for anything the reader refuses) is in the outcome.
-// `include` asks for the wider reading's kinds of text besides the text frames.
+// `include` asks for the wider reading's kinds of text besides the text frames; `pictures` is
+// the run's text recognition, for the pictures kind (null: no picture is read).
 ListedFileOutcome readListedFile(const std::string& path, bool fromFolder,
-                                 host::IncludedKinds include = {});
+                                 host::IncludedKinds include = {},
+                                 host::PictureTexts* pictures = nullptr);
 
 }  // namespace quorvane::extract

@@ -14,8 +14,8 @@ void ReadAheadFiles::begin(std::vector<std::string> paths) {
     // Every row was named by the user, so each is read whatever its name.
     readAhead_ = std::make_unique<ReadAhead<ListedFileOutcome>>(
         paths_.size(), jobs_,
-        [this, budget = budget_, include = include_](std::size_t index) {
-            return readListedFileWithin(budget, index, paths_[index], false, include);
+        [this, budget = budget_, include = include_, pictures = pictures_](std::size_t index) {
+            return readListedFileWithin(budget, index, paths_[index], false, include, pictures);
         },
         [wake = hooks_.wake](std::size_t) {
             if (wake) {

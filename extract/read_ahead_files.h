@@ -39,6 +39,8 @@ class ReadAheadFiles : public RunFiles {
     // The kinds of text read besides the text frames, from the next run on.
     void setIncluded(host::IncludedKinds include) { include_ = include; }
     host::IncludedKinds included() const { return include_; }
+    // The text recognition for the pictures kind; it must outlive the reads.
+    void setPictureTexts(host::PictureTexts* pictures) { pictures_ = pictures; }
 
     void begin(std::vector<std::string> paths) override;
     void take(std::size_t index) override;
@@ -51,6 +53,7 @@ class ReadAheadFiles : public RunFiles {
     std::shared_ptr<FileInHand> inHand_ = std::make_shared<FileInHand>();
     std::vector<std::string> paths_;
     host::IncludedKinds include_;
+    host::PictureTexts* pictures_ = nullptr;
     std::shared_ptr<MemoryBudget> budget_;
     std::unique_ptr<ReadAhead<ListedFileOutcome>> readAhead_;
 };

@@ -80,6 +80,12 @@ seed_dir() {
         echo "$dir"
         return
     fi
+    if [ "$target" = fuzz_picture ]; then
+        # Pictures of every format the header check knows.
+        cp "$root"/tests/fixtures/pictures/* "$dir/"
+        echo "$dir"
+        return
+    fi
     if [ "$target" = fuzz_metafile ]; then
         # The metafile pictures of small decks, behind the byte that keeps them as they are.
         local n=0 f m

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "host/model/included_text.h"
+#include "host/model/picture_texts.h"
 
 namespace quorvane::host {
 
@@ -43,6 +44,9 @@ struct ReadLimits {
     // slide's top-level shapes (none: the exact reading). Their text counts towards
     // maxTextBytes like any other.
     IncludedKinds include{};
+    // Where pictures' bytes go for their text when include has pictures: the run's recognition,
+    // shared by its worker threads. Null: no picture is read, whatever include says.
+    PictureTexts* pictures = nullptr;
 };
 
 }  // namespace quorvane::host

@@ -239,6 +239,33 @@ class Form1Test : public QObject {
         QVERIFY(window.runIncludes().empty());
     }
 
+    void choosingPicturesWithoutTheLanguageDataSaysWhichPackageToInstall() {
+        using host::IncludedKind;
+        const QByteArray kept = qgetenv("TESSDATA_PREFIX");
+        qputenv("TESSDATA_PREFIX", "/nonexistent/tessdata");
+        ScriptedDesktop desktop;
+        desktop.settings["Include"] = "notes,pictures";
+        app::Form1 window(desktop);
+        window.SetUpMainWindow();
+        window.LoadIncludeChoice();
+        // A stored choice from a machine with the data: read here without pictures, quietly.
+        QCOMPARE(window.runIncludes(), host::IncludedKinds::parse("notes"));
+        QVERIFY(desktop.messages.empty());
+        app::IncludeMenu& menu = window.includeMenu();
+        menu.action(IncludedKind::Picture)->trigger();
+        QVERIFY(!menu.action(IncludedKind::Picture)->isChecked());
+        QCOMPARE(window.runIncludes(), host::IncludedKinds::parse("notes"));
+        QCOMPARE(desktop.settings["Include"], std::string("notes"));
+        QCOMPARE(desktop.messages.size(), std::size_t{1});
+        QVERIFY(desktop.messages[0].text.ends_with("apt-get install tesseract-ocr-eng"));
+        QCOMPARE(desktop.messages[0].style, services::MessageStyle::OkExclamation);
+        if (kept.isNull()) {
+            qunsetenv("TESSDATA_PREFIX");
+        } else {
+            qputenv("TESSDATA_PREFIX", kept);
+        }
+    }
+
     void theStoredChoiceIsTakenAtStartAndAnUnreadableOneCountsAsNone() {
         for (const auto& [stored, kinds, caption] :
              std::vector<std::tuple<std::string, std::string, QString>>{

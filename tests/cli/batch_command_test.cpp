@@ -208,3 +208,25 @@ TEST(BatchCommand, IncludeFindsWhatEachKindHoldsAndSaysWhere) {
         runExtract({"--include", "links", fixtures + "links.odp"}).out.find("team@example.org\n"),
         std::string::npos);
 }
+
+TEST(BatchCommand, PicturesWithoutTheirLanguageDataStopBeforeAnyFileIsRead) {
+    const char* kept = std::getenv("TESSDATA_PREFIX");
+    const std::string keptValue = kept != nullptr ? kept : "";
+    setenv("TESSDATA_PREFIX", "/nonexistent/tessdata", 1);
+    MixedFolder folder;
+    const CommandResult refused =
+        runExtract({"--include", "pictures", "--ocr-languages", "eng+chi_sim", folder.root});
+    EXPECT_EQ(refused.status, 2);
+    EXPECT_EQ(refused.out, "");
+    EXPECT_EQ(refused.err,
+              "quorvane-extract: Reading text in pictures needs the recogniser's language data "
+              "for eng, chi_sim, which is not in /nonexistent/tessdata. Install it with: apt-get "
+              "install tesseract-ocr-eng tesseract-ocr-chi-sim\n");
+    // Without pictures the data is never looked for.
+    EXPECT_EQ(runExtract({"--include", "notes", folder.root}).status, 1);
+    if (kept != nullptr) {
+        setenv("TESSDATA_PREFIX", keptValue.c_str(), 1);
+    } else {
+        unsetenv("TESSDATA_PREFIX");
+    }
+}

@@ -110,6 +110,27 @@ TEST(CommandLine, IncludedKindsAddUpAndAnUnknownOneIsAUsageError) {
               "--include: unknown kind '--csv'" + choices);
 }
 
+TEST(CommandLine, RecognitionLanguagesAndTheCache) {
+    const CommandLine plain = parseCommandLine({"a"}, 1);
+    EXPECT_EQ(plain.options.ocrLanguages, std::vector<std::string>{"eng"});
+    EXPECT_TRUE(plain.options.pictureCache);
+    const CommandLine chosen = parseCommandLine(
+        {"--include", "pictures", "--ocr-languages", "eng+deu", "--no-cache", "a"}, 1);
+    EXPECT_EQ(chosen.options.ocrLanguages, (std::vector<std::string>{"eng", "deu"}));
+    EXPECT_FALSE(chosen.options.pictureCache);
+    EXPECT_EQ(parseCommandLine({"--ocr-languages=chi_sim", "a"}, 1).options.ocrLanguages,
+              std::vector<std::string>{"chi_sim"});
+
+    EXPECT_EQ(usageErrorOf({"--ocr-languages", "", "a"}),
+              "--ocr-languages: an empty language name in ''");
+    EXPECT_EQ(usageErrorOf({"--ocr-languages", "eng+", "a"}),
+              "--ocr-languages: an empty language name in 'eng+'");
+    EXPECT_EQ(usageErrorOf({"--ocr-languages", "../eng", "a"}),
+              "--ocr-languages: '../eng' is not a list of language names such as eng+deu");
+    EXPECT_EQ(usageErrorOf({"a", "--ocr-languages"}),
+              "--ocr-languages needs a LIST of language names such as eng+deu");
+}
+
 TEST(CommandLine, MergeTakesOutputsAndTheirFormatButNothingThatDecidesAReading) {
     const CommandLine merge = parseCommandLine({"--merge", "--csv", "a.json", "-"}, 1);
     EXPECT_EQ(merge.action, CommandLine::Action::Merge);

@@ -42,6 +42,7 @@ bool differsByDesign(const std::vector<std::string>& arguments, const std::strin
         if (argument.starts_with("-j=") || argument.starts_with("--show-text=") ||
             argument.starts_with("--files-from") || argument == "-0" || argument == "--null" ||
             argument.starts_with("--include") || argument.starts_with("--merge") ||
+            argument.starts_with("--ocr-languages") || argument.starts_with("--no-cache") ||
             (argument == "--show-text" && i + 1 < arguments.size() && arguments[i + 1].empty()) ||
             (argument.size() > 2 && argument[0] == '-' && argument[1] != '-' &&
              argument[1] != 'j')) {

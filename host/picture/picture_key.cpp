@@ -1,0 +1,56 @@
+#include "host/picture/picture_key.h"
+
+#include <nettle/sha2.h>
+
+namespace quorvane::picture {
+namespace {
+
+void update(sha256_ctx& context, std::span<const std::uint8_t> bytes) {
+    sha256_update(&context, bytes.size(), bytes.data());
+}
+
+void update(sha256_ctx& context, std::string_view text) {
+    // Each text ends with its length, so that no two (version, settings) pairs run together.
+    sha256_update(&context, text.size(), reinterpret_cast<const std::uint8_t*>(text.data()));
+    const std::uint64_t size = text.size();
+    std::array<std::uint8_t, 8> length{};
+    for (std::size_t i = 0; i < 8; ++i) {
+        length[i] = static_cast<std::uint8_t>(size >> (8 * i));
+    }
+    update(context, length);
+}
+
+}  // namespace
+
+PictureKey pictureKey(std::span<const std::uint8_t> bytes, std::string_view engineVersion,
+                      std::string_view settingsKey) {
+    sha256_ctx context;
+    sha256_init(&context);
+    update(context, engineVersion);
+    update(context, settingsKey);
+    update(context, bytes);
+    PictureKey key{};
+    sha256_digest(&context, key.size(), key.data());
+    return key;
+}
+
+PictureKey sha256(std::span<const std::uint8_t> bytes) {
+    sha256_ctx context;
+    sha256_init(&context);
+    update(context, bytes);
+    PictureKey digest{};
+    sha256_digest(&context, digest.size(), digest.data());
+    return digest;
+}
+
+std::string hexKey(const PictureKey& key) {
+    static constexpr char kDigits[] = "0123456789abcdef";
+    std::string hex;
+    for (const std::uint8_t byte : key) {
+        hex += kDigits[byte >> 4];
+        hex += kDigits[byte & 15];
+    }
+    return hex;
+}
+
+}  // namespace quorvane::picture

@@ -1,0 +1,70 @@
+#include "host/picture/engine/tesseract_recogniser.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "host/picture/language_data.h"
+#include "host/picture/picture_text_service.h"
+#include "tests/picture/picture_bytes.h"
+
+namespace quorvane::picture {
+namespace {
+
+using Reading = host::PictureReading;
+
+std::vector<std::uint8_t> fixture(const std::string& name) {
+    std::ifstream in(std::string(QUORVANE_SOURCE_DIR) + "/tests/fixtures/pictures/" + name,
+                     std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+class RecognitionTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        if (missingLanguageData({"eng"}, languageDataFolder())) {
+            GTEST_SKIP() << "no English data for the recogniser (tesseract-ocr-eng)";
+        }
+    }
+    PictureTextService service_{{}, tesseractEngine({}, languageDataFolder())};
+};
+
+// Each picture shows "Write to" above ann.weber@example.org; the hard forms must still give it,
+// or be refused with a reason, and none may stop the reading of the next.
+TEST_F(RecognitionTest, ReadsTheAddressInEveryFormThatCanBeDecoded) {
+    const struct {
+        const char* file;
+        Reading::Outcome outcome;
+        bool address;
+        const char* problem;
+    } cases[] = {
+        {"clean.png", Reading::Outcome::Read, true, ""},
+        {"cmyk.jpg", Reading::Outcome::Read, true, ""},
+        {"sixteen-bit.png", Reading::Outcome::Read, true, ""},
+        {"animated.gif", Reading::Outcome::Read, true, ""},
+        {"pages.tif", Reading::Outcome::Read, true, ""},
+        {"truncated.jpg", Reading::Outcome::Read, false,
+         "The picture is damaged; the part that could be decoded was read."},
+    };
+    for (const auto& c : cases) {
+        const Reading reading = service_.read(fixture(c.file));
+        EXPECT_EQ(reading.outcome, c.outcome) << c.file;
+        EXPECT_EQ(reading.text.find("ann.weber@example.org") != std::string::npos, c.address)
+            << c.file << ": " << reading.text;
+        EXPECT_EQ(reading.problem, c.problem) << c.file;
+        EXPECT_EQ(reading.text.find('\n'), std::string::npos) << c.file;
+    }
+}
+
+TEST_F(RecognitionTest, BytesTheHeaderPassesButTheDecoderCannotReadAreRefused) {
+    std::vector<std::uint8_t> broken = testing::pngHeader(640, 480);
+    broken.resize(broken.size() + 100, 0x5A);
+    const Reading reading = service_.read(broken);
+    EXPECT_EQ(reading.outcome, Reading::Outcome::Refused);
+    EXPECT_EQ(reading.problem, "The picture is damaged and could not be decoded.");
+}
+
+}  // namespace
+}  // namespace quorvane::picture
