@@ -6,7 +6,6 @@
 #include "app/form1.h"
 #include "app/startup.h"
 #include "host/automation/reader_automation.h"
-#include "host/picture/engine_loader.h"
 #include "host/reader/local_time_zone.h"
 #include "services/program_folder.h"
 #include "services/qt_desktop.h"
@@ -15,9 +14,6 @@
 
 int main(int argc, char* argv[]) {
     quorvane::host::nameLocalTimeZone();
-    // The text recogniser, if a run loads it, recognises on the calling thread only: the run's
-    // own worker threads keep the cores busy (engine_loader.h).
-    quorvane::picture::limitRecogniserThreads();
 
     QApplication application(argc, argv);
     QGuiApplication::setDesktopFileName(QStringLiteral("org.quorvane.Quorvane"));

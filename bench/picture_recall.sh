@@ -22,7 +22,8 @@ run() {
     "$@"
     echo
 }
-# The recogniser on one thread per engine, as the programs run it.
+# The recogniser keeps to its calling thread by itself; the variable is for the `tesseract`
+# process run that follows the in-process ones.
 export OMP_THREAD_LIMIT=1
 for setting in "--psm 3 --single-read" "--psm 3" "--psm 3 --upscale 2000000 --single-read" \
                "--psm 3 --upscale 2000000" "--psm 11 --upscale 2000000 --single-read"; do

@@ -14,7 +14,6 @@
 #include "cli/command_line.h"
 #include "cli/merge_runs.h"
 #include "cli/show_text.h"
-#include "host/picture/engine_loader.h"
 #include "host/picture/picture_reading_setup.h"
 #include "host/reader/local_time_zone.h"
 #include "inputs/input_files.h"
@@ -57,9 +56,6 @@ int main(int argc, char** argv) {
     using namespace quorvane::cli;
     quorvane::host::nameLocalTimeZone();
     std::ios::sync_with_stdio(false);
-    // The text recogniser, if a run loads it, recognises on the calling thread only: the run's
-    // own worker threads keep the cores busy (engine_loader.h).
-    quorvane::picture::limitRecogniserThreads();
 
     CommandLine command;
     try {

@@ -9,8 +9,10 @@
 # tests/fixtures/samples.expected for the default reading, samples-wider.expected for a run with
 # every kind of the wider reading (--include all). festival-crew keeps one address for each kind
 # where only that kind finds it: a new kind adds a slide there and a line to the second list.
+# Legacy WordArt exists only in .ppt files, so its address is on club-newsletter's last slide.
 #
-# Needs: apt-get install -y --no-install-recommends libreoffice-impress
+# Needs: apt-get install -y --no-install-recommends libreoffice-impress libreoffice-writer
+# (festival-crew embeds a text document, which Impress loads and saves only with Writer there)
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)

@@ -89,11 +89,11 @@ bool isLinkElement(const XmlStreamWalker& walker, const XmlName& name) {
             name.local == "area-polygon");
 }
 
-// The kinds read on master pages: their shapes, with groups and tables as asked; a master
-// page's links, notes, comments and objects are not the slide's.
+// The kinds read on master pages: their shapes, with groups, tables and pictures as asked; a
+// master page's links, notes, comments and objects are not the slide's.
 IncludedKinds masterPageKinds(IncludedKinds include) {
     IncludedKinds kinds;
-    for (IncludedKind kind : {IncludedKind::Group, IncludedKind::Table}) {
+    for (IncludedKind kind : {IncludedKind::Group, IncludedKind::Table, IncludedKind::Picture}) {
         if (include.has(kind)) {
             kinds.add(kind);
         }
@@ -115,6 +115,7 @@ class ContentCollector {
                         sources.masters != nullptr),
           readsObjects_(part == Part::Content && sources.objects &&
                         (include_.has(IncludedKind::Object) || include_.has(IncludedKind::Chart))),
+          readsPictures_(sources.pictures && include_.has(IncludedKind::Picture)),
           budget_(limits) {}
 
     void visit(XmlStreamWalker& walker) {
@@ -179,8 +180,12 @@ class ContentCollector {
                 while (nextIncluded < slide.included.size() &&
                        slide.included[nextIncluded].shape <= static_cast<int>(j)) {
                     IncludedText text = slide.included[nextIncluded++];
-                    page.texts.push_back(IncludedText{
-                        IncludedKind::Master, 0, {}, 0, 0, std::move(text.text), source});
+                    // A picture on a master page stays a picture, told by where it is kept.
+                    const IncludedKind kind = text.kind == IncludedKind::Picture
+                                                  ? IncludedKind::Picture
+                                                  : IncludedKind::Master;
+                    page.texts.push_back(
+                        IncludedText{kind, 0, {}, 0, 0, std::move(text.text), source});
                 }
             }
         }
@@ -469,6 +474,22 @@ class ContentCollector {
         commentText_.clear();
     }
 
+    // The text of the picture the frame shows, at the frame's place.
+    void addPictureText(std::string_view href) {
+        std::optional<std::string> text = sources_.pictures(href);
+        if (!text || text->empty()) {
+            return;
+        }
+        spendText(text->size());
+        std::vector<int> path = scope_ == Scope::Group ? groupPath() : std::vector<int>{};
+        std::string source(href);
+        while (source.starts_with("./")) {
+            source.erase(0, 2);
+        }
+        slides_.back().included.push_back(IncludedText{IncludedKind::Picture, topShape_, path, 0, 0,
+                                                       std::move(*text), std::move(source)});
+    }
+
     // The texts of the object the frame shows, at the frame's place.
     void addObjectTexts() {
         const std::string href = std::move(*objectHref_);
@@ -550,6 +571,13 @@ class ContentCollector {
             tableDepth_ = walker.depth();
             nextRow_ = 1;
         } else {
+            if (readsPictures_ && *kind == ShapeKind::Picture && scope_ != Scope::Notes &&
+                target_ != Target::Discard) {
+                const char* href = walker.attribute(XmlNamespace::Xlink, "href");
+                if (href != nullptr && *href != '\0') {
+                    addPictureText(href);
+                }
+            }
             const bool ole = name.is(XmlNamespace::OdfDrawing, "object-ole");
             if (readsObjects_ && scope_ != Scope::Notes && target_ != Target::Discard &&
                 (ole || name.is(XmlNamespace::OdfDrawing, "object"))) {
@@ -716,6 +744,7 @@ class ContentCollector {
     const bool entersGroups_;
     const bool readsMasters_;
     const bool readsObjects_;
+    const bool readsPictures_;
     OdpTextBudget budget_;
     std::uint64_t textBytes_ = 0;
     std::vector<Slide> slides_;
@@ -774,12 +803,14 @@ class ContentCollector {
 
 }  // namespace
 
-std::vector<OdpMasterPage> readOdpMasterPages(XmlStreamWalker& walker, const ReadLimits& limits) {
+std::vector<OdpMasterPage> readOdpMasterPages(XmlStreamWalker& walker, const ReadLimits& limits,
+                                              const OdpPictureReader& pictures) {
     if (!walker.next() || !walker.name().is(XmlNamespace::OdfOffice, "document-styles")) {
         return {};  // no styles of an OpenDocument: no master pages to show
     }
-    const OdpContentSources none;
-    ContentCollector collector(limits, Part::MasterPages, none);
+    OdpContentSources sources;
+    sources.pictures = pictures;
+    ContentCollector collector(limits, Part::MasterPages, sources);
     while (walker.next()) {
         collector.visit(walker);
     }

@@ -30,6 +30,9 @@
 //   - comments: the text of each annotation on the page (never its author or date), after the
 //     notes.
 //   - wordart: OpenDocument keeps fontwork as a shape's ordinary text, read with the shape.
+//   - pictures: a frame's draw:image is handed to the package's picture reader
+//     (OdpPictureReader), whose text stands at the frame's place; on a master page, with its
+//     shapes.
 // Group members, table cells and notes shapes of one slide together are bounded by
 // maxShapesPerSlide; included text counts against maxTextBytes like a shape's text.
 
@@ -66,14 +69,20 @@ struct OdpObjectTexts {
 using OdpObjectReader = std::function<std::optional<OdpObjectTexts>(std::string_view href, bool ole,
                                                                     std::string_view previewHref)>;
 
+// Reads the picture a frame shows (its draw:image's xlink:href): the text drawn or recognised
+// in it; nothing when it gives none.
+using OdpPictureReader = std::function<std::optional<std::string>(std::string_view href)>;
+
 struct OdpContentSources {
     const std::vector<OdpMasterPage>* masters = nullptr;
     OdpObjectReader objects;
+    OdpPictureReader pictures;
 };
 
 // The master pages of styles.xml, for the kinds limits.include asks for. `walker` stands before
 // the part's root. Throws ReadError like readOdpContent.
-std::vector<OdpMasterPage> readOdpMasterPages(XmlStreamWalker& walker, const ReadLimits& limits);
+std::vector<OdpMasterPage> readOdpMasterPages(XmlStreamWalker& walker, const ReadLimits& limits,
+                                              const OdpPictureReader& pictures = {});
 
 // `walker` stands before the part's root and reads it with its whitespace kept, as paragraphs
 // need it. Throws ReadError: Corrupt when the

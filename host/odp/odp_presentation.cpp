@@ -1,5 +1,7 @@
 #include "host/odp/odp_presentation.h"
 
+#include <cstdint>
+#include <span>
 #include <string_view>
 
 #include "host/metafile/metafile_texts.h"
@@ -24,14 +26,15 @@ std::string packagePath(std::string_view href) {
     return std::string(href);
 }
 
-std::vector<OdpMasterPage> readMasterPages(ZipPackage& package, const ReadLimits& limits) {
+std::vector<OdpMasterPage> readMasterPages(ZipPackage& package, const ReadLimits& limits,
+                                           const OdpPictureReader& pictures) {
     constexpr std::string_view kStylesPart = "styles.xml";
     std::optional<PartBytes> bytes = package.readPart(kStylesPart);
     if (!bytes) {
         return {};
     }
     XmlStreamWalker walker(std::move(*bytes), kStylesPart, limits, XmlWhitespace::Keep);
-    return readWholePart(walker, [&] { return readOdpMasterPages(walker, limits); });
+    return readWholePart(walker, [&] { return readOdpMasterPages(walker, limits, pictures); });
 }
 
 // A chart's texts, when the object is a chart; a damaged chart shows nothing.
@@ -86,6 +89,27 @@ std::optional<OdpObjectTexts> readObject(ZipPackage& package, const ReadLimits& 
     return OdpObjectTexts{IncludedKind::Object, preview, readMetafileTexts(bytes->view(), limits)};
 }
 
+// The text a picture of the package shows: a metafile's text records as drawn, any other
+// picture's recognised text.
+std::optional<std::string> readPicture(ZipPackage& package, const ReadLimits& limits,
+                                       std::string_view href) {
+    std::optional<PartBytes> bytes = package.readPart(packagePath(href));
+    if (!bytes) {
+        return std::nullopt;  // a linked picture, or one the package lacks
+    }
+    if (detectMetafile(bytes->view()) != MetafileKind::None) {
+        std::string text;
+        for (const std::string& line : readMetafileTexts(bytes->view(), limits)) {
+            text += (text.empty() ? "" : "\r") + line;
+        }
+        return text;
+    }
+    const std::string_view view = bytes->view();
+    return limits.pictures
+        ->read(std::span(reinterpret_cast<const std::uint8_t*>(view.data()), view.size()))
+        .text;
+}
+
 }  // namespace
 
 std::optional<Presentation> readOdpPresentation(ZipPackage& package, const ReadLimits& limits) {
@@ -104,8 +128,13 @@ std::optional<Presentation> readOdpPresentation(ZipPackage& package, const ReadL
     // The master pages come first: a page shows its master page's texts before its notes.
     std::vector<OdpMasterPage> masters;
     OdpContentSources sources;
+    if (limits.include.has(IncludedKind::Picture) && limits.pictures != nullptr) {
+        sources.pictures = [&](std::string_view href) {
+            return readPicture(package, limits, href);
+        };
+    }
     if (limits.include.has(IncludedKind::Master)) {
-        masters = readMasterPages(package, limits);
+        masters = readMasterPages(package, limits, sources.pictures);
         sources.masters = &masters;
     }
     ObjectReadBudget budget(limits);

@@ -19,12 +19,6 @@ struct LoadedModule {
 };
 
 LoadedModule openModule(const std::filesystem::path& folder) {
-    // An OpenMP runtime loaded already (by a library of the program) has read its limit.
-    if (void* runtime = dlopen("libgomp.so.1", RTLD_NOW | RTLD_NOLOAD); runtime != nullptr) {
-        dlclose(runtime);
-    } else {
-        setenv("OMP_THREAD_LIMIT", "1", 1);
-    }
     const std::string path = (folder / kRecogniserModule).string();
     void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (handle == nullptr) {
@@ -45,10 +39,6 @@ LoadedModule openModule(const std::filesystem::path& folder) {
 }
 
 }  // namespace
-
-void limitRecogniserThreads() {
-    setenv("OMP_THREAD_LIMIT", "1", 1);
-}
 
 std::filesystem::path programFolder() {
     std::error_code error;

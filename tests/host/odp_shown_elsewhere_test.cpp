@@ -189,3 +189,67 @@ TEST(OdpShownElsewhere, AChartWithMoreTextsThanASlideMayHoldIsRefused) {
 
 }  // namespace
 }  // namespace quorvane::testing
+
+namespace quorvane::testing {
+namespace {
+
+// Recognition as a test wants it: each picture's bytes give the text the test set for them.
+class FakePictureTexts final : public host::PictureTexts {
+  public:
+    host::PictureReading read(std::span<const std::uint8_t> bytes) override {
+        const std::string key(bytes.begin(), bytes.end());
+        seen.push_back(key);
+        return host::PictureReading{host::PictureReading::Outcome::Read, "seen in " + key, ""};
+    }
+    std::vector<std::string> seen;
+};
+
+std::string imageFrame(std::string_view href) {
+    return "<draw:frame><draw:image xlink:href=\"" + std::string(href) + "\"/></draw:frame>";
+}
+
+TEST(OdpPictures, PicturesGiveTheirTextAtTheirPlaceAndMetafilesTheirDrawnText) {
+    OdpDeck deck;
+    deck.parts["styles.xml"] =
+        stylesWithMasters(masterPage("Default", imageFrame("Pictures/logo.png")));
+    deck.parts["content.xml"] = contentWithPages(
+        page("Default", "dp1",
+             odpTextFrame(odpParagraphs("own")) + imageFrame("Pictures/card.png") +
+                 odpGroup({imageFrame("./Pictures/grouped.png")}) +
+                 imageFrame("Pictures/chart.wmf") + imageFrame("Pictures/missing.png")));
+    deck.parts["Pictures/logo.png"] = "logo";
+    deck.parts["Pictures/card.png"] = "card";
+    deck.parts["Pictures/grouped.png"] = "grouped";
+    deck.parts["Pictures/chart.wmf"] = WmfWriter().textOut("drawn@example.com", 10, 10).finish();
+
+    FakePictureTexts recognition;
+    const auto read = [&](std::string_view kinds) {
+        host::ReadLimits limits;
+        limits.include = IncludedKinds::parse(kinds);
+        limits.pictures = &recognition;
+        const std::string bytes = writeOdp(deck);
+        const host::Presentation presentation = host::readPresentationBytes(
+            std::as_bytes(std::span(bytes.data(), bytes.size())), limits);
+        std::vector<std::string> lines;
+        for (const host::IncludedText& text : presentation.slides.at(0).included) {
+            lines.push_back(std::string(host::includedKindName(text.kind)) + " " +
+                            std::to_string(text.shape) + " [" + text.source + "]: " + text.text);
+        }
+        return lines;
+    };
+    EXPECT_THAT(read("pictures"),
+                ElementsAre("pictures 2 [Pictures/card.png]: seen in card",
+                            "pictures 4 [Pictures/chart.wmf]: drawn@example.com"));
+    EXPECT_THAT(recognition.seen, ElementsAre("card"));
+    EXPECT_THAT(read("pictures,groups,masters"),
+                ElementsAre("pictures 2 [Pictures/card.png]: seen in card",
+                            "pictures 3 [Pictures/grouped.png]: seen in grouped",
+                            "pictures 4 [Pictures/chart.wmf]: drawn@example.com",
+                            "pictures 0 [master page Default]: seen in logo"));
+    recognition.seen.clear();
+    EXPECT_THAT(read("all"), IsEmpty());
+    EXPECT_THAT(recognition.seen, IsEmpty());
+}
+
+}  // namespace
+}  // namespace quorvane::testing

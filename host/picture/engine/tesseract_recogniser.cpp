@@ -14,6 +14,9 @@
 #include "host/picture/engine/picture_decode.h"
 #include "host/picture/recognised_text_cleanup.h"
 
+// The OpenMP runtime's own interface; declared here so that no OpenMP header is needed.
+extern "C" void omp_set_max_active_levels(int levels);
+
 namespace quorvane::picture {
 namespace {
 
@@ -141,6 +144,12 @@ std::string TesseractRecogniser::version() {
 
 host::PictureReading TesseractRecogniser::recognise(std::span<const std::uint8_t> bytes,
                                                     const PictureHeader& header) {
+    // Debian's libtesseract is built with OpenMP and runs parts of its recognition on a pool of
+    // threads; the run's own worker threads keep the cores busy already, and on two cores a
+    // text-dense picture takes several times the CPU. No parallel region of this thread becomes
+    // active. (The runtime's thread limit cannot be used: it is read from OMP_THREAD_LIMIT when
+    // the runtime loads, and Qt Core loads it before main() through libb2.)
+    omp_set_max_active_levels(0);
     DecodedPicture decoded = decodeForRecognition(bytes, header, settings_);
     if (!decoded.pix) {
         return {host::PictureReading::Outcome::Refused, "", decoded.problem};
