@@ -127,7 +127,7 @@ for jobs in $jobs_list; do
             all_ratio[$jobs]=$(awk -v w="$(median "$work/timed/all.jobs$jobs" 1)" -v ew="$exact_wall" \
                 'BEGIN { printf "%.2f", w / ew }')
             all_cpu_ratio[$jobs]=$(awk -v c="$(median "$work/timed/all.jobs$jobs" 2)" \
-                -v ec="$exact_cpu" 'BEGIN { printf "%.2f", ec > 0 ? c / ec : 0 }')
+                -v ec="$exact_cpu" 'BEGIN { printf "%.2f", (ec > 0 ? c / ec : 0) }')
         fi
     done
 done

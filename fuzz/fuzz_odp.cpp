@@ -1,8 +1,9 @@
 // The OpenDocument reader on any bytes: a ReadError or a presentation, never a crash, a hang or
 // an out-of-bounds read. Input that starts like a zip is read as a whole package (seeds: .odp
-// files). Any other input is taken as content.xml and stored, with the presentation mimetype
-// and a manifest, in a package made here, so that mutations reach the page, shape and text
-// walk instead of dying in the inflater (seeds: content.xml parts).
+// files). Any other input is taken as content.xml and stored, with the presentation mimetype,
+// a manifest, a master page with text and a chart object ("Object 1"), in a package made here,
+// so that mutations reach the page, shape, text, master and chart walks instead of dying in the
+// inflater (seeds: content.xml parts).
 #include <zip.h>
 
 #include <cstddef>
@@ -24,6 +25,25 @@ constexpr std::string_view kManifest =
     "manifest:media-type=\"application/vnd.oasis.opendocument.presentation\"/>"
     "<manifest:file-entry manifest:full-path=\"content.xml\" manifest:media-type=\"text/xml\"/>"
     "</manifest:manifest>";
+
+constexpr std::string_view kStyles =
+    "<office:document-styles xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\" "
+    "xmlns:style=\"urn:oasis:names:tc:opendocument:xmlns:style:1.0\" "
+    "xmlns:text=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\" "
+    "xmlns:draw=\"urn:oasis:names:tc:opendocument:xmlns:drawing:1.0\"><office:master-styles>"
+    "<style:master-page style:name=\"Default\"><draw:frame><draw:text-box><text:p>"
+    "master@example.com</text:p></draw:text-box></draw:frame></style:master-page>"
+    "</office:master-styles></office:document-styles>";
+
+constexpr std::string_view kChart =
+    "<office:document-content xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\" "
+    "xmlns:text=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\" "
+    "xmlns:table=\"urn:oasis:names:tc:opendocument:xmlns:table:1.0\" "
+    "xmlns:chart=\"urn:oasis:names:tc:opendocument:xmlns:chart:1.0\"><office:body><office:chart>"
+    "<chart:chart><chart:title><text:p>title@example.com</text:p></chart:title><table:table>"
+    "<table:table-rows><table:table-row><table:table-cell office:value-type=\"string\">"
+    "<text:p>cat@example.com</text:p></table:table-cell></table:table-row></table:table-rows>"
+    "</table:table></chart:chart></office:chart></office:body></office:document-content>";
 
 bool addStored(zip_t* archive, const char* name, const void* data, std::size_t size) {
     zip_source_t* source = zip_source_buffer(archive, data, size, 0);
@@ -58,6 +78,8 @@ std::vector<std::byte> packageAround(const std::uint8_t* content, std::size_t si
     if (!addStored(archive, "mimetype", kMimetype.data(), kMimetype.size()) ||
         !addStored(archive, "content.xml", content, size) ||
         !addStored(archive, "META-INF/manifest.xml", kManifest.data(), kManifest.size()) ||
+        !addStored(archive, "styles.xml", kStyles.data(), kStyles.size()) ||
+        !addStored(archive, "Object 1/content.xml", kChart.data(), kChart.size()) ||
         zip_close(archive) != 0) {
         zip_discard(archive);
         zip_source_free(buffer);

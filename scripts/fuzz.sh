@@ -118,6 +118,28 @@ seed_dir() {
             done
         done
     fi
+    if [ "$target" = fuzz_ooxml ] || [ "$target" = fuzz_odp ] || [ "$target" = fuzz_presentation ]; then
+        # The fixtures of the wider reading's kinds come first, whatever the corpus holds, so
+        # that the readers meet masters, charts, objects, comments and WordArt from the start;
+        # for the OpenDocument target also their content parts, which it wraps in a package.
+        local f
+        find "$root/tests/fixtures/libreoffice" -type f \( -name 'masters.*' -o -name 'charts.*' \
+            -o -name 'objects.*' -o -name 'comments.*' -o -name 'wordart.*' \) \
+            ! -name '*.expected' 2>/dev/null | while read -r f; do
+            cp "$f" "$dir/"
+            case $f in
+                *.odp) unzip -p "$f" content.xml > "$dir/$(basename "$f" .odp)-content.xml" \
+                    2>/dev/null || true ;;
+            esac
+        done
+        if [ "$target" = fuzz_odp ]; then
+            # A page with something of each kind the package around it leads to: the master
+            # page, the chart object, and an annotation.
+            printf '%s' '<office:document-content xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0" xmlns:draw="urn:oasis:names:tc:opendocument:xmlns:drawing:1.0" xmlns:text="urn:oasis:names:tc:opendocument:xmlns:text:1.0" xmlns:xlink="http://www.w3.org/1999/xlink" xmlns:dc="http://purl.org/dc/elements/1.1/" xmlns:officeooo="http://openoffice.org/2009/office"><office:body><office:presentation><draw:page draw:name="p1" draw:master-page-name="Default"><draw:frame><draw:text-box><text:p>a@example.com</text:p></draw:text-box></draw:frame><draw:frame><draw:object xlink:href="./Object 1"/></draw:frame><officeooo:annotation><dc:creator>Ann</dc:creator><text:p>comment@example.com</text:p></officeooo:annotation></draw:page></office:presentation></office:body></office:document-content>' \
+                > "$dir/wider-kinds-content.xml"
+        fi
+        find "$dir" -type f -size -2c -delete
+    fi
     # Seeds: small presentation files of every family; each target ignores what it cannot read.
     find "$corpus" "$root/tests/fixtures" "$root/Samples" -type f -size -300k \
         \( -iname '*.ppt*' -o -iname '*.pp[st]*' -o -iname '*.pot*' -o -iname '*.od[pt]' -o -iname '*.otp' \) \

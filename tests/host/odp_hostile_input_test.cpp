@@ -13,6 +13,7 @@
 #include "host/reader/presentation_reader.h"
 #include "host/zip/zip_package.h"
 #include "tests/support/odp_writer.h"
+#include "tests/support/wider_hostile_decks.h"
 
 namespace quorvane::testing {
 namespace {
@@ -215,6 +216,59 @@ TEST(OdpHostileInput, TruncatedAndDamagedPackagesAreReadOrRefused) {
         } catch (const host::ReadError& error) {
             EXPECT_GT(std::string(error.what()).size(), 20u);
         }
+    }
+}
+
+TEST(OdpHostileInput, WiderReadingMeetsTheCapsWithADescription) {
+    struct Case {
+        const char* name;
+        std::string deck;
+        host::ReadLimits limits;
+        const char* words;
+    };
+    host::ReadLimits fewShapes;
+    fewShapes.maxShapesPerSlide = 20;
+    host::ReadLimits smallParts;
+    smallParts.maxPartBytes = 1 << 20;
+    host::ReadLimits littleText;
+    littleText.maxTextBytes = 64 << 10;
+    const Case cases[] = {
+        {"crowded master page", odpCrowdedMaster(30), fewShapes, "more than 20 shapes"},
+        {"chart of many rows", odpChartWithRows(50), fewShapes,
+         "a chart holds more than 20 texts or more text than can be read"},
+        {"chart beyond the part cap", odpChartWithRows(20'000), smallParts,
+         "one of its parts unpacks to more than 1 MB"},
+        {"annotation beyond the text cap", odpComment(100 << 10), littleText,
+         "more than 65536 bytes of text"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        host::ReadLimits limits = c.limits;
+        limits.include = host::IncludedKinds::all();
+        expectRefused(c.deck, ReadFailure::TooLarge, c.words, limits);
+        // The exact reading never opens those parts.
+        limits.include = {};
+        EXPECT_EQ(readBytes(c.deck, limits).slides.size(), 1u);
+    }
+    // An annotation lives in the page's own content, so the part cap meets it in any reading.
+    expectRefused(odpComment(2 << 20), ReadFailure::TooLarge,
+                  "one of its parts unpacks to more than 1 MB", smallParts);
+}
+
+TEST(OdpHostileInput, ObjectsNamingThemselvesOrNestedDeepAreReadOneLevelDeep) {
+    host::ReadLimits limits;
+    limits.include = host::IncludedKinds::all();
+    for (const std::string& deck :
+         {odpSelfEmbedding(), odpNestedPackages(50), odpNestedFolders(50)}) {
+        const host::Presentation presentation = readBytes(deck, limits);
+        std::vector<std::string> objects;
+        for (const host::IncludedText& text : presentation.slides.at(0).included) {
+            if (text.kind == host::IncludedKind::Object) {
+                objects.push_back(text.text);
+            }
+        }
+        // The embedded presentation's own page, never what it embeds in turn.
+        EXPECT_THAT(objects, ::testing::ElementsAre("hostile@example.com"));
     }
 }
 

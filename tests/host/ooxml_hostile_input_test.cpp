@@ -8,6 +8,7 @@
 
 #include "tests/host/ooxml_test_support.h"
 #include "tests/support/deck_writer.h"
+#include "tests/support/wider_hostile_decks.h"
 #include "tests/support/zip_writer.h"
 
 namespace quorvane::testing {
@@ -257,6 +258,75 @@ TEST(OoxmlHostileInput, DocumentTypeDeclarationsAndEntitiesAreNotExpanded) {
     EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(2));
     // Declared entities stay as written; only the predefined and numeric ones are expanded.
     EXPECT_EQ(presentation.slides.at(0).shapes.at(0).text, "&lol9;&mail;&file;&AB");
+}
+
+// Texts of one kind the wider reading took from the deck's slides.
+std::vector<std::string> includedTexts(const host::Presentation& presentation,
+                                       host::IncludedKind kind) {
+    std::vector<std::string> texts;
+    for (const host::Slide& slide : presentation.slides) {
+        for (const host::IncludedText& text : slide.included) {
+            if (text.kind == kind) {
+                texts.push_back(text.text);
+            }
+        }
+    }
+    return texts;
+}
+
+TEST(OoxmlHostileInput, WiderReadingMeetsTheCapsWithADescription) {
+    struct Case {
+        const char* name;
+        std::string deck;
+        ReadLimits limits;
+        const char* words;
+    };
+    ReadLimits fewShapes;
+    fewShapes.maxShapesPerSlide = 20;
+    ReadLimits smallParts;
+    smallParts.maxPartBytes = 1 << 20;
+    ReadLimits littleText;
+    littleText.maxTextBytes = 64 << 10;
+    const Case cases[] = {
+        {"crowded master and layout", pptxCrowdedMaster(30), fewShapes,
+         "a slide layout or master has more than 20 shapes"},
+        {"chart of many categories", pptxChartWithCategories(50), fewShapes,
+         "a chart has more than 20 titles, labels and data texts"},
+        {"comment part beyond the part cap", pptxComment(2 << 20), smallParts,
+         "one of its parts unpacks to more than 1 MB"},
+        {"comment beyond the text cap", pptxComment(100 << 10), littleText,
+         "more than 65536 bytes of text"},
+        {"objects nested 3 deep",
+         pptxNestedObjects(3),
+         {},
+         "its embedded objects are nested more than 2 levels deep"},
+        {"objects nested 50 deep",
+         pptxNestedObjects(50),
+         {},
+         "its embedded objects are nested more than 2 levels deep"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ReadLimits limits = c.limits;
+        limits.include = host::IncludedKinds::all();
+        EXPECT_READ_ERROR(readDeckBytes(c.deck, limits), ReadFailure::TooLarge, c.words);
+        // The exact reading never opens those parts.
+        limits.include = {};
+        EXPECT_EQ(readDeckBytes(c.deck, limits).slides.size(), 1u);
+    }
+}
+
+TEST(OoxmlHostileInput, ObjectsNamingThemselvesOrNestedWithinTheCapAreReadOnce) {
+    ReadLimits limits;
+    limits.include = host::IncludedKinds::all();
+    // The object that leads back to its own slide is no package; the copy of the deck is read
+    // once, without following its own object (which holds nothing) any further.
+    EXPECT_THAT(
+        includedTexts(readDeckBytes(pptxSelfEmbedding(), limits), host::IncludedKind::Object),
+        ::testing::ElementsAre("hostile@example.com"));
+    EXPECT_THAT(
+        includedTexts(readDeckBytes(pptxNestedObjects(2), limits), host::IncludedKind::Object),
+        ::testing::ElementsAre("hostile@example.com", "hostile@example.com"));
 }
 
 }  // namespace

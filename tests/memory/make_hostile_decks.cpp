@@ -3,7 +3,8 @@
 // holds 60 MB of words, which every reader has to keep; and a binary deck whose document stream
 // carries a 200 MB embedded object, which a reader holding that stream whole would pay for;
 // binary decks whose master holds 100,000 text boxes, or whose slide embeds a deck that embeds
-// a deck, 50 deep.
+// a deck, 50 deep; and .pptx and .odp packages aimed at the wider reading's masters, charts,
+// embedded objects and comments.
 // Usage: make_hostile_decks DIR
 // Each deck also holds one text box with an address, so that a reader that reads it shows it.
 
@@ -12,6 +13,7 @@
 
 #include "tests/support/deck_writer.h"
 #include "tests/support/ppt_writer.h"
+#include "tests/support/wider_hostile_decks.h"
 
 namespace {
 
@@ -32,6 +34,11 @@ std::string repeated(const std::string& piece, std::size_t count) {
         out += piece;
     }
     return out;
+}
+
+void save(const std::string& path, const std::string& bytes) {
+    writeBinaryFile(path, bytes);
+    std::printf("%s\n", path.c_str());
 }
 
 void write(const std::string& path, const std::string& slideXml, std::size_t slides = 1) {
@@ -107,5 +114,16 @@ int main(int argc, char** argv) {
     writeLargeObjectDeck(dir + "/object-200M.ppt");
     writeCrowdedMasterDeck(dir + "/master-100000-shapes.ppt");
     writeNestedObjectsDeck(dir + "/objects-50-deep.ppt");
+    save(dir + "/master-100000-shapes.pptx", pptxCrowdedMaster(100'000));
+    save(dir + "/chart-1000000-categories.pptx", pptxChartWithCategories(1'000'000));
+    save(dir + "/object-embeds-itself.pptx", pptxSelfEmbedding());
+    save(dir + "/objects-50-deep.pptx", pptxNestedObjects(50));
+    save(dir + "/comment-64M.pptx", pptxComment(64u << 20));
+    save(dir + "/master-100000-shapes.odp", odpCrowdedMaster(100'000));
+    save(dir + "/chart-1000000-rows.odp", odpChartWithRows(1'000'000));
+    save(dir + "/object-embeds-itself.odp", odpSelfEmbedding());
+    save(dir + "/objects-50-deep.odp", odpNestedPackages(50));
+    save(dir + "/object-folders-50-deep.odp", odpNestedFolders(50));
+    save(dir + "/comment-64M.odp", odpComment(64u << 20));
     return 0;
 }

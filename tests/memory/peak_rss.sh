@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # Peak memory of quorvane-extract on decks whose XML inflates to millions of elements or
 # attributes, whose one text run holds 60 MB, or whose binary document stream carries a 200 MB
-# object (or a master of 100,000 shapes, or objects nested 50 deep): one file at a time within
-# SINGLE_MB, all of them (the .pptx twice over) on 8 threads within PARALLEL_MB (also with every
-# kind of the wider reading), and eight copies of the text deck on 8 threads within
-# PARALLEL_MB. The decks may be read or refused; what is checked is the memory and that the
-# command finishes normally (exit status 0 or 1). Usage:
+# object (or a master of 100,000 shapes, or objects nested 50 deep), and .pptx and .odp packages
+# aimed at the wider reading (masters and layouts of 100,000 shapes, a chart of a million
+# categories, objects that embed themselves or nest 50 deep, a comment of 64 MB): one file at a
+# time within SINGLE_MB, all of them (the .pptx twice over) on 8 threads within PARALLEL_MB
+# (each also with every kind of the wider reading), and eight copies of the text deck on 8
+# threads within PARALLEL_MB. The decks may be read or refused; what is checked is the memory
+# and that the command finishes normally (exit status 0 or 1). Usage:
 #   peak_rss.sh QUORVANE_EXTRACT MAKE_HOSTILE_DECKS [SINGLE_MB PARALLEL_MB]
 set -euo pipefail
 extract=$1
@@ -40,14 +42,15 @@ peak_mb() {
 }
 
 failed=0
-for deck in "$work"/*[0-9]M.pptx "$work"/*.ppt; do
+for deck in "$work"/*.pptx "$work"/*.ppt "$work"/*.odp; do
+    [[ $deck == *-copy.pptx ]] && continue
     for include in "" all; do
         mb=$(peak_mb "$extract" -j1 ${include:+--include "$include"} "$deck")
         echo "$(basename "$deck")${include:+ with --include $include}: ${mb} MB (bound ${single_mb} MB)"
         [ "$mb" -le "$single_mb" ] || failed=1
     done
 done
-decks=("$work"/*.pptx "$work"/*.ppt)
+decks=("$work"/*.pptx "$work"/*.ppt "$work"/*.odp)
 mb=$(peak_mb "$extract" -j8 "${decks[@]}")
 echo "all ${#decks[@]} decks with -j8: ${mb} MB (bound ${parallel_mb} MB)"
 [ "$mb" -le "$parallel_mb" ] || failed=1
