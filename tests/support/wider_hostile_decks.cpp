@@ -256,10 +256,10 @@ std::string odpComment(std::size_t bytes) {
 std::string odpAnnotations(std::size_t count) {
     std::string page =
         "<office:presentation><draw:page draw:name=\"page1\" draw:master-page-name=\"Default\" "
-        "xmlns:officeooo=\"http://openoffice.org/2009/office\">" +
+        "xmlns:o=\"http://openoffice.org/2009/office\">" +
         odpAddressFrame();
-    const std::string annotation =
-        "<officeooo:annotation><text:p>a</text:p></officeooo:annotation>";
+    // The shortest markup, so that as many as possible fit within the part cap.
+    const std::string annotation = "<o:annotation><text:p>a</text:p></o:annotation>";
     page.reserve(page.size() + count * annotation.size() + 64);
     for (std::size_t i = 0; i < count; ++i) {
         page += annotation;
