@@ -9,7 +9,9 @@
 namespace quorvane::host {
 
 struct ReadLimits {
-    // Inflated size of any one part (XML) that is read.
+    // Inflated size of any one part (XML) that is read; in a binary deck also of an embedded
+    // object's storage and of a preview picture, packed and unpacked (a larger object is not
+    // read and its preview stands for it).
     std::uint64_t maxPartBytes = 64ull << 20;
     // Inflated bytes read from one file, all parts together; the packed bytes read for them
     // have a budget of the same size, so that entries sharing their data cost no more.

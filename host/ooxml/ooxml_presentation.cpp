@@ -7,6 +7,7 @@
 
 #include "host/model/read_failures.h"
 #include "host/ooxml/ooxml_notes_index.h"
+#include "host/ooxml/ooxml_picture_texts.h"
 #include "host/ooxml/ooxml_related_parts.h"
 #include "host/ooxml/ooxml_slide.h"
 #include "host/ooxml/opc_relationships.h"
@@ -118,7 +119,8 @@ SlideList readSlideList(ZipPackage& package, const std::string& partName,
 
 Slide readSlidePart(ZipPackage& package, const Relationships& relationships, const std::string& id,
                     const OoxmlFieldValues& fields, std::uint64_t textBytesBefore,
-                    const ReadLimits& limits, OoxmlRelatedState& related) {
+                    const ReadLimits& limits, OoxmlRelatedState& related,
+                    OoxmlPictureTexts& pictures) {
     const Relationship* relationship = relationships.findById(id);
     if (relationship == nullptr) {
         throw corruptError("the slide list names a slide (" + id + ") that does not exist");
@@ -141,6 +143,10 @@ Slide readSlidePart(ZipPackage& package, const Relationships& relationships, con
     if (!limits.include.empty()) {
         readOoxmlRelatedTexts(package, relationship->target, references, fields, textBytesBefore,
                               limits, related, slide);
+    }
+    if (readsOoxmlPictures(limits)) {
+        addOoxmlPictureTexts(package, relationship->target, limits, textBytesBefore, pictures,
+                             slide);
     }
     return slide;
 }
@@ -184,9 +190,10 @@ std::optional<Presentation> readOoxmlPresentation(ZipPackage& package, const Rea
     // deck shows the same moment.
     OoxmlFieldValues fields{slideList.firstNumber, clock()};
     std::uint64_t textBytes = 0;
+    OoxmlPictureTexts pictures;
     for (const std::string& id : slideIds) {
-        Slide& slide = presentation.slides.emplace_back(
-            readSlidePart(package, *relationships, id, fields, textBytes, limits, related));
+        Slide& slide = presentation.slides.emplace_back(readSlidePart(
+            package, *relationships, id, fields, textBytes, limits, related, pictures));
         ++fields.slideNumber;
         textBytes += ooxmlSlideTextBytes(slide);
     }

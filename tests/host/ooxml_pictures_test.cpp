@@ -1,0 +1,170 @@
+// Office Open XML text in pictures: picture shapes, picture fills, the background picture and
+// pictures in groups, each read through the run's recognition only when pictures are asked for.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "host/model/picture_texts.h"
+#include "host/reader/presentation_reader.h"
+#include "tests/support/deck_writer.h"
+#include "tests/support/metafile_writer.h"
+
+namespace quorvane::testing {
+namespace {
+
+using host::IncludedKinds;
+using ::testing::ElementsAre;
+using ::testing::ElementsAreArray;
+using ::testing::IsEmpty;
+
+// Recognises every picture as "seen in <its bytes>"; bytes starting with "bad" are refused.
+class FakePictureTexts final : public host::PictureTexts {
+  public:
+    host::PictureReading read(std::span<const std::uint8_t> bytes) override {
+        const std::string key(bytes.begin(), bytes.end());
+        seen.push_back(key);
+        if (key.starts_with("bad")) {
+            return {host::PictureReading::Outcome::Refused, "", "the picture is damaged"};
+        }
+        return {host::PictureReading::Outcome::Read, "seen in " + key, ""};
+    }
+    std::vector<std::string> seen;
+};
+
+const std::string kSlideOpen =
+    "<p:sld xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/main\" "
+    "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\" "
+    "xmlns:p=\"http://schemas.openxmlformats.org/presentationml/2006/main\"><p:cSld>";
+
+std::string pictureShape(const std::string& id) {
+    return "<p:pic><p:nvPicPr><p:cNvPr id=\"9\" name=\"p\"/><p:cNvPicPr/><p:nvPr/></p:nvPicPr>"
+           "<p:blipFill><a:blip r:embed=\"" +
+           id + "\"/></p:blipFill><p:spPr/></p:pic>";
+}
+
+std::string filledShape(const std::string& id, const std::string& text) {
+    return "<p:sp><p:nvSpPr><p:cNvPr id=\"8\" name=\"s\"/><p:cNvSpPr/><p:nvPr/></p:nvSpPr>"
+           "<p:spPr><a:blipFill><a:blip r:embed=\"" +
+           id + "\"/></a:blipFill></p:spPr><p:txBody><a:bodyPr/><a:p><a:r><a:t>" + text +
+           "</a:t></a:r></a:p></p:txBody></p:sp>";
+}
+
+std::string textShape(const std::string& text) {
+    return "<p:sp><p:nvSpPr><p:cNvPr id=\"7\" name=\"t\"/><p:cNvSpPr/><p:nvPr/></p:nvSpPr>"
+           "<p:spPr/><p:txBody><a:bodyPr/><a:p><a:r><a:t>" +
+           text + "</a:t></a:r></a:p></p:txBody></p:sp>";
+}
+
+std::string groupShape(const std::string& members) {
+    return "<p:grpSp><p:nvGrpSpPr><p:cNvPr id=\"6\" name=\"g\"/><p:cNvGrpSpPr/><p:nvPr/>"
+           "</p:nvGrpSpPr><p:grpSpPr/>" +
+           members + "</p:grpSp>";
+}
+
+RelatedPart media(std::string id, std::string name, std::string content) {
+    return RelatedPart{std::move(id), "image", "ppt/media/" + std::move(name), std::move(content),
+                       "image/png"};
+}
+
+// A slide with a background picture, a text box, a picture, a filled shape, a group holding a
+// picture and a text box, a metafile picture, a refused picture and a picture whose part is
+// missing; the first picture is shown twice.
+DeckPlan picturesDeck() {
+    SlidePlan slide;
+    slide.rawXml =
+        kSlideOpen +
+        "<p:bg><p:bgPr><a:blipFill><a:blip r:embed=\"rIdBg\"/></a:blipFill></p:bgPr></p:bg>"
+        "<p:spTree><p:nvGrpSpPr><p:cNvPr id=\"1\" name=\"\"/><p:cNvGrpSpPr/><p:nvPr/>"
+        "</p:nvGrpSpPr><p:grpSpPr/>" +
+        textShape("own text") + pictureShape("rIdCard") + filledShape("rIdFill", "filled") +
+        groupShape(textShape("grouped text") + pictureShape("rIdGrouped")) +
+        pictureShape("rIdChart") + pictureShape("rIdBad") + pictureShape("rIdMissing") +
+        pictureShape("rIdCard") + "</p:spTree></p:cSld></p:sld>";
+    slide.related = {
+        media("rIdBg", "bg.png", "background"),
+        media("rIdCard", "card.png", "card"),
+        media("rIdFill", "fill.png", "fill"),
+        media("rIdGrouped", "grouped.png", "grouped"),
+        media("rIdChart", "chart.wmf", WmfWriter().textOut("drawn@example.com", 10, 10).finish()),
+        media("rIdBad", "bad.png", "bad bytes")};
+    slide.notes = "notes@example.com";
+    DeckPlan deck;
+    deck.slides = {slide};
+    return deck;
+}
+
+// The slide's included texts as "kind shape [group path] source: text".
+std::vector<std::string> includedOf(const DeckPlan& deck, std::string_view kinds,
+                                    host::PictureTexts* pictures) {
+    host::ReadLimits limits;
+    limits.include = IncludedKinds::parse(kinds);
+    limits.pictures = pictures;
+    const std::string bytes = writeDeck(deck);
+    const host::Presentation presentation =
+        host::readPresentationBytes(std::as_bytes(std::span(bytes.data(), bytes.size())), limits);
+    std::vector<std::string> lines;
+    for (const host::IncludedText& text : presentation.slides.at(0).included) {
+        std::string path;
+        for (int member : text.groupPath) {
+            path += "/" + std::to_string(member);
+        }
+        lines.push_back(std::string(host::includedKindName(text.kind)) + " " +
+                        std::to_string(text.shape) + " [" + path + "] " + text.source + ": " +
+                        text.text);
+    }
+    return lines;
+}
+
+TEST(OoxmlPictures, EachPictureGivesItsTextAtItsPlaceAsTheKindsAsk) {
+    struct Case {
+        std::string kinds;
+        std::vector<std::string> included;
+    };
+    const std::vector<Case> cases = {
+        {"pictures",
+         {"pictures 2 [] /ppt/media/card.png: seen in card",
+          "pictures 3 [] /ppt/media/fill.png: seen in fill",
+          "pictures 5 [] /ppt/media/chart.wmf: drawn@example.com",
+          "pictures 8 [] /ppt/media/card.png: seen in card",
+          "pictures 0 [] /ppt/media/bg.png: seen in background"}},
+        {"pictures,groups,notes",
+         {"pictures 2 [] /ppt/media/card.png: seen in card",
+          "pictures 3 [] /ppt/media/fill.png: seen in fill", "groups 4 [/1] : grouped text",
+          "pictures 4 [/2] /ppt/media/grouped.png: seen in grouped",
+          "pictures 5 [] /ppt/media/chart.wmf: drawn@example.com",
+          "pictures 8 [] /ppt/media/card.png: seen in card",
+          "pictures 0 [] /ppt/media/bg.png: seen in background", "notes 0 [] : notes@example.com"}},
+    };
+    for (const Case& c : cases) {
+        FakePictureTexts recognition;
+        EXPECT_THAT(includedOf(picturesDeck(), c.kinds, &recognition), ElementsAreArray(c.included))
+            << c.kinds;
+        // Each media part is read once per file, a metafile never by the recognition, and a
+        // refused picture leaves the rest of the deck read.
+        EXPECT_EQ(std::count(recognition.seen.begin(), recognition.seen.end(), "card"), 1)
+            << c.kinds;
+        EXPECT_THAT(recognition.seen, ::testing::Contains("bad bytes")) << c.kinds;
+        EXPECT_THAT(recognition.seen,
+                    ::testing::Not(::testing::Contains(::testing::HasSubstr("drawn@example.com"))));
+    }
+}
+
+TEST(OoxmlPictures, WithoutPicturesNoPictureByteIsRead) {
+    FakePictureTexts recognition;
+    // Every other kind, with a recognition at hand.
+    const std::vector<std::string> included = includedOf(picturesDeck(), "all", &recognition);
+    EXPECT_THAT(recognition.seen, IsEmpty());
+    for (const std::string& line : included) {
+        EXPECT_FALSE(line.starts_with("pictures")) << line;
+    }
+    // Pictures asked for, but no recognition given: nothing read either.
+    EXPECT_THAT(includedOf(picturesDeck(), "pictures", nullptr), IsEmpty());
+}
+
+}  // namespace
+}  // namespace quorvane::testing
