@@ -468,6 +468,12 @@ class ContentCollector {
     void finishComment() {
         commentDepth_ = 0;
         if (!commentText_.empty()) {
+            // Each comment kept costs far more than its few bytes of text, so their number is
+            // bounded like a slide's shapes.
+            if (comments_.size() >= limits_.maxShapesPerSlide) {
+                throw tooLargeError("a slide has more than " +
+                                    std::to_string(limits_.maxShapesPerSlide) + " comments");
+            }
             comments_.push_back(
                 IncludedText{IncludedKind::Comment, 0, {}, 0, 0, std::move(commentText_)});
         }

@@ -238,6 +238,8 @@ TEST(OdpHostileInput, WiderReadingMeetsTheCapsWithADescription) {
          "a chart holds more than 20 texts or more text than can be read"},
         {"chart beyond the part cap", odpChartWithRows(20'000), smallParts,
          "one of its parts unpacks to more than 1 MB"},
+        {"more annotations than shapes", odpAnnotations(30), fewShapes,
+         "a slide has more than 20 comments"},
         {"annotation beyond the text cap", odpComment(100 << 10), littleText,
          "more than 65536 bytes of text"},
     };

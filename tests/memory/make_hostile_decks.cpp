@@ -125,5 +125,6 @@ int main(int argc, char** argv) {
     save(dir + "/objects-50-deep.odp", odpNestedPackages(50));
     save(dir + "/object-folders-50-deep.odp", odpNestedFolders(50));
     save(dir + "/comment-64M.odp", odpComment(64u << 20));
+    save(dir + "/annotations-1300000.odp", odpAnnotations(1'300'000));
     return 0;
 }

@@ -253,4 +253,21 @@ std::string odpComment(std::size_t bytes) {
     return writeOdp(deck);
 }
 
+std::string odpAnnotations(std::size_t count) {
+    std::string page =
+        "<office:presentation><draw:page draw:name=\"page1\" draw:master-page-name=\"Default\" "
+        "xmlns:o=\"http://openoffice.org/2009/office\">" +
+        odpAddressFrame();
+    // The shortest markup, so that as many as possible fit within the part cap.
+    const std::string annotation = "<o:annotation><text:p>a</text:p></o:annotation>";
+    page.reserve(page.size() + count * annotation.size() + 64);
+    for (std::size_t i = 0; i < count; ++i) {
+        page += annotation;
+    }
+    page += "</draw:page></office:presentation>";
+    OdpDeck deck = odpDeckWith({});
+    deck.parts["content.xml"] = odpContentXml(page);
+    return writeOdp(deck);
+}
+
 }  // namespace quorvane::testing

@@ -34,5 +34,7 @@ std::string odpNestedPackages(int levels);
 std::string odpNestedFolders(int levels);
 // A page whose annotation holds `bytes` bytes of words.
 std::string odpComment(std::size_t bytes);
+// A page holding `count` annotations of one letter each.
+std::string odpAnnotations(std::size_t count);
 
 }  // namespace quorvane::testing
