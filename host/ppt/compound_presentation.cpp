@@ -42,10 +42,11 @@ Presentation readDeck(CompoundFile& file, const CfbDirectory& within, const Read
         }
         failCorrupt("the current user stream is missing");
     }
-    // The previews of embedded objects lie in the picture stream; only the wider reading of
-    // objects reads them, picture by picture.
+    // The previews of embedded objects and the pictures lie in the picture stream; only the
+    // wider reading of objects or pictures reads them, picture by picture.
     std::optional<CfbStreamSource> pictures;
-    if (limits.include.has(IncludedKind::Object)) {
+    if (limits.include.has(IncludedKind::Object) ||
+        (limits.include.has(IncludedKind::Picture) && limits.pictures != nullptr)) {
         pictures = file.openStream(within, kPicturesStream);
     }
     return readPowerPointDocument(*currentUser, *document, limits, localDateTimeNow,

@@ -14,6 +14,7 @@
 #include "host/ppt/ppt_hyperlinks.h"
 #include "host/ppt/ppt_masters.h"
 #include "host/ppt/ppt_objects.h"
+#include "host/ppt/ppt_pictures.h"
 #include "host/ppt/ppt_record.h"
 #include "host/ppt/ppt_record_types.h"
 #include "host/ppt/ppt_shapes.h"
@@ -268,7 +269,13 @@ Presentation readPowerPointDocument(std::span<const std::byte> currentUserStream
         objects.emplace(document, documentStream, state, pictures, limits, budget);
     }
     PptObjects* const objectsRead = objects ? &*objects : nullptr;
-    PptMasters masters(document, documentStream, state, limits, budget, objectsRead);
+    // Pictures are read only when asked for: a run without them reads no picture byte.
+    std::optional<PptPictures> pictureTexts;
+    if (limits.include.has(IncludedKind::Picture) && limits.pictures != nullptr) {
+        pictureTexts.emplace(document, pictures, limits, budget);
+    }
+    PptPictures* const picturesRead = pictureTexts ? &*pictureTexts : nullptr;
+    PptMasters masters(document, documentStream, state, limits, budget, objectsRead, picturesRead);
     TextTally text(limits.maxTextBytes);
 
     Presentation presentation;
@@ -282,7 +289,8 @@ Presentation readPowerPointDocument(std::span<const std::byte> currentUserStream
         const PptFieldTexts fields = pptFieldTexts(
             slideNumber++, readPptSlideHeadersFooters(slide, budget), headersFooters, now, budget);
         presentation.slides.push_back(readPptSlide(slide, entry.outlineTexts, fields, limits,
-                                                   budget, hyperlinks, {objectsRead, false}));
+                                                   budget, hyperlinks,
+                                                   {objectsRead, false, picturesRead}));
         addBeforeLinks(presentation.slides.back(), masters.textsFor(slide, fields));
         notes.addTo(presentation.slides.back(), slide, fields);
         addComments(presentation.slides.back(), slide, limits, budget);

@@ -31,8 +31,14 @@ std::optional<SlideAtom> slideAtomOf(const PptRecord& slide) {
 }  // namespace
 
 PptMasters::PptMasters(const PptRecord& document, PptStream& stream, const PptEditState& state,
-                       const ReadLimits& limits, PptReadBudget& budget, PptObjects* objects)
-    : stream_(stream), state_(state), limits_(limits), budget_(budget), objects_(objects) {
+                       const ReadLimits& limits, PptReadBudget& budget, PptObjects* objects,
+                       PptPictures* pictures)
+    : stream_(stream),
+      state_(state),
+      limits_(limits),
+      budget_(budget),
+      objects_(objects),
+      pictures_(pictures) {
     if (!limits.include.has(IncludedKind::Master)) {
         return;
     }
@@ -77,8 +83,9 @@ void PptMasters::addTexts(const Master& master, const std::string& name,
          {IncludedKind::Link, IncludedKind::Notes, IncludedKind::Comment, IncludedKind::Master}) {
         masterLimits.include.remove(kind);
     }
-    const Slide drawing = readPptSlide(master.record, master.entry->outlineTexts, fields,
-                                       masterLimits, budget_, {}, PptSlideExtras{objects_, true});
+    const Slide drawing =
+        readPptSlide(master.record, master.entry->outlineTexts, fields, masterLimits, budget_, {},
+                     PptSlideExtras{objects_, true, pictures_});
     auto included = drawing.included.begin();
     for (std::size_t shape = 1; shape <= drawing.shapes.size(); ++shape) {
         const Shape& own = drawing.shapes[shape - 1];

@@ -28,13 +28,15 @@
 namespace quorvane::host {
 
 class PptObjects;
+class PptPictures;
 
 class PptMasters {
   public:
     // All arguments must outlive this object. Reads the masters list when masters are asked
     // for; `objects` may be nullptr.
     PptMasters(const PptRecord& document, PptStream& stream, const PptEditState& state,
-               const ReadLimits& limits, PptReadBudget& budget, PptObjects* objects);
+               const ReadLimits& limits, PptReadBudget& budget, PptObjects* objects,
+               PptPictures* pictures = nullptr);
 
     // The texts of the masters `slide` shows that no slide before it showed, with shape 0 and
     // the master named as their source ("main master", "title master"). A master record that
@@ -56,6 +58,7 @@ class PptMasters {
     const ReadLimits& limits_;
     PptReadBudget& budget_;
     PptObjects* objects_;
+    PptPictures* pictures_;
     std::vector<PptSlideEntry> entries_;
     std::unordered_map<std::uint32_t, const PptSlideEntry*> byId_;
     std::unordered_set<std::uint32_t> read_;  // persist ids of the masters read

@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
 #include "host/cfb/cfb_failure.h"
 #include "host/cfb/cfb_little_endian.h"
 #include "host/ppt/ppt_objects.h"
+#include "host/ppt/ppt_pictures.h"
 #include "host/ppt/ppt_record_types.h"
 #include "host/ppt/ppt_shape_properties.h"
 #include "host/ppt/ppt_table_grid.h"
@@ -39,6 +41,12 @@ constexpr std::uint16_t kPropertyDiagramType = 0x0500;
 constexpr std::uint32_t kNoDiagram = 0x0FFF;
 constexpr std::size_t kPropertyEntryBytes = 6;
 
+// A shape's fill: its kind, and the picture of a picture or texture fill.
+constexpr std::uint16_t kPropertyFillType = 0x0180;
+constexpr std::uint16_t kPropertyFillBlip = 0x0186;
+constexpr std::uint32_t kFillTexture = 2;
+constexpr std::uint32_t kFillPicture = 3;
+
 // Groups nest in the file as deep as their records do; the wider reading goes this deep and
 // no deeper, as a deck made by hand hardly nests groups ten deep.
 constexpr std::size_t kMostGroupDepth = 64;
@@ -56,6 +64,8 @@ struct ShapeRecords {
     std::optional<std::string> wordArt;
     std::optional<std::uint32_t> objectId;
     std::uint32_t pictureIndex = 0;
+    std::optional<std::uint32_t> fillType;
+    std::uint32_t fillIndex = 0;
 };
 
 // The property tables of a shape also hold the text of legacy WordArt and the picture an
@@ -63,6 +73,7 @@ struct ShapeRecords {
 struct PropertyWants {
     bool wordArt = false;
     bool objects = false;
+    bool pictures = false;
 };
 
 void readShapeProperties(const PptRecord& properties, const PropertyWants& wants,
@@ -73,11 +84,27 @@ void readShapeProperties(const PptRecord& properties, const PropertyWants& wants
             records.wordArt = pptUtf16ToUtf8(text->data);
         }
     }
-    if (wants.objects && records.pictureIndex == 0) {
+    if ((wants.objects || wants.pictures) && records.pictureIndex == 0) {
         if (const auto picture = findPptProperty(properties, kPptPropertyPicture)) {
             records.pictureIndex = picture->value;
         }
     }
+    if (wants.pictures) {
+        if (const auto fill = findPptProperty(properties, kPropertyFillType);
+            fill && !records.fillType) {
+            records.fillType = fill->value;
+        }
+        if (const auto blip = findPptProperty(properties, kPropertyFillBlip);
+            blip && records.fillIndex == 0) {
+            records.fillIndex = blip->value;
+        }
+    }
+}
+
+// The picture a shape's fill shows, 0 for none.
+std::uint32_t fillPictureOf(const ShapeRecords& records) {
+    return records.fillType == kFillPicture || records.fillType == kFillTexture ? records.fillIndex
+                                                                                : 0;
 }
 
 // What a shape's client data says besides its hyperlinks: whether it is a placeholder, and
@@ -210,16 +237,12 @@ GroupKind groupKindOf(const PptRecord& group) {
     return records.diagram ? GroupKind::Diagram : GroupKind::Group;
 }
 
-std::optional<PptRecord> slideShapeTree(const PptRecord& slide) {
+std::optional<PptRecord> slideDrawing(const PptRecord& slide) {
     const auto drawing = findPptChild(slide, ppt::kDrawing);
     if (!drawing) {
         return std::nullopt;
     }
-    const auto dg = findPptChild(*drawing, ppt::kDgContainer);
-    if (!dg) {
-        return std::nullopt;
-    }
-    return findPptChild(*dg, ppt::kSpgrContainer);
+    return findPptChild(*drawing, ppt::kDgContainer);
 }
 
 // Reads the shapes of one slide: the top-level ones always, and when the wider reading asks,
@@ -239,6 +262,7 @@ class SlideShapeReader {
         const IncludedKinds& include = limits.include;
         wants_.wordArt = include.has(IncludedKind::WordArt);
         wants_.objects = include.has(IncludedKind::Object) && extras.objects != nullptr;
+        wants_.pictures = include.has(IncludedKind::Picture) && extras.pictures != nullptr;
         walksGroups_ = include.has(IncludedKind::Group) || include.has(IncludedKind::Table) ||
                        include.has(IncludedKind::Diagram) || include.has(IncludedKind::Link);
         outlineTexts_.reserve(outlineRecords.size());
@@ -247,7 +271,7 @@ class SlideShapeReader {
         }
     }
 
-    Slide read(const PptRecord& tree) {
+    Slide read(const PptRecord& tree, const std::optional<PptRecord>& background) {
         PptChildren children(tree);
         // The first child is the shape of the slide's top group itself, not a shape on the
         // slide.
@@ -258,6 +282,11 @@ class SlideShapeReader {
             if (!patriarch) {
                 readTopLevel(*child);
             }
+        }
+        // The background's picture comes after the shapes, before the links.
+        if (background && wants_.pictures && !extras_.leaveOutPlaceholders) {
+            const ShapeRecords records = collectShapeRecords(*background, false, wants_);
+            addPictureText(0, fillPictureOf(records), {});
         }
         // The hyperlinks come after everything the shapes hold.
         for (IncludedText& link : links_) {
@@ -275,6 +304,8 @@ class SlideShapeReader {
         std::optional<std::string> wordArt;
         std::optional<std::uint32_t> objectId;  // an object shape's object
         std::uint32_t pictureIndex = 0;
+        std::uint32_t shownPicture = 0;  // the picture a picture shape shows
+        std::uint32_t fillPicture = 0;   // the picture of a picture or texture fill
     };
 
     void readTopLevel(const PptRecord& child) {
@@ -319,6 +350,31 @@ class SlideShapeReader {
                 addText(IncludedKind::Object, path, text, object.source);
             }
         }
+        if (wants_.pictures) {
+            const int shape = static_cast<int>(slide_.shapes.size());
+            addPictureText(shape, read.shownPicture, path);
+            if (read.fillPicture != read.shownPicture) {
+                addPictureText(shape, read.fillPicture, path);
+            }
+        }
+    }
+
+    void addPictureText(int shape, std::uint32_t index, const std::vector<int>& path) {
+        if (index == 0) {
+            return;
+        }
+        std::string text = extras_.pictures->textOf(index);
+        if (text.empty()) {
+            return;
+        }
+        IncludedText included;
+        included.kind = IncludedKind::Picture;
+        included.shape = shape;
+        included.groupPath = path;
+        included.source = "picture " + std::to_string(index);
+        budget_.charge(text.size() + included.source.size() + path.size() * sizeof(int));
+        included.text = std::move(text);
+        slide_.included.push_back(std::move(included));
     }
 
     void addText(IncludedKind kind, const std::vector<int>& path, const std::string& text,
@@ -520,6 +576,11 @@ class SlideShapeReader {
         if ((records.flags & kFlagOleShape) != 0) {
             read.objectId = records.objectId;
             read.pictureIndex = records.pictureIndex;
+        } else if (wants_.pictures) {
+            read.shownPicture = records.pictureIndex;
+        }
+        if (wants_.pictures) {
+            read.fillPicture = fillPictureOf(records);
         }
         Shape& shape = read.shape;
         if ((records.flags & kFlagOleShape) != 0) {
@@ -567,11 +628,15 @@ Slide readPptSlide(const PptRecord& slide, std::span<const PptTextRecords> outli
                    const PptFieldTexts& fields, const ReadLimits& limits, PptReadBudget& budget,
                    const PptHyperlinkTargets& hyperlinks, const PptSlideExtras& extras) {
     budget.charge(kPptRecordHeaderBytes + slide.body.size());
-    const auto tree = slideShapeTree(slide);
+    const auto dg = slideDrawing(slide);
+    const auto tree = dg ? findPptChild(*dg, ppt::kSpgrContainer) : std::nullopt;
     if (!tree) {
         return {};
     }
-    return SlideShapeReader(outlineRecords, fields, limits, hyperlinks, budget, extras).read(*tree);
+    // The background shape stands beside the shape tree, not in it.
+    const auto background = findPptChild(*dg, ppt::kSpContainer);
+    return SlideShapeReader(outlineRecords, fields, limits, hyperlinks, budget, extras)
+        .read(*tree, background);
 }
 
 }  // namespace quorvane::host

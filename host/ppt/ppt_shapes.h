@@ -25,6 +25,7 @@
 namespace quorvane::host {
 
 class PptObjects;
+class PptPictures;
 
 // What a drawing is read with besides its own records.
 struct PptSlideExtras {
@@ -33,6 +34,9 @@ struct PptSlideExtras {
     // A master's drawing: its placeholders hold prompts and formats, not text anyone sees on
     // a slide, so they are no shapes of it.
     bool leaveOutPlaceholders = false;
+    // The deck's pictures, for the text of picture shapes, picture fills and the slide's
+    // background picture; none leaves them out.
+    PptPictures* pictures = nullptr;
 };
 
 // `slide` is the slide container; `outlineTexts` are the slide's texts kept in the slide

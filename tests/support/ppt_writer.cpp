@@ -211,6 +211,11 @@ Bytes shapeProperties(const PptShapePlan& plan) {
         entries = pptConcat({entries, pptU16(0x4104), pptU32(*plan.pictureIndex)});
         ++count;
     }
+    if (plan.fillPicture) {
+        entries = pptConcat({entries, pptU16(0x0180), pptU32(plan.textureFill ? 2 : 3),
+                             pptU16(0x4186), pptU32(*plan.fillPicture)});
+        count = static_cast<std::uint16_t>(count + 2);
+    }
     if (plan.wordArt) {
         const Bytes chars = pptTextCharsAtom(*plan.wordArt + u'\0');
         const Bytes text(chars.begin() + 8, chars.end());
@@ -313,7 +318,9 @@ Bytes plainShapeRecord(const PptShapePlan& plan) {
                                placeholderData(), pptContainer(kClientTextbox, {reference})});
         }
         case Kind::Picture:
-            return simpleShape(kTypePictureFrame, 0);
+            return pptContainer(kSpContainer,
+                                {fsp(kTypePictureFrame, kFlagHaveAnchor | kFlagHaveSpt),
+                                 shapeProperties(plan), clientAnchor()});
         case Kind::Line:
             return simpleShape(kTypeLine, 0);
         case Kind::Connector:
@@ -441,13 +448,16 @@ PptEditPlan PptEditPlan::after(std::uint32_t previousEdit) {
 
 namespace {
 
-Bytes drawing(const std::vector<PptShapePlan>& shapes) {
+Bytes drawing(const std::vector<PptShapePlan>& shapes,
+              std::optional<std::uint32_t> backgroundPicture = std::nullopt) {
     std::vector<Bytes> groupChildren{groupShapeRecord(kFlagPatriarch)};
     for (const PptShapePlan& shape : shapes) {
         groupChildren.push_back(shapeRecord(shape));
     }
-    const Bytes background =
-        pptContainer(kSpContainer, {fsp(kTypeRectangle, kFlagBackground | kFlagHaveSpt)});
+    PptShapePlan fill;
+    fill.fillPicture = backgroundPicture;
+    const Bytes background = pptContainer(
+        kSpContainer, {fsp(kTypeRectangle, kFlagBackground | kFlagHaveSpt), shapeProperties(fill)});
     const Bytes dg =
         pptContainer(kDgContainer, {pptAtom(kFdg, pptConcat({pptU32(0), pptU32(0)}), 1),
                                     pptContainer(kSpgrContainer, groupChildren), background});
@@ -499,6 +509,28 @@ Bytes pptObjectStorageRecord(const PptObjectPlan& object) {
 }
 
 Bytes pptPictureRecord(const PptPicturePlan& picture) {
+    if (picture.bitmapType != 0) {
+        Bytes data(picture.bitmap.size());
+        std::transform(picture.bitmap.begin(), picture.bitmap.end(), data.begin(),
+                       [](char c) { return std::byte(static_cast<unsigned char>(c)); });
+        std::uint16_t instance = 0x6E0;  // PNG
+        switch (picture.bitmapType) {
+            case 0xF01D:
+                instance = 0x46A;
+                break;
+            case 0xF01F:
+                instance = 0x7A8;
+                break;
+            case 0xF029:
+                instance = 0x6E4;
+                break;
+            default:
+                break;
+        }
+        return pptAtom(picture.bitmapType,
+                       pptConcat({Bytes(16, std::byte{0x22}), Bytes{std::byte{0xFF}}, data}),
+                       instance);
+    }
     Bytes data(picture.metafile.size());
     std::transform(picture.metafile.begin(), picture.metafile.end(), data.begin(),
                    [](char c) { return std::byte(static_cast<unsigned char>(c)); });
@@ -551,7 +583,7 @@ Bytes pptSlideContainer(const PptSlidePlan& slide, std::uint32_t notesId) {
         info[8] = std::byte{0x04};  // hidden flag
         children.push_back(pptAtom(kSlideShowSlideInfoAtom, info));
     }
-    children.push_back(drawing(slide.shapes));
+    children.push_back(drawing(slide.shapes, slide.backgroundPicture));
     if (slide.headersFooters) {
         children.push_back(headersFootersContainer(*slide.headersFooters, 0));
     }
@@ -619,11 +651,13 @@ Bytes pptDocumentContainer(const std::vector<std::pair<std::uint32_t, const PptS
     if (!ids.pictures.empty()) {
         std::vector<Bytes> entries;
         for (std::size_t i = 0; i < ids.pictures.size(); ++i) {
-            const std::uint8_t kind = settings.pictures[i].emf ? 2 : 3;
+            const PptPicturePlan& picture = settings.pictures[i];
+            const std::uint8_t kind = picture.bitmapType != 0 ? 6 : picture.emf ? 2 : 3;
             Bytes entry =
                 pptConcat({Bytes{std::byte{kind}, std::byte{kind}}, Bytes(16, std::byte{0x11}),
                            pptU16(0xFF), pptU32(ids.pictures[i].second), pptU32(1),
-                           pptU32(ids.pictures[i].first), Bytes(4, std::byte{0})});
+                           pptU32(picture.statedOffset.value_or(ids.pictures[i].first)),
+                           Bytes(4, std::byte{0})});
             entries.push_back(pptAtom(kFbse, entry, kind, 2));
         }
         children.push_back(pptContainer(

@@ -74,11 +74,15 @@ struct PptShapePlan {
     std::optional<std::uint32_t> clickHyperlink;
     std::optional<std::uint32_t> textHyperlink;
     // OleObject: the id of the embedded object it shows (PptObjectPlan::id), and its preview,
-    // from 1 in the picture store (PptDocumentSettings::pictures).
+    // from 1 in the picture store (PptDocumentSettings::pictures). Picture: the picture shown.
     std::optional<std::uint32_t> objectId;
     std::optional<std::uint32_t> pictureIndex;
     // TextBox: carries placeholder data, as the prompts of a master do.
     bool markedPlaceholder = false;
+    // AutoShape: a picture fill showing this picture (from 1) of the store; `textureFill`
+    // marks it a texture rather than a stretched picture.
+    std::optional<std::uint32_t> fillPicture{};
+    bool textureFill = false;
     // TextBox, AutoShape: the geometry text of legacy WordArt, kept as a shape property.
     std::optional<std::u16string> wordArt;
 
@@ -113,6 +117,8 @@ struct PptSlidePlan {
     bool titleSlide = false;
     bool followsMasterObjects = true;
     std::vector<PptCommentPlan> comments;
+    // The background's picture fill, from 1 in the picture store.
+    std::optional<std::uint32_t> backgroundPicture{};
 };
 
 // A master's shapes. A title master may follow the main master's objects or not.
@@ -126,6 +132,12 @@ struct PptPicturePlan {
     bool emf = true;  // or WMF
     std::string metafile;
     bool deflated = true;
+    // A bitmap instead: its record type (0xF01D JPEG, 0xF01E PNG, 0xF01F DIB, 0xF029 TIFF) and
+    // its bytes, kept after an id and a tag byte.
+    std::uint16_t bitmapType = 0;
+    std::string bitmap{};
+    // Where the store's entry says the picture lies, when not where it was written.
+    std::optional<std::uint32_t> statedOffset{};
 };
 
 // A hyperlink in the document's list of external objects.

@@ -1,0 +1,223 @@
+#include "host/ppt/ppt_pictures.h"
+
+#include <libdeflate.h>
+
+#include <array>
+#include <memory>
+#include <new>
+#include <span>
+#include <string_view>
+#include <utility>
+
+#include "host/cfb/cfb_little_endian.h"
+#include "host/metafile/metafile_texts.h"
+#include "host/model/picture_texts.h"
+#include "host/model/read_error.h"
+#include "host/model/read_memory_gauge.h"
+#include "host/ppt/ppt_record_types.h"
+
+namespace quorvane::host {
+namespace {
+
+// A picture store entry: a fixed part, the entry's name, then the picture itself unless the
+// picture lies in the "Pictures" stream at the offset the entry gives.
+constexpr std::size_t kEntryFixedBytes = 36;
+constexpr std::size_t kEntryOffsetAt = 28;
+constexpr std::size_t kEntryNameLengthAt = 33;
+
+// Picture records. Each starts with a 16-byte id, or two where the instance is the odd one of
+// its pair; a bitmap's then has a tag byte, a metafile's a header giving its size, how many
+// bytes are stored and whether they are deflated.
+constexpr std::uint16_t kBlipEmf = 0xF01A;
+constexpr std::uint16_t kBlipWmf = 0xF01B;
+constexpr std::uint16_t kBlipJpeg = 0xF01D;
+constexpr std::uint16_t kBlipPng = 0xF01E;
+constexpr std::uint16_t kBlipDib = 0xF01F;
+constexpr std::uint16_t kBlipTiff = 0xF029;
+constexpr std::uint16_t kBlipCmykJpeg = 0xF02A;
+constexpr std::size_t kIdBytes = 16;
+constexpr std::size_t kTagBytes = 1;
+constexpr std::size_t kMetafileHeaderBytes = 34;
+constexpr std::size_t kStoredBytesAt = 28;
+constexpr std::size_t kCompressionAt = 32;
+constexpr std::uint8_t kDeflated = 0x00;
+constexpr std::uint8_t kStored = 0xFE;
+
+std::size_t idBytes(const PptRecord& blip) {
+    return (blip.instance & 1u) != 0 ? 2 * kIdBytes : kIdBytes;
+}
+
+struct FreeDecompressor {
+    void operator()(libdeflate_decompressor* decompressor) const {
+        libdeflate_free_decompressor(decompressor);
+    }
+};
+
+// `packed` inflated to exactly `size` bytes, as a zlib stream or bare deflate data; empty when
+// it is neither, or when `size` breaks the caps.
+std::string inflateExactly(std::span<const std::byte> packed, std::uint64_t size,
+                           const ReadLimits& limits) {
+    if (size > limits.maxPartBytes ||
+        (size > limits.ratioFloorBytes && size / limits.maxInflateRatio > packed.size())) {
+        return {};
+    }
+    const std::unique_ptr<libdeflate_decompressor, FreeDecompressor> decompressor(
+        libdeflate_alloc_decompressor());
+    if (!decompressor) {
+        throw std::bad_alloc();
+    }
+    drawReadMemory(static_cast<std::size_t>(size));
+    std::string out(static_cast<std::size_t>(size), '\0');
+    std::size_t produced = 0;
+    if (libdeflate_zlib_decompress(decompressor.get(), packed.data(), packed.size(), out.data(),
+                                   out.size(), &produced) == LIBDEFLATE_SUCCESS &&
+        produced == out.size()) {
+        return out;
+    }
+    if (libdeflate_deflate_decompress(decompressor.get(), packed.data(), packed.size(), out.data(),
+                                      out.size(), &produced) == LIBDEFLATE_SUCCESS &&
+        produced == out.size()) {
+        return out;
+    }
+    return {};
+}
+
+// The metafile a metafile record holds, inflated; empty when it cannot be had.
+std::string metafileOf(const PptRecord& blip, const ReadLimits& limits) {
+    const std::size_t headerAt = idBytes(blip);
+    if (!fitsIn(blip.body.size(), headerAt, kMetafileHeaderBytes)) {
+        return {};
+    }
+    const std::uint32_t size = loadU32(blip.body, headerAt);
+    const std::uint32_t stored = loadU32(blip.body, headerAt + kStoredBytesAt);
+    const auto compression = std::to_integer<std::uint8_t>(blip.body[headerAt + kCompressionAt]);
+    const std::size_t dataAt = headerAt + kMetafileHeaderBytes;
+    if (!fitsIn(blip.body.size(), dataAt, stored)) {
+        return {};
+    }
+    const auto data = blip.body.subspan(dataAt, stored);
+    if (compression == kStored) {
+        return {reinterpret_cast<const char*>(data.data()), data.size()};
+    }
+    if (compression != kDeflated) {
+        return {};
+    }
+    return inflateExactly(data, size, limits);
+}
+
+std::span<const std::uint8_t> asBytes(std::span<const std::byte> bytes) {
+    return {reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()};
+}
+
+}  // namespace
+
+PptPictures::PptPictures(const PptRecord& document, const ByteSource* pictures,
+                         const ReadLimits& limits, PptReadBudget& budget)
+    : pictures_(pictures), limits_(limits), budget_(budget) {
+    const auto group = findPptChild(document, ppt::kDrawingGroup);
+    const auto dgg = group ? findPptChild(*group, ppt::kDggContainer) : std::nullopt;
+    const auto store = dgg ? findPptChild(*dgg, ppt::kBStoreContainer) : std::nullopt;
+    if (!store) {
+        return;
+    }
+    PptChildren entries(*store);
+    while (auto entry = entries.next()) {
+        budget.charge(kPptRecordHeaderBytes);
+        entries_.push_back(*entry);
+    }
+}
+
+std::string PptPictures::textOf(std::uint32_t index) {
+    if (const auto known = read_.find(index); known != read_.end()) {
+        return known->second;
+    }
+    std::string text;
+    try {
+        text = readText(index);
+    } catch (const ReadError& error) {
+        // A picture that is not whole gives no text; the rest of the deck is read.
+        if (error.kind() != ReadFailure::Corrupt) {
+            throw;
+        }
+    }
+    budget_.charge(text.size());
+    return read_.emplace(index, std::move(text)).first->second;
+}
+
+// The picture record of entry `index`, header and all; empty when there is none to read.
+std::vector<std::byte> PptPictures::blipOf(std::uint32_t index) {
+    if (index == 0 || index > entries_.size()) {
+        return {};
+    }
+    const PptRecord& entry = entries_[index - 1];
+    if (entry.type != ppt::kFbse || entry.body.size() < kEntryFixedBytes) {
+        return {};
+    }
+    const std::size_t pictureAt =
+        kEntryFixedBytes + std::to_integer<std::size_t>(entry.body[kEntryNameLengthAt]);
+    if (entry.body.size() > pictureAt) {
+        // The picture is kept in the entry itself.
+        const auto inside = entry.body.subspan(pictureAt);
+        if (inside.size() > limits_.maxPartBytes + kPptRecordHeaderBytes) {
+            return {};
+        }
+        return {inside.begin(), inside.end()};
+    }
+    if (pictures_ == nullptr) {
+        return {};
+    }
+    const std::uint64_t offset = loadU32(entry.body, kEntryOffsetAt);
+    if (!fitsIn(pictures_->size(), offset, kPptRecordHeaderBytes)) {
+        return {};
+    }
+    std::array<std::byte, kPptRecordHeaderBytes> head{};
+    pictures_->read(offset, head);
+    const PptRecordHeader header = decodePptRecordHeader(head);
+    if (header.length > limits_.maxPartBytes ||
+        !fitsIn(pictures_->size(), offset + kPptRecordHeaderBytes, header.length)) {
+        return {};
+    }
+    budget_.charge(header.length);
+    drawReadMemory(kPptRecordHeaderBytes + header.length);
+    std::vector<std::byte> record(kPptRecordHeaderBytes + std::size_t{header.length});
+    pictures_->read(offset, record);
+    return record;
+}
+
+std::string PptPictures::readText(std::uint32_t index) {
+    const std::vector<std::byte> bytes = blipOf(index);
+    if (bytes.size() < kPptRecordHeaderBytes) {
+        return {};
+    }
+    const PptRecord blip = readPptRecordAt(bytes, 0);
+    if (blip.type == kBlipEmf || blip.type == kBlipWmf) {
+        const std::string metafile = metafileOf(blip, limits_);
+        if (detectMetafile(metafile) == MetafileKind::None) {
+            return {};
+        }
+        std::string text;
+        for (const std::string& line : readMetafileTexts(metafile, limits_)) {
+            text += (text.empty() ? "" : "\r") + line;
+        }
+        return text;
+    }
+    if (blip.type != kBlipJpeg && blip.type != kBlipPng && blip.type != kBlipDib &&
+        blip.type != kBlipTiff && blip.type != kBlipCmykJpeg) {
+        return {};  // PICT and unknown kinds: nothing the reading takes
+    }
+    const std::size_t dataAt = idBytes(blip) + kTagBytes;
+    if (blip.body.size() <= dataAt || limits_.pictures == nullptr) {
+        return {};
+    }
+    const auto data = blip.body.subspan(dataAt);
+    if (blip.type == kBlipDib) {
+        const std::vector<std::uint8_t> file = bitmapFileOfDib(asBytes(data));
+        if (file.empty()) {
+            return {};
+        }
+        return limits_.pictures->read(file).text;
+    }
+    return limits_.pictures->read(asBytes(data)).text;
+}
+
+}  // namespace quorvane::host
