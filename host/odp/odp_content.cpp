@@ -711,6 +711,11 @@ class ContentCollector {
         if (text.empty()) {
             return;
         }
+        // Each link kept costs far more than its target's bytes: bounded like a slide's shapes.
+        if (links_.size() >= limits_.maxShapesPerSlide) {
+            throw tooLargeError("a slide has more than " +
+                                std::to_string(limits_.maxShapesPerSlide) + " links");
+        }
         spendText(text.size());
         links_.push_back(IncludedText{IncludedKind::Link, 0, {}, 0, 0, std::move(text)});
     }

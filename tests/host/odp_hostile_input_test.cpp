@@ -240,6 +240,7 @@ TEST(OdpHostileInput, WiderReadingMeetsTheCapsWithADescription) {
          "one of its parts unpacks to more than 1 MB"},
         {"more annotations than shapes", odpAnnotations(30), fewShapes,
          "a slide has more than 20 comments"},
+        {"more links than shapes", odpLinks(30), fewShapes, "a slide has more than 20 links"},
         {"annotation beyond the text cap", odpComment(100 << 10), littleText,
          "more than 65536 bytes of text"},
     };

@@ -126,5 +126,6 @@ int main(int argc, char** argv) {
     save(dir + "/object-folders-50-deep.odp", odpNestedFolders(50));
     save(dir + "/comment-64M.odp", odpComment(64u << 20));
     save(dir + "/annotations-1300000.odp", odpAnnotations(1'300'000));
+    save(dir + "/links-1500000.odp", odpLinks(1'500'000));
     return 0;
 }

@@ -4,10 +4,11 @@
 # object (or a master of 100,000 shapes, or objects nested 50 deep), and .pptx and .odp packages
 # aimed at the wider reading (masters and layouts of 100,000 shapes, a chart of a million
 # categories, objects that embed themselves or nest 50 deep, a comment of 64 MB, a page of 1.3
-# million comments): one file at a time within SINGLE_MB, all of them (the .pptx twice over) on
-# 8 threads within PARALLEL_MB (each also with every kind of the wider reading), and eight copies
-# of the text deck on 8 threads within PARALLEL_MB. The decks may be read or refused; what is
-# checked is the memory and that the command finishes normally (exit status 0 or 1). Usage:
+# million comments or 1.5 million links): one file at a time within SINGLE_MB, all of them (the
+# .pptx twice over) on 8 threads within PARALLEL_MB (each also with every kind of the wider
+# reading), and eight copies of the text deck on 8 threads within PARALLEL_MB. The decks may be
+# read or refused; what is checked is the memory and that the command finishes normally (exit
+# status 0 or 1). Usage:
 #   peak_rss.sh QUORVANE_EXTRACT MAKE_HOSTILE_DECKS [SINGLE_MB PARALLEL_MB]
 set -euo pipefail
 extract=$1

@@ -270,4 +270,14 @@ std::string odpAnnotations(std::size_t count) {
     return writeOdp(deck);
 }
 
+std::string odpLinks(std::size_t count) {
+    std::string paragraph = "<text:p>";
+    paragraph.reserve(count * 40 + 32);
+    for (std::size_t i = 0; i < count; ++i) {
+        paragraph += "<text:a xlink:href=\"m:" + std::to_string(i) + "\">x</text:a>";
+    }
+    paragraph += "</text:p>";
+    return writeOdp(odpDeckWith({odpTextFrame(paragraph)}));
+}
+
 }  // namespace quorvane::testing

@@ -36,5 +36,7 @@ std::string odpNestedFolders(int levels);
 std::string odpComment(std::size_t bytes);
 // A page holding `count` annotations of one letter each.
 std::string odpAnnotations(std::size_t count);
+// A page whose one text frame links to `count` distinct targets.
+std::string odpLinks(std::size_t count);
 
 }  // namespace quorvane::testing
