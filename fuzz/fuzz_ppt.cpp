@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "host/cfb/cfb_header.h"
+#include "host/model/picture_texts.h"
 #include "host/model/read_error.h"
 #include "host/ppt/compound_presentation.h"
 #include "host/ppt/ppt_document.h"
@@ -46,6 +47,19 @@ std::uint32_t lastUserEdit(std::span<const std::byte> stream) {
     return 0;
 }
 
+// Stands in for recognition, which the fuzzer does not load: it touches every byte a picture
+// hands over, so a read past a picture's bounds shows, and answers with a fixed text.
+class TouchingPictureTexts final : public quorvane::host::PictureTexts {
+  public:
+    quorvane::host::PictureReading read(std::span<const std::uint8_t> bytes) override {
+        std::uint8_t sum = 0;
+        for (const std::uint8_t byte : bytes) {
+            sum = static_cast<std::uint8_t>(sum + byte);
+        }
+        return {quorvane::host::PictureReading::Outcome::Read, sum == 0 ? "a@b.example" : "", ""};
+    }
+};
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -54,9 +68,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     limits.maxTotalBytes = 64u << 20;
     // The wider reading runs everything the exact reading does and more: groups, tables,
     // diagrams, notes pages, hyperlinks, masters, comments, WordArt and embedded objects (whose
-    // storages the fuzzed stream itself holds). Pictures are read by text recognition, which
-    // this reader does not do.
+    // storages the fuzzed stream itself holds), and pictures, whose recognition a stand-in does.
     limits.include = quorvane::host::IncludedKinds::all();
+    limits.include.add(quorvane::host::IncludedKind::Picture);
+    TouchingPictureTexts pictures;
+    limits.pictures = &pictures;
     try {
         if (quorvane::host::hasCompoundFileSignature(bytes)) {
             (void)quorvane::host::readCompoundFilePresentation(bytes, limits);
