@@ -125,7 +125,9 @@ int main(int argc, char** argv) {
     save(dir + "/objects-50-deep.odp", odpNestedPackages(50));
     save(dir + "/object-folders-50-deep.odp", odpNestedFolders(50));
     save(dir + "/comment-64M.odp", odpComment(64u << 20));
-    save(dir + "/annotations-1300000.odp", odpAnnotations(1'300'000));
-    save(dir + "/links-1500000.odp", odpLinks(1'500'000));
+    // Just past the per-slide cap on comments and links: enough to meet the cap, while the
+    // 8-thread run stays a measure of the reading rather than of a million tiny texts.
+    save(dir + "/annotations-120000.odp", odpAnnotations(120'000));
+    save(dir + "/links-120000.odp", odpLinks(120'000));
     return 0;
 }
