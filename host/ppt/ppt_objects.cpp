@@ -1,7 +1,5 @@
 #include "host/ppt/ppt_objects.h"
 
-#include <libdeflate.h>
-
 #include <array>
 #include <new>
 #include <string_view>
@@ -11,6 +9,7 @@
 #include "host/model/read_error.h"
 #include "host/model/read_memory_gauge.h"
 #include "host/objects/embedded_object_texts.h"
+#include "host/ppt/ppt_blips.h"
 #include "host/ppt/ppt_record_types.h"
 #include "host/ppt/ppt_text.h"
 
@@ -22,87 +21,8 @@ constexpr std::size_t kObjectIdAt = 8;
 constexpr std::size_t kStoragePersistIdAt = 16;
 constexpr std::size_t kObjectAtomBytes = 20;
 
-// A picture store entry: a fixed part, the entry's name, then the picture itself unless the
-// picture lies in the "Pictures" stream at the offset the entry gives.
-constexpr std::size_t kEntryFixedBytes = 36;
-constexpr std::size_t kEntryOffsetAt = 28;
-constexpr std::size_t kEntryNameLengthAt = 33;
-
-// A metafile picture: one or two 16-byte ids (the record's instance says which), then a
-// header giving the metafile's size, how many bytes are stored and whether they are deflated.
-constexpr std::uint16_t kEmfOneId = 0x3D4;
-constexpr std::uint16_t kWmfOneId = 0x216;
-constexpr std::size_t kIdBytes = 16;
-constexpr std::size_t kMetafileHeaderBytes = 34;
-constexpr std::size_t kStoredBytesAt = 28;
-constexpr std::size_t kCompressionAt = 32;
-constexpr std::uint8_t kDeflated = 0x00;
-constexpr std::uint8_t kStored = 0xFE;
-
-struct FreeDecompressor {
-    void operator()(libdeflate_decompressor* decompressor) const {
-        libdeflate_free_decompressor(decompressor);
-    }
-};
-
-// `packed` inflated to exactly `size` bytes, as a zlib stream or bare deflate data; nothing
-// when it is neither, or when `size` breaks the caps.
-std::optional<std::vector<std::byte>> inflateExactly(std::span<const std::byte> packed,
-                                                     std::uint64_t size, const ReadLimits& limits) {
-    if (size > limits.maxPartBytes ||
-        (size > limits.ratioFloorBytes && size / limits.maxInflateRatio > packed.size())) {
-        return std::nullopt;
-    }
-    const std::unique_ptr<libdeflate_decompressor, FreeDecompressor> decompressor(
-        libdeflate_alloc_decompressor());
-    if (!decompressor) {
-        throw std::bad_alloc();
-    }
-    drawReadMemory(static_cast<std::size_t>(size));
-    std::vector<std::byte> out(static_cast<std::size_t>(size));
-    std::size_t produced = 0;
-    if (libdeflate_zlib_decompress(decompressor.get(), packed.data(), packed.size(), out.data(),
-                                   out.size(), &produced) == LIBDEFLATE_SUCCESS &&
-        produced == out.size()) {
-        return out;
-    }
-    if (libdeflate_deflate_decompress(decompressor.get(), packed.data(), packed.size(), out.data(),
-                                      out.size(), &produced) == LIBDEFLATE_SUCCESS &&
-        produced == out.size()) {
-        return out;
-    }
-    return std::nullopt;
-}
-
 std::string_view asText(std::span<const std::byte> bytes) {
     return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
-}
-
-// The metafile a picture record holds, inflated; nothing for other pictures (bitmaps).
-std::optional<std::vector<std::byte>> metafileOf(const PptRecord& blip, const ReadLimits& limits) {
-    if (blip.type != ppt::kBlipEmf && blip.type != ppt::kBlipWmf) {
-        return std::nullopt;
-    }
-    const bool oneId = blip.instance == kEmfOneId || blip.instance == kWmfOneId;
-    const std::size_t headerAt = oneId ? kIdBytes : 2 * kIdBytes;
-    if (!fitsIn(blip.body.size(), headerAt, kMetafileHeaderBytes)) {
-        return std::nullopt;
-    }
-    const std::uint32_t size = loadU32(blip.body, headerAt);
-    const std::uint32_t stored = loadU32(blip.body, headerAt + kStoredBytesAt);
-    const auto compression = std::to_integer<std::uint8_t>(blip.body[headerAt + kCompressionAt]);
-    const std::size_t dataAt = headerAt + kMetafileHeaderBytes;
-    if (!fitsIn(blip.body.size(), dataAt, stored)) {
-        return std::nullopt;
-    }
-    const auto data = blip.body.subspan(dataAt, stored);
-    if (compression == kStored) {
-        return std::vector<std::byte>(data.begin(), data.end());
-    }
-    if (compression != kDeflated) {
-        return std::nullopt;
-    }
-    return inflateExactly(data, size, limits);
 }
 
 }  // namespace
@@ -178,7 +98,7 @@ std::optional<std::vector<std::byte>> PptObjects::storageOf(const Embedded& obje
         const std::uint32_t size = loadU32(body, 0);
         budget_.charge(size);
         objectBudget().spendBytes(size);
-        return inflateExactly(std::span<const std::byte>(body).subspan(4), size, limits_);
+        return pptInflateExactly(std::span<const std::byte>(body).subspan(4), size, limits_);
     } catch (const ReadError& error) {
         // A storage that is not whole costs the object its content; the preview stands in.
         if (error.kind() != ReadFailure::Corrupt) {
@@ -193,16 +113,17 @@ std::optional<std::vector<std::byte>> PptObjects::pictureBytes(std::uint32_t pic
         return std::nullopt;
     }
     const PptRecord& entry = pictureEntries_[pictureIndex - 1];
-    if (entry.type != ppt::kFbse || entry.body.size() < kEntryFixedBytes) {
+    if (entry.type != ppt::kFbse || entry.body.size() < kPptStoreEntryFixedBytes) {
         return std::nullopt;
     }
     const std::size_t pictureAt =
-        kEntryFixedBytes + std::to_integer<std::size_t>(entry.body[kEntryNameLengthAt]);
+        kPptStoreEntryFixedBytes +
+        std::to_integer<std::size_t>(entry.body[kPptStoreEntryNameLengthAt]);
     if (entry.body.size() > pictureAt) {
         // The picture is kept in the entry itself.
         PptChildren inside(entry.body.subspan(pictureAt));
         if (const auto blip = inside.next()) {
-            return metafileOf(*blip, limits_);
+            return pptMetafileOf(*blip, limits_);
         }
         return std::nullopt;
     }
@@ -210,7 +131,7 @@ std::optional<std::vector<std::byte>> PptObjects::pictureBytes(std::uint32_t pic
         return std::nullopt;
     }
     try {
-        const std::uint64_t offset = loadU32(entry.body, kEntryOffsetAt);
+        const std::uint64_t offset = loadU32(entry.body, kPptStoreEntryOffsetAt);
         if (!fitsIn(pictures_->size(), offset, kPptRecordHeaderBytes)) {
             return std::nullopt;
         }
@@ -227,7 +148,7 @@ std::optional<std::vector<std::byte>> PptObjects::pictureBytes(std::uint32_t pic
         drawReadMemory(kPptRecordHeaderBytes + header.length);
         std::vector<std::byte> record(kPptRecordHeaderBytes + std::size_t{header.length});
         pictures_->read(offset, record);
-        return metafileOf(readPptRecordAt(record, 0), limits_);
+        return pptMetafileOf(readPptRecordAt(record, 0), limits_);
     } catch (const ReadError& error) {
         if (error.kind() != ReadFailure::Corrupt) {
             throw;

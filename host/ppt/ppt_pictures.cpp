@@ -1,7 +1,5 @@
 #include "host/ppt/ppt_pictures.h"
 
-#include <libdeflate.h>
-
 #include <array>
 #include <memory>
 #include <new>
@@ -14,20 +12,13 @@
 #include "host/model/picture_texts.h"
 #include "host/model/read_error.h"
 #include "host/model/read_memory_gauge.h"
+#include "host/ppt/ppt_blips.h"
 #include "host/ppt/ppt_record_types.h"
 
 namespace quorvane::host {
 namespace {
 
-// A picture store entry: a fixed part, the entry's name, then the picture itself unless the
-// picture lies in the "Pictures" stream at the offset the entry gives.
-constexpr std::size_t kEntryFixedBytes = 36;
-constexpr std::size_t kEntryOffsetAt = 28;
-constexpr std::size_t kEntryNameLengthAt = 33;
-
-// Picture records. Each starts with a 16-byte id, or two where the instance is the odd one of
-// its pair; a bitmap's then has a tag byte, a metafile's a header giving its size, how many
-// bytes are stored and whether they are deflated.
+// Picture records: after the ids (pptBlipIdBytes), a bitmap's record has a tag byte.
 constexpr std::uint16_t kBlipEmf = 0xF01A;
 constexpr std::uint16_t kBlipWmf = 0xF01B;
 constexpr std::uint16_t kBlipJpeg = 0xF01D;
@@ -35,75 +26,7 @@ constexpr std::uint16_t kBlipPng = 0xF01E;
 constexpr std::uint16_t kBlipDib = 0xF01F;
 constexpr std::uint16_t kBlipTiff = 0xF029;
 constexpr std::uint16_t kBlipCmykJpeg = 0xF02A;
-constexpr std::size_t kIdBytes = 16;
 constexpr std::size_t kTagBytes = 1;
-constexpr std::size_t kMetafileHeaderBytes = 34;
-constexpr std::size_t kStoredBytesAt = 28;
-constexpr std::size_t kCompressionAt = 32;
-constexpr std::uint8_t kDeflated = 0x00;
-constexpr std::uint8_t kStored = 0xFE;
-
-std::size_t idBytes(const PptRecord& blip) {
-    return (blip.instance & 1u) != 0 ? 2 * kIdBytes : kIdBytes;
-}
-
-struct FreeDecompressor {
-    void operator()(libdeflate_decompressor* decompressor) const {
-        libdeflate_free_decompressor(decompressor);
-    }
-};
-
-// `packed` inflated to exactly `size` bytes, as a zlib stream or bare deflate data; empty when
-// it is neither, or when `size` breaks the caps.
-std::string inflateExactly(std::span<const std::byte> packed, std::uint64_t size,
-                           const ReadLimits& limits) {
-    if (size > limits.maxPartBytes ||
-        (size > limits.ratioFloorBytes && size / limits.maxInflateRatio > packed.size())) {
-        return {};
-    }
-    const std::unique_ptr<libdeflate_decompressor, FreeDecompressor> decompressor(
-        libdeflate_alloc_decompressor());
-    if (!decompressor) {
-        throw std::bad_alloc();
-    }
-    drawReadMemory(static_cast<std::size_t>(size));
-    std::string out(static_cast<std::size_t>(size), '\0');
-    std::size_t produced = 0;
-    if (libdeflate_zlib_decompress(decompressor.get(), packed.data(), packed.size(), out.data(),
-                                   out.size(), &produced) == LIBDEFLATE_SUCCESS &&
-        produced == out.size()) {
-        return out;
-    }
-    if (libdeflate_deflate_decompress(decompressor.get(), packed.data(), packed.size(), out.data(),
-                                      out.size(), &produced) == LIBDEFLATE_SUCCESS &&
-        produced == out.size()) {
-        return out;
-    }
-    return {};
-}
-
-// The metafile a metafile record holds, inflated; empty when it cannot be had.
-std::string metafileOf(const PptRecord& blip, const ReadLimits& limits) {
-    const std::size_t headerAt = idBytes(blip);
-    if (!fitsIn(blip.body.size(), headerAt, kMetafileHeaderBytes)) {
-        return {};
-    }
-    const std::uint32_t size = loadU32(blip.body, headerAt);
-    const std::uint32_t stored = loadU32(blip.body, headerAt + kStoredBytesAt);
-    const auto compression = std::to_integer<std::uint8_t>(blip.body[headerAt + kCompressionAt]);
-    const std::size_t dataAt = headerAt + kMetafileHeaderBytes;
-    if (!fitsIn(blip.body.size(), dataAt, stored)) {
-        return {};
-    }
-    const auto data = blip.body.subspan(dataAt, stored);
-    if (compression == kStored) {
-        return {reinterpret_cast<const char*>(data.data()), data.size()};
-    }
-    if (compression != kDeflated) {
-        return {};
-    }
-    return inflateExactly(data, size, limits);
-}
 
 std::span<const std::uint8_t> asBytes(std::span<const std::byte> bytes) {
     return {reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()};
@@ -150,11 +73,12 @@ std::vector<std::byte> PptPictures::blipOf(std::uint32_t index) {
         return {};
     }
     const PptRecord& entry = entries_[index - 1];
-    if (entry.type != ppt::kFbse || entry.body.size() < kEntryFixedBytes) {
+    if (entry.type != ppt::kFbse || entry.body.size() < kPptStoreEntryFixedBytes) {
         return {};
     }
     const std::size_t pictureAt =
-        kEntryFixedBytes + std::to_integer<std::size_t>(entry.body[kEntryNameLengthAt]);
+        kPptStoreEntryFixedBytes +
+        std::to_integer<std::size_t>(entry.body[kPptStoreEntryNameLengthAt]);
     if (entry.body.size() > pictureAt) {
         // The picture is kept in the entry itself.
         const auto inside = entry.body.subspan(pictureAt);
@@ -166,7 +90,7 @@ std::vector<std::byte> PptPictures::blipOf(std::uint32_t index) {
     if (pictures_ == nullptr) {
         return {};
     }
-    const std::uint64_t offset = loadU32(entry.body, kEntryOffsetAt);
+    const std::uint64_t offset = loadU32(entry.body, kPptStoreEntryOffsetAt);
     if (!fitsIn(pictures_->size(), offset, kPptRecordHeaderBytes)) {
         return {};
     }
@@ -191,7 +115,12 @@ std::string PptPictures::readText(std::uint32_t index) {
     }
     const PptRecord blip = readPptRecordAt(bytes, 0);
     if (blip.type == kBlipEmf || blip.type == kBlipWmf) {
-        const std::string metafile = metafileOf(blip, limits_);
+        const std::optional<std::vector<std::byte>> stored = pptMetafileOf(blip, limits_);
+        if (!stored) {
+            return {};
+        }
+        const std::string_view metafile(reinterpret_cast<const char*>(stored->data()),
+                                        stored->size());
         if (detectMetafile(metafile) == MetafileKind::None) {
             return {};
         }
@@ -205,7 +134,7 @@ std::string PptPictures::readText(std::uint32_t index) {
         blip.type != kBlipTiff && blip.type != kBlipCmykJpeg) {
         return {};  // PICT and unknown kinds: nothing the reading takes
     }
-    const std::size_t dataAt = idBytes(blip) + kTagBytes;
+    const std::size_t dataAt = pptBlipIdBytes(blip) + kTagBytes;
     if (blip.body.size() <= dataAt || limits_.pictures == nullptr) {
         return {};
     }
