@@ -4,6 +4,7 @@
 
 #include "host/model/read_failures.h"
 #include "host/ooxml/ooxml_slide.h"
+#include "host/xml/xml_role_stack.h"
 #include "host/xml/xml_stream_walker.h"
 
 namespace quorvane::host {
@@ -23,19 +24,10 @@ enum class Role : std::uint8_t {
 class ChartCollector {
   public:
     ChartCollector(const ReadLimits& limits, std::uint64_t textBytesBefore)
-        : limits_(limits), textBytes_(textBytesBefore), roles_{Role::Other, Role::Other} {}
+        : limits_(limits), textBytes_(textBytesBefore), roles_(Role::Other) {}
 
     void visit(XmlStreamWalker& walker) {
-        const std::uint32_t depth = walker.depth();
-        const std::optional<Role> role = roleOf(walker, roles_[depth - 1]);
-        if (!role) {
-            walker.skipChildren();
-            return;
-        }
-        if (roles_.size() <= depth) {
-            roles_.resize(depth + 1);
-        }
-        roles_[depth] = *role;
+        roles_.enter(walker, roleOf(walker, roles_.parentOf(walker)));
     }
 
     std::vector<std::string> take() {
@@ -157,7 +149,7 @@ class ChartCollector {
 
     const ReadLimits& limits_;
     std::uint64_t textBytes_;
-    std::vector<Role> roles_;
+    XmlRoleStack<Role> roles_;
     std::vector<std::string> texts_;
     std::string current_;
     bool open_ = false;

@@ -4,6 +4,7 @@
 
 #include "host/model/read_failures.h"
 #include "host/ooxml/ooxml_slide.h"
+#include "host/xml/xml_role_stack.h"
 #include "host/xml/xml_stream_walker.h"
 
 namespace quorvane::host {
@@ -25,22 +26,14 @@ class CommentCollector {
         : limits_(limits),
           textBytes_(textBytesBefore),
           ns_(threaded ? XmlNamespace::PowerPointComments2018 : XmlNamespace::PresentationML),
-          roles_{Role::List, Role::List} {}
+          roles_(Role::List) {}
 
     void visit(XmlStreamWalker& walker) {
         const std::uint32_t depth = walker.depth();
         if (depth == 2) {
             finishComment();
         }
-        const std::optional<Role> role = roleOf(walker, roles_[depth - 1]);
-        if (!role) {
-            walker.skipChildren();
-            return;
-        }
-        if (roles_.size() <= depth) {
-            roles_.resize(depth + 1);
-        }
-        roles_[depth] = *role;
+        roles_.enter(walker, roleOf(walker, roles_.parentOf(walker)));
     }
 
     std::vector<std::string> take() {
@@ -148,7 +141,7 @@ class CommentCollector {
     const ReadLimits& limits_;
     std::uint64_t textBytes_;
     const XmlNamespace ns_;
-    std::vector<Role> roles_;
+    XmlRoleStack<Role> roles_;
     std::vector<std::string> texts_;
     std::string comment_;
     std::vector<std::string> replies_;

@@ -7,6 +7,7 @@
 #include <unordered_set>
 
 #include "host/model/read_failures.h"
+#include "host/xml/xml_role_stack.h"
 #include "host/xml/xml_stream_walker.h"
 
 namespace quorvane::host {
@@ -156,7 +157,7 @@ class PartCollector {
           references_(references),
           fields_(fields),
           textBytes_(textBytesBefore),
-          roles_{Role::Root, Role::Root} {}
+          roles_(Role::Root) {}
 
     // Checked as the text grows, so that a file's text never gets far past the limit.
     void visit(XmlStreamWalker& walker) {
@@ -184,15 +185,7 @@ class PartCollector {
         while (!groups_.empty() && groups_.back().depth >= depth) {
             groups_.pop_back();
         }
-        const std::optional<Role> role = roleOf(walker, roles_[depth - 1]);
-        if (!role) {
-            walker.skipChildren();
-            return;
-        }
-        if (roles_.size() <= depth) {
-            roles_.resize(depth + 1);
-        }
-        roles_[depth] = *role;
+        roles_.enter(walker, roleOf(walker, roles_.parentOf(walker)));
     }
 
     // The role of the current element, whose parent has `parent`; nothing to skip it.
@@ -598,7 +591,7 @@ class PartCollector {
     std::uint64_t textBytes_;
     Slide slide_;
     Target target_ = Target::None;
-    std::vector<Role> roles_;  // of the open elements, by depth
+    XmlRoleStack<Role> roles_;  // of the open elements, by depth
     std::vector<OpenGroup> groups_;
     std::unordered_set<std::string> seenLinks_;
     std::uint64_t includedCount_ = 0;
