@@ -106,19 +106,22 @@ Form1::Form1(services::Desktop& desktop, QString programFolder, QWidget* parent)
     });
     ListView1->setContextMenuPolicy(Qt::CustomContextMenu);
     // The ring follows the keyboard from control to control.
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
-        QWidget* ringed = now && now->parentWidget() == this ? now : nullptr;
-        if (ringed != focusRing_) {
-            focusRing_ = ringed;
-            update();
-        }
-    });
+    focusFollower_ =
+        connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+            QWidget* ringed = now && now->parentWidget() == this ? now : nullptr;
+            if (ringed != focusRing_) {
+                focusRing_ = ringed;
+                update();
+            }
+        });
     connect(ListView1, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
         includeMenu_->menu()->popup(ListView1->viewport()->mapToGlobal(at));
     });
 }
 
-Form1::~Form1() = default;
+Form1::~Form1() {
+    disconnect(focusFollower_);
+}
 
 QPushButton* Form1::makeButton(const char* caption, int left, int top, int width) {
     auto* button = new QPushButton(QString::fromLatin1(caption), this);

@@ -153,6 +153,9 @@ class Form1 : public QWidget,
     std::unique_ptr<IncludeMenu> includeMenu_;
     CaptionProgress progress_;
     QWidget* focusRing_ = nullptr;  // the control the ring is drawn around
+    // The application's focus changes, followed while the window lives: cut when it goes, since
+    // focus still moves while its child widgets are destroyed after its own members.
+    QMetaObject::Connection focusFollower_;
     bool closing_ = false;
 };
 
