@@ -46,14 +46,7 @@ std::vector<IncludedText> OoxmlMasterShapes::newTexts(
         layoutTexts =
             readPart(package, layoutPart, fields, limits, textBytesBefore, read.showsMasterShapes)
                 .value_or(std::vector<std::string>());
-        if (std::optional<Relationships> layoutRelationships =
-                Relationships::read(package, layoutPart, limits)) {
-            const Relationship* master =
-                layoutRelationships->findByType({kSlideMasterTransitional, kSlideMasterStrict});
-            if (master != nullptr && !master->external) {
-                read.master = master->target;
-            }
-        }
+        read.master = layoutMasterPart(package, layoutPart, limits);
         layout = layouts_.emplace(layoutPart, std::move(read)).first;
     }
 

@@ -372,14 +372,7 @@ std::vector<IncludedText> OoxmlPictureState::newMasterTexts(ZipPackage& package,
     if (layout == layouts_.end()) {
         Layout read;
         layoutTexts = partTexts(package, layoutPart, limits, read.showsMasterShapes);
-        if (std::optional<Relationships> layoutRelationships =
-                Relationships::read(package, layoutPart, limits)) {
-            const Relationship* master =
-                layoutRelationships->findByType({kSlideMasterTransitional, kSlideMasterStrict});
-            if (master != nullptr && !master->external) {
-                read.master = master->target;
-            }
-        }
+        read.master = layoutMasterPart(package, layoutPart, limits);
         layout = layouts_.emplace(layoutPart, std::move(read)).first;
     }
     const Layout& shown = layout->second;

@@ -81,4 +81,16 @@ std::vector<const Relationship*> Relationships::allOfType(
     return found;
 }
 
+std::string layoutMasterPart(ZipPackage& package, std::string_view layoutPart,
+                             const ReadLimits& limits) {
+    const std::optional<Relationships> relationships =
+        Relationships::read(package, layoutPart, limits);
+    if (!relationships) {
+        return {};
+    }
+    const Relationship* master = relationships->findByType(
+        {relationship_type::kSlideMasterTransitional, relationship_type::kSlideMasterStrict});
+    return master != nullptr && !master->external ? master->target : std::string();
+}
+
 }  // namespace quorvane::host

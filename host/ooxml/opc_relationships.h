@@ -79,4 +79,9 @@ class Relationships {
     std::unordered_map<std::string_view, std::size_t> byId_;
 };
 
+// The master a slide layout follows, as its relationships name it inside the package; empty
+// when they name none.
+std::string layoutMasterPart(ZipPackage& package, std::string_view layoutPart,
+                             const ReadLimits& limits);
+
 }  // namespace quorvane::host

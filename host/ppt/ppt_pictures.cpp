@@ -19,13 +19,6 @@ namespace quorvane::host {
 namespace {
 
 // Picture records: after the ids (pptBlipIdBytes), a bitmap's record has a tag byte.
-constexpr std::uint16_t kBlipEmf = 0xF01A;
-constexpr std::uint16_t kBlipWmf = 0xF01B;
-constexpr std::uint16_t kBlipJpeg = 0xF01D;
-constexpr std::uint16_t kBlipPng = 0xF01E;
-constexpr std::uint16_t kBlipDib = 0xF01F;
-constexpr std::uint16_t kBlipTiff = 0xF029;
-constexpr std::uint16_t kBlipCmykJpeg = 0xF02A;
 constexpr std::size_t kTagBytes = 1;
 
 std::span<const std::uint8_t> asBytes(std::span<const std::byte> bytes) {
@@ -114,7 +107,7 @@ std::string PptPictures::readText(std::uint32_t index) {
         return {};
     }
     const PptRecord blip = readPptRecordAt(bytes, 0);
-    if (blip.type == kBlipEmf || blip.type == kBlipWmf) {
+    if (blip.type == ppt::kBlipEmf || blip.type == ppt::kBlipWmf) {
         const std::optional<std::vector<std::byte>> stored = pptMetafileOf(blip, limits_);
         if (!stored) {
             return {};
@@ -130,8 +123,8 @@ std::string PptPictures::readText(std::uint32_t index) {
         }
         return text;
     }
-    if (blip.type != kBlipJpeg && blip.type != kBlipPng && blip.type != kBlipDib &&
-        blip.type != kBlipTiff && blip.type != kBlipCmykJpeg) {
+    if (blip.type != ppt::kBlipJpeg && blip.type != ppt::kBlipPng && blip.type != ppt::kBlipDib &&
+        blip.type != ppt::kBlipTiff && blip.type != ppt::kBlipCmykJpeg) {
         return {};  // PICT and unknown kinds: nothing the reading takes
     }
     const std::size_t dataAt = pptBlipIdBytes(blip) + kTagBytes;
@@ -139,7 +132,7 @@ std::string PptPictures::readText(std::uint32_t index) {
         return {};
     }
     const auto data = blip.body.subspan(dataAt);
-    if (blip.type == kBlipDib) {
+    if (blip.type == ppt::kBlipDib) {
         const std::vector<std::uint8_t> file = bitmapFileOfDib(asBytes(data));
         if (file.empty()) {
             return {};

@@ -58,6 +58,11 @@ inline constexpr std::uint16_t kBStoreContainer = 0xF001;
 inline constexpr std::uint16_t kFbse = 0xF007;
 inline constexpr std::uint16_t kBlipEmf = 0xF01A;
 inline constexpr std::uint16_t kBlipWmf = 0xF01B;
+inline constexpr std::uint16_t kBlipJpeg = 0xF01D;
+inline constexpr std::uint16_t kBlipPng = 0xF01E;
+inline constexpr std::uint16_t kBlipDib = 0xF01F;
+inline constexpr std::uint16_t kBlipTiff = 0xF029;
+inline constexpr std::uint16_t kBlipCmykJpeg = 0xF02A;
 
 // Review comments, kept in a slide's programmable tags, in the binary tag of PowerPoint 2002.
 inline constexpr std::uint16_t kProgTags = 0x1388;
