@@ -65,12 +65,13 @@ std::string relationshipsPartOf(std::string_view part) {
     return name;
 }
 
-std::string partLookupKey(std::string_view name) {
+void appendPartLookupKey(std::string_view name, std::string& into) {
     while (!name.empty() && (name.front() == '/' || name.front() == '\\')) {
         name.remove_prefix(1);
     }
-    std::string key;
-    key.reserve(name.size());
+    const std::size_t start = into.size();
+    into.resize(start + name.size());
+    char* out = into.data() + start;
     for (std::size_t i = 0; i < name.size(); ++i) {
         char c = name[i];
         if (c == '%' && i + 2 < name.size()) {
@@ -83,8 +84,14 @@ std::string partLookupKey(std::string_view name) {
         } else if (c == '\\') {
             c = '/';
         }
-        key += lowerAscii(c);
+        *out++ = lowerAscii(c);
     }
+    into.resize(static_cast<std::size_t>(out - into.data()));
+}
+
+std::string partLookupKey(std::string_view name) {
+    std::string key;
+    appendPartLookupKey(name, key);
     return key;
 }
 
