@@ -451,8 +451,10 @@ void planPptxOnlyKinds(const CorpusDeck& deck, testing::DeckPlan& plan) {
                 "http://schemas.openxmlformats.org/drawingml/2006/chart",
                 "<c:chart xmlns:c=\"http://schemas.openxmlformats.org/drawingml/2006/chart\" "
                 "r:id=\"rIdChart\"/>"));
-            out.related.push_back({"rIdChart", "chart", "ppt/charts/chart" + number + ".xml",
-                                   chartPart(slide.chartTexts)});
+            out.related.push_back(
+                {"rIdChart", "chart", "ppt/charts/chart" + number + ".xml",
+                 chartPart(slide.chartTexts),
+                 "application/vnd.openxmlformats-officedocument.drawingml.chart+xml"});
         }
         if (!slide.objectCells.empty()) {
             out.shapes.push_back(graphicFrame(
@@ -461,7 +463,9 @@ void planPptxOnlyKinds(const CorpusDeck& deck, testing::DeckPlan& plan) {
                 "<p:embed/></p:oleObj>"));
             out.related.push_back({"rIdObject", "package",
                                    "ppt/embeddings/Microsoft_Excel_Worksheet" + number + ".xlsx",
-                                   workbook(slide.objectCells)});
+                                   workbook(slide.objectCells),
+                                   "application/vnd.openxmlformats-officedocument.spreadsheetml."
+                                   "sheet"});
         }
         if (!slide.comments.empty()) {
             std::string list =
@@ -471,8 +475,10 @@ void planPptxOnlyKinds(const CorpusDeck& deck, testing::DeckPlan& plan) {
                         std::to_string(k + 1) + "\"><p:pos x=\"10\" y=\"10\"/><p:text>" +
                         slide.comments[k] + "</p:text></p:cm>";
             }
-            out.related.push_back({"rIdComments", "comments",
-                                   "ppt/comments/comment" + number + ".xml", list + "</p:cmLst>"});
+            out.related.push_back(
+                {"rIdComments", "comments", "ppt/comments/comment" + number + ".xml",
+                 list + "</p:cmLst>",
+                 "application/vnd.openxmlformats-officedocument.presentationml.comments+xml"});
         }
     }
 }

@@ -1,7 +1,5 @@
 #include "host/ooxml/part_name.h"
 
-#include <vector>
-
 #include "host/model/hex_digit.h"
 
 namespace quorvane::host {
@@ -20,37 +18,31 @@ std::string_view directoryOf(std::string_view part) {
 
 std::string resolveRelationshipTarget(std::string_view sourcePart, std::string_view target) {
     target = target.substr(0, target.find_first_of("#?"));
-    std::string combined;
-    if (target.empty() || target.front() != '/') {
-        combined = directoryOf(sourcePart);
-        combined += '/';
-    }
-    combined += target;
-
-    std::vector<std::string_view> segments;
-    std::string_view rest = combined;
-    while (!rest.empty()) {
-        auto slash = rest.find_first_of("/\\");
-        auto segment = rest.substr(0, slash);
-        rest = slash == std::string_view::npos ? std::string_view() : rest.substr(slash + 1);
-        if (segment.empty() || segment == ".") {
-            continue;
-        }
-        if (segment == "..") {
-            if (!segments.empty()) {
-                segments.pop_back();
-            }
-            continue;
-        }
-        segments.push_back(segment);
-    }
-
+    // Every relationship of every part read goes through here: the segments are resolved in
+    // place, in one string.
     std::string resolved;
-    resolved.reserve(combined.size() + 1);
-    for (auto segment : segments) {
-        resolved += '/';
-        resolved += segment;
+    resolved.reserve(sourcePart.size() + target.size() + 1);
+    auto append = [&resolved](std::string_view path) {
+        while (!path.empty()) {
+            const auto slash = path.find_first_of("/\\");
+            const auto segment = path.substr(0, slash);
+            path = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
+            if (segment.empty() || segment == ".") {
+                continue;
+            }
+            if (segment == "..") {
+                const auto last = resolved.rfind('/');
+                resolved.resize(last == std::string::npos ? 0 : last);
+                continue;
+            }
+            resolved += '/';
+            resolved += segment;
+        }
+    };
+    if (target.empty() || target.front() != '/') {
+        append(directoryOf(sourcePart));
     }
+    append(target);
     return resolved.empty() ? std::string("/") : resolved;
 }
 
@@ -69,8 +61,10 @@ std::string partLookupKey(std::string_view name) {
     while (!name.empty() && (name.front() == '/' || name.front() == '\\')) {
         name.remove_prefix(1);
     }
-    std::string key;
-    key.reserve(name.size());
+    // Every part looked up and every zip entry goes through here: written through a pointer
+    // into a string of the most it can take, then cut to size.
+    std::string key(name.size(), '\0');
+    char* out = key.data();
     for (std::size_t i = 0; i < name.size(); ++i) {
         char c = name[i];
         if (c == '%' && i + 2 < name.size()) {
@@ -83,8 +77,9 @@ std::string partLookupKey(std::string_view name) {
         } else if (c == '\\') {
             c = '/';
         }
-        key += lowerAscii(c);
+        *out++ = lowerAscii(c);
     }
+    key.resize(static_cast<std::size_t>(out - key.data()));
     return key;
 }
 
