@@ -1,6 +1,7 @@
 #include "host/picture/engine/tesseract_recogniser.h"
 
 #include <gtest/gtest.h>
+#include <leptonica/allheaders.h>
 
 #include <filesystem>
 #include <fstream>
@@ -64,6 +65,29 @@ TEST_F(RecognitionTest, BytesTheHeaderPassesButTheDecoderCannotReadAreRefused) {
     const Reading reading = service_.read(broken);
     EXPECT_EQ(reading.outcome, Reading::Outcome::Refused);
     EXPECT_EQ(reading.problem, "The picture is damaged and could not be decoded.");
+}
+
+// The fixture turned by some degrees, as PNG bytes (white brought in at the corners).
+std::vector<std::uint8_t> turnedBy(const std::vector<std::uint8_t>& png, float degrees) {
+    Pix* pix = pixReadMem(png.data(), png.size());
+    Pix* turned = pixRotate(pix, degrees * 3.14159265f / 180.0f, L_ROTATE_AREA_MAP,
+                            L_BRING_IN_WHITE, 640, 400);
+    l_uint8* data = nullptr;
+    std::size_t size = 0;
+    pixWriteMemPng(&data, &size, turned, 0.0f);
+    std::vector<std::uint8_t> bytes(data, data + size);
+    lept_free(data);
+    pixDestroy(&turned);
+    pixDestroy(&pix);
+    return bytes;
+}
+
+TEST_F(RecognitionTest, TextTurnedBySomeDegreesIsStraightenedFirst) {
+    for (const float degrees : {-12.0f, 8.0f, 20.0f}) {
+        const Reading reading = service_.read(turnedBy(fixture("clean.png"), degrees));
+        EXPECT_NE(reading.text.find("ann.weber@example.org"), std::string::npos)
+            << degrees << ": " << reading.text;
+    }
 }
 
 }  // namespace
