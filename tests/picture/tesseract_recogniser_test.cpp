@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <leptonica/allheaders.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -88,6 +89,40 @@ TEST_F(RecognitionTest, TextTurnedBySomeDegreesIsStraightenedFirst) {
         EXPECT_NE(reading.text.find("ann.weber@example.org"), std::string::npos)
             << degrees << ": " << reading.text;
     }
+}
+
+// The fixture on a photograph's grain: every pixel moved by up to 60 levels either way, and
+// soft grey blotches (a fixed sequence, so the picture is the same in every run).
+std::vector<std::uint8_t> onGrain(const std::vector<std::uint8_t>& png) {
+    Pix* pix = pixReadMem(png.data(), png.size());
+    Pix* grey = pixConvertTo8(pix, 0);
+    std::uint32_t state = 15;
+    const auto next = [&state] {
+        state = state * 1664525u + 1013904223u;
+        return static_cast<int>(state >> 24);
+    };
+    for (int y = 0; y < pixGetHeight(grey); ++y) {
+        for (int x = 0; x < pixGetWidth(grey); ++x) {
+            l_uint32 value = 0;
+            pixGetPixel(grey, x, y, &value);
+            const int blotch = ((x / 60 + y / 40) % 3) * 35;
+            const int moved = static_cast<int>(value) - blotch + next() % 121 - 60;
+            pixSetPixel(grey, x, y, static_cast<l_uint32>(std::clamp(moved, 0, 255)));
+        }
+    }
+    l_uint8* data = nullptr;
+    std::size_t size = 0;
+    pixWriteMemPng(&data, &size, grey, 0.0f);
+    std::vector<std::uint8_t> bytes(data, data + size);
+    lept_free(data);
+    pixDestroy(&grey);
+    pixDestroy(&pix);
+    return bytes;
+}
+
+TEST_F(RecognitionTest, TextOnAPhotographsGrainIsSmoothedFirst) {
+    const Reading reading = service_.read(onGrain(fixture("clean.png")));
+    EXPECT_NE(reading.text.find("ann.weber@example.org"), std::string::npos) << reading.text;
 }
 
 }  // namespace

@@ -118,6 +118,27 @@ PixPtr straightened(Pix* pix) {
         pixRotate(pix, angle * 3.14159265f / 180.0f, L_ROTATE_AREA_MAP, L_BRING_IN_WHITE, 0, 0));
 }
 
+// The mean difference between neighbouring pixels along every fourth row: under 10 on a plain or
+// drawn background with text, 10 to 17 on a noisy scan, over 20 on a photograph's grain.
+constexpr double kGrainy = 18.0;
+double grain(Pix* pix) {
+    const int width = pixGetWidth(pix);
+    const int height = pixGetHeight(pix);
+    const int wpl = pixGetWpl(pix);
+    const l_uint32* data = pixGetData(pix);
+    double sum = 0;
+    double count = 0;
+    for (int y = 0; y < height; y += 4) {
+        const l_uint32* line = data + static_cast<std::ptrdiff_t>(y) * wpl;
+        for (int x = 1; x < width; ++x) {
+            sum += std::abs(static_cast<int>(GET_DATA_BYTE(line, x)) -
+                            static_cast<int>(GET_DATA_BYTE(line, x - 1)));
+            count += 1;
+        }
+    }
+    return count > 0 ? sum / count : 0;
+}
+
 }  // namespace
 
 TesseractRecogniser::TesseractRecogniser(const RecognitionSettings& settings,
@@ -156,6 +177,17 @@ host::PictureReading TesseractRecogniser::recognise(std::span<const std::uint8_t
     if (!decoded.pix) {
         return {host::PictureReading::Outcome::Refused, "", decoded.problem};
     }
+    // Text on a photograph: one threshold for the whole picture breaks the letters into the
+    // grain. Such a picture is smoothed over 3 x 3 pixels and its threshold taken pixel by pixel
+    // from the neighbourhood (Sauvola's method) instead; on a picture without grain that would
+    // cost small text its detail.
+    const bool grainy = settings_.smoothGrain && grain(decoded.pix.get()) > kGrainy;
+    if (grainy) {
+        if (PixPtr smooth{pixBlockconvGray(decoded.pix.get(), nullptr, 1, 1)}) {
+            decoded.pix = std::move(smooth);
+        }
+    }
+    api_->SetVariable("thresholding_method", grainy ? "2" : "0");
     if (settings_.straighten) {
         if (PixPtr straight = straightened(decoded.pix.get())) {
             decoded.pix = std::move(straight);
