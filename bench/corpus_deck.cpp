@@ -6,6 +6,7 @@
 
 #include "bench/corpus_text.h"
 #include "tests/support/deck_writer.h"
+#include "tests/support/metafile_writer.h"
 #include "tests/support/object_writer.h"
 #include "tests/support/ppt_writer.h"
 
@@ -210,7 +211,7 @@ void plantForWiderReading(CorpusDeck& deck, std::uint64_t seed, std::size_t inde
         }
         link.scanned = address;
     }
-    // The kinds only .pptx decks hold, drawn last so that everything above stays as it was.
+    // The kinds added later, drawn last so that everything above stays as it was.
     deck.slides.front().masterTexts = {"Questions? Write to " + text.plantedAddress("masters")};
     for (std::size_t at : contentPositions(random, slideCount, 1)) {
         deck.slides[at].chartTexts = {"Pipeline by region", "Leads", "North", "South",
@@ -222,6 +223,9 @@ void plantForWiderReading(CorpusDeck& deck, std::uint64_t seed, std::size_t inde
     for (std::size_t at : contentPositions(random, slideCount, random.between(1, 2))) {
         deck.slides[at].comments = {"Please check the figures with " +
                                     text.plantedAddress("comments")};
+    }
+    for (std::size_t at : contentPositions(random, slideCount, 1)) {
+        deck.slides[at].wordArt = "Sign up: " + text.plantedAddress("wordart");
     }
 }
 
@@ -332,12 +336,15 @@ std::vector<std::string> scannedTexts(const CorpusSlide& slide, const host::Incl
     }
     texts.push_back(number);
     const auto add = [&](IncludedKind kind, const std::vector<std::string>& more) {
-        if (!binary && kinds.has(kind)) {
+        if (kinds.has(kind)) {
             texts.insert(texts.end(), more.begin(), more.end());
         }
     };
-    add(IncludedKind::Chart, slide.chartTexts);
+    add(binary ? IncludedKind::Object : IncludedKind::Chart, slide.chartTexts);
     add(IncludedKind::Object, slide.objectCells);
+    if (binary && kinds.has(IncludedKind::WordArt) && !slide.wordArt.empty()) {
+        texts.push_back(slide.wordArt);
+    }
     add(IncludedKind::Master, slide.masterTexts);
     if (kinds.has(IncludedKind::Notes) && !slide.notes.empty()) {
         texts.push_back(slide.notes);
@@ -451,8 +458,10 @@ void planPptxOnlyKinds(const CorpusDeck& deck, testing::DeckPlan& plan) {
                 "http://schemas.openxmlformats.org/drawingml/2006/chart",
                 "<c:chart xmlns:c=\"http://schemas.openxmlformats.org/drawingml/2006/chart\" "
                 "r:id=\"rIdChart\"/>"));
-            out.related.push_back({"rIdChart", "chart", "ppt/charts/chart" + number + ".xml",
-                                   chartPart(slide.chartTexts)});
+            out.related.push_back(
+                {"rIdChart", "chart", "ppt/charts/chart" + number + ".xml",
+                 chartPart(slide.chartTexts),
+                 "application/vnd.openxmlformats-officedocument.drawingml.chart+xml"});
         }
         if (!slide.objectCells.empty()) {
             out.shapes.push_back(graphicFrame(
@@ -461,7 +470,9 @@ void planPptxOnlyKinds(const CorpusDeck& deck, testing::DeckPlan& plan) {
                 "<p:embed/></p:oleObj>"));
             out.related.push_back({"rIdObject", "package",
                                    "ppt/embeddings/Microsoft_Excel_Worksheet" + number + ".xlsx",
-                                   workbook(slide.objectCells)});
+                                   workbook(slide.objectCells),
+                                   "application/vnd.openxmlformats-officedocument.spreadsheetml."
+                                   "sheet"});
         }
         if (!slide.comments.empty()) {
             std::string list =
@@ -471,11 +482,52 @@ void planPptxOnlyKinds(const CorpusDeck& deck, testing::DeckPlan& plan) {
                         std::to_string(k + 1) + "\"><p:pos x=\"10\" y=\"10\"/><p:text>" +
                         slide.comments[k] + "</p:text></p:cm>";
             }
-            out.related.push_back({"rIdComments", "comments",
-                                   "ppt/comments/comment" + number + ".xml", list + "</p:cmLst>"});
+            out.related.push_back(
+                {"rIdComments", "comments", "ppt/comments/comment" + number + ".xml",
+                 list + "</p:cmLst>",
+                 "application/vnd.openxmlformats-officedocument.presentationml.comments+xml"});
         }
     }
 }
+
+namespace {
+
+testing::Bytes bytesOf(const std::string& text) {
+    const auto* data = reinterpret_cast<const std::byte*>(text.data());
+    return testing::Bytes(data, data + text.size());
+}
+
+// An object of another program kept as a binary storage, shown by its preview picture, which
+// draws each of `lines` on a line of its own: what a .ppt deck keeps of a chart (an EMF preview)
+// or of a workbook (a WMF preview).
+testing::PptShapePlan pptObjectWithPreview(testing::PptDeckPlan& plan, std::u16string progId,
+                                           const std::string& streamName,
+                                           const std::vector<std::string>& lines, bool emf) {
+    const auto id = static_cast<std::uint32_t>(plan.settings.objects.size() + 1);
+    plan.settings.objects.push_back(
+        {id, std::move(progId), bytesOf(testing::oleStorage("binary contents", streamName)), true});
+    std::string preview;
+    if (emf) {
+        testing::EmfWriter writer;
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            writer.extTextOutW(lines[i], 100, static_cast<std::int32_t>(200 + 300 * i));
+        }
+        preview = writer.finish();
+    } else {
+        testing::WmfWriter writer;
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            writer.textOut(lines[i], 100, static_cast<std::int16_t>(200 + 300 * i));
+        }
+        preview = writer.finish();
+    }
+    plan.settings.pictures.push_back({emf, std::move(preview), true});
+    testing::PptShapePlan shape = testing::PptShapePlan::of(testing::PptShapePlan::Kind::OleObject);
+    shape.objectId = id;
+    shape.pictureIndex = static_cast<std::uint32_t>(plan.settings.pictures.size());
+    return shape;
+}
+
+}  // namespace
 
 std::string writeCorpusPpt(const CorpusDeck& deck) {
     using testing::PptShapePlan;
@@ -544,12 +596,39 @@ std::string writeCorpusPpt(const CorpusDeck& deck) {
             pictureTotal += bytes;
         }
         out.shapes.push_back(PptShapePlan::textBox(utf16(std::to_string(slide.number))));
+        if (!slide.chartTexts.empty()) {
+            out.shapes.push_back(
+                pptObjectWithPreview(plan, u"MSGraph.Chart.8", "CONTENTS", slide.chartTexts, true));
+        }
+        if (!slide.objectCells.empty()) {
+            out.shapes.push_back(
+                pptObjectWithPreview(plan, u"Excel.Sheet.8", "Workbook", slide.objectCells, false));
+        }
+        if (!slide.wordArt.empty()) {
+            PptShapePlan& art =
+                out.shapes.emplace_back(PptShapePlan::of(PptShapePlan::Kind::AutoShape));
+            art.hasTextbox = false;
+            art.wordArt = utf16(slide.wordArt);
+        }
+        for (const std::string& comment : slide.comments) {
+            out.comments.push_back({u"Reviewer", u"R", utf16(comment)});
+        }
+        for (const std::string& text : slide.masterTexts) {
+            if (!plan.settings.mainMaster) {
+                plan.settings.mainMaster.emplace();
+            }
+            plan.settings.mainMaster->shapes.push_back(PptShapePlan::textBox(utf16(text)));
+        }
     }
     CorpusRandom random(pictureTotal);
     const testing::PptDeckStreams streams = testing::buildPptDeck(plan);
-    const testing::Bytes file = testing::packPptFile(
-        testing::pptCurrentUserStream(streams.newestEdit), streams.document.bytes(),
-        {{"Pictures", pictureBytes(pictureTotal, random)}});
+    // The objects' previews come first in the picture store; the pictures' bytes follow them.
+    testing::Bytes pictures = streams.pictures;
+    const testing::Bytes filler = pictureBytes(pictureTotal, random);
+    pictures.insert(pictures.end(), filler.begin(), filler.end());
+    const testing::Bytes file =
+        testing::packPptFile(testing::pptCurrentUserStream(streams.newestEdit),
+                             streams.document.bytes(), {{"Pictures", pictures}});
     return std::string(reinterpret_cast<const char*>(file.data()), file.size());
 }
 

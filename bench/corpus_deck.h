@@ -4,9 +4,9 @@
 // boxes of bullet points and sentences, now and then a contact line with a fictional address,
 // a table, a group, a few pictures of a few hundred KB of incompressible bytes, a slide number,
 // and a closing slide with contacts. Addresses are also planted where only the wider reading
-// looks: a table row, a group member, diagram nodes, speaker notes, a hyperlink's target; and in
-// .pptx decks a text box on the slide master, a chart's title and categories, a workbook
-// embedded on a slide, review comments.
+// looks: a table row, a group member, diagram nodes, speaker notes, a hyperlink's target, a text
+// box on the slide master, a chart's title and categories, a workbook embedded on a slide, review
+// comments, and in .ppt decks a legacy WordArt shape.
 
 #include <cstddef>
 #include <cstdint>
@@ -44,14 +44,18 @@ struct CorpusSlide {
     std::vector<std::size_t> pictureBytes;  // one picture each
     int number = 0;                         // shown by the slide-number box
     bool hidden = false;
-    // Only in .pptx decks. Texts of the master's text boxes (the first slide shows them first);
-    // a chart's title, series name and categories; the cells of a workbook embedded on the
-    // slide, within the range it shows; the slide's review comments. The chart and the object
-    // stand after the slide-number box.
+    // Texts of the master's text boxes (the first slide shows them first); a chart's title,
+    // series name and categories; the cells of a workbook embedded on the slide, within the
+    // range it shows; the slide's review comments. The chart and the object stand after the
+    // slide-number box. A .ppt deck keeps the chart as an object of another program and both
+    // objects as binary storages, so what they show is read from their preview pictures.
     std::vector<std::string> masterTexts{};
     std::vector<std::string> chartTexts{};
     std::vector<std::string> objectCells{};
     std::vector<std::string> comments{};
+    // Only in .ppt decks, after the objects: the text of a legacy WordArt shape, which only its
+    // geometry keeps (in .pptx WordArt is a text frame like any other).
+    std::string wordArt{};
 };
 
 struct CorpusDeck {
@@ -82,12 +86,12 @@ std::vector<std::string> textFrameTexts(const CorpusSlide& slide);
 // its order: each shape's text frame, then the cells, members or nodes of a table, group or
 // diagram, or the texts of a chart or object, where it stands; after the shapes the master's
 // texts, the notes, the comments, then the links' targets. `binary`: of the deck written as .ppt,
-// which has no masters' texts, charts, objects or comments of ours.
+// whose chart is an object (its texts come with objects, not charts) and which has WordArt.
 std::vector<std::string> scannedTexts(const CorpusSlide& slide, const host::IncludedKinds& kinds,
                                       bool binary = false);
 
-// Adds to a planned .pptx deck what only .pptx decks hold: the master's text boxes, and each
-// slide's chart, embedded workbook (after all its other shapes) and comments.
+// Adds to a planned .pptx deck the master's text boxes, and each slide's chart, embedded workbook
+// (after all its other shapes) and comments.
 void planPptxOnlyKinds(const CorpusDeck& deck, testing::DeckPlan& plan);
 
 // The deck as an Office Open XML package.

@@ -2,8 +2,8 @@
 // text frames is what the reader finds in the files it writes: checked here for both .pptx
 // styles, with the pieces of markup the realistic style adds (runs split anywhere, equations
 // with a fallback, pictures through their relationships). With the wider reading the reader must
-// also give, in scan order, the texts the generator planted in tables, groups, diagrams, notes
-// and links, in both formats.
+// also give, in scan order, the texts the generator planted in tables, groups, diagrams, notes,
+// links, masters, charts, objects, comments and (.ppt) WordArt, in both formats.
 
 #include <gmock/gmock.h>
 
@@ -92,7 +92,7 @@ void expectWiderReadingFindsWhatWasPlanted(const bench::CorpusDeck& deck, const 
 
 TEST(CorpusDeck, WiderReadingFindsWhatTheGeneratorPlantedInBothFormats) {
     std::size_t planted = 0;
-    std::size_t pptxOnly = 0;
+    std::size_t later = 0;
     for (std::size_t index : {0u, 7u}) {
         const bench::CorpusDeck synthetic = bench::makeCorpusDeck(bench::kDefaultCorpusSeed, index);
         expectWiderReadingFindsWhatWasPlanted(synthetic, bench::writeCorpusPptx(synthetic), "pptx");
@@ -105,13 +105,13 @@ TEST(CorpusDeck, WiderReadingFindsWhatTheGeneratorPlantedInBothFormats) {
         for (const bench::CorpusSlide& slide : synthetic.slides) {
             planted += (slide.diagramNodes.empty() ? 0u : 1u) + (slide.notes.empty() ? 0u : 1u) +
                        (slide.link ? 1u : 0u);
-            pptxOnly += (slide.masterTexts.empty() ? 0u : 1u) +
-                        (slide.chartTexts.empty() ? 0u : 1u) +
-                        (slide.objectCells.empty() ? 0u : 1u) + (slide.comments.empty() ? 0u : 1u);
+            later += (slide.masterTexts.empty() ? 0u : 1u) + (slide.chartTexts.empty() ? 0u : 1u) +
+                     (slide.objectCells.empty() ? 0u : 1u) + (slide.comments.empty() ? 0u : 1u) +
+                     (slide.wordArt.empty() ? 0u : 1u);
         }
     }
     EXPECT_GE(planted, 6u);  // every kind is there to be found
-    EXPECT_GE(pptxOnly, 8u);
+    EXPECT_GE(later, 10u);
 }
 
 TEST(CorpusDeck, ReaderFindsTheTextFramesTheGeneratorWroteInBothStyles) {

@@ -14,8 +14,9 @@
 # them alike). Every output must equal its expectation byte for byte and every deck must be
 # read; the script stops at the first that does not. Prints per reading the addresses found,
 # those beyond the exact reading's, the median wall and CPU time and their ratios to the exact
-# run, and the goal: `--include all` within 1.5 times the exact run's wall and CPU time. Masters,
-# charts, objects and comments are planted in .pptx decks only.
+# run, and the goal: `--include all` within 1.5 times the exact run's wall and CPU time. WordArt
+# is planted in .ppt decks only (in .pptx it is a text frame like any other), and a .ppt deck's
+# chart is an object of another program: its texts come with objects there.
 #
 # Settings (environment): COUNT=1000  FORMAT=pptx (or ppt)  STYLE=synthetic (or realistic,
 #                         .pptx only)  JOBS="1 2"  RUNS=5  CORPUS=<folder>
@@ -29,7 +30,7 @@ style=${STYLE:-synthetic}
 jobs_list=${JOBS:-1 2}
 runs=${RUNS:-5}
 build=${BUILD_DIR:-$root/build-bench}
-readings=(exact tables groups diagrams notes links masters charts objects comments all)
+readings=(exact tables groups diagrams notes links masters charts objects comments wordart all)
 
 source "$root/bench/bench_setup.sh"
 require_tools include_kinds.sh /usr/bin/time cmake ninja
@@ -114,7 +115,7 @@ for jobs in $jobs_list; do
         found=$(wc -l < "$corpus/expected/$reading.txt")
         # The generator plants on subdomains named after the kind.
         subdomains=$([ "$reading" = all ] &&
-            echo "tables|groups|diagrams|notes|links|masters|charts|objects|comments" ||
+            echo "tables|groups|diagrams|notes|links|masters|charts|objects|comments|wordart" ||
             echo "$reading")
         planted=$(grep -cE "@($subdomains)\.example\." "$corpus/expected/$reading.txt" || true)
         awk -v r="$reading" -v j="$jobs" -v n="$found" -v e="$exact_count" -v p="$planted" \

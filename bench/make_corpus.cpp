@@ -33,8 +33,8 @@ constexpr const char* kUsage =
     "Writes N decks (default 1000) named deck-NNNNNN.EXT into FOLDER. The realistic style\n"
     "(.pptx only) writes slide XML as PowerPoint does, about 12 KB a slide. KINDS is what\n"
     "quorvane-extract --include takes: tables, groups, diagrams, notes, links, masters, charts,\n"
-    "objects, comments, wordart (commas between), or all. Masters, charts, objects and comments\n"
-    "are planted in .pptx decks only.\n";
+    "objects, comments, wordart (commas between), or all. WordArt is planted in .ppt decks only;\n"
+    "a .ppt deck's chart is an object of another program, found with objects.\n";
 
 // Collects the addresses as quorvane-extract prints them, one per line.
 class AddressLines : public extract::ResultsList {

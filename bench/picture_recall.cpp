@@ -3,6 +3,7 @@
 // picture for comparison. Every text goes through the address scanner, as in a run.
 //
 //   quorvane-picture-recall FOLDER [--psm N] [--upscale PIXELS] [--single-read] [--confidence N]
+//                           [--no-straighten] [--no-smoothing]
 //                           [--inverted] [--jobs N] [--process PSM] [--misses]
 // The settings are the programs' own (recognition_settings.h) unless an option changes one.
 //
@@ -165,6 +166,10 @@ int main(int argc, char** argv) {
             options.settings.minAddressConfidence = std::stoi(argv[++i]);
         } else if (a == "--confirm") {
             options.settings.confirmAddressLines = true;
+        } else if (a == "--no-smoothing") {
+            options.settings.smoothGrain = false;
+        } else if (a == "--no-straighten") {
+            options.settings.straighten = false;
         } else if (a == "--single-read") {
             options.settings.confirmAddressLines = false;
         } else if (a == "--inverted") {

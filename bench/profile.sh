@@ -8,9 +8,12 @@
 #
 #   bench/profile.sh
 #   STYLE=realistic COUNT=20 EXTRACT=/path/to/other/quorvane-extract bench/profile.sh
+#   STYLE=realistic COUNT=20 bench/profile.sh --include all
 #
-# Settings (environment): COUNT=50  FORMAT=pptx (or ppt)  STYLE=synthetic (or realistic)
+# Arguments are handed to quorvane-extract (the wider reading, say). Settings (environment):
+#                         COUNT=50  FORMAT=pptx (or ppt)  STYLE=synthetic (or realistic)
 #                         EXTRACT=<build>/bin/quorvane-extract  BUILD_DIR=<repo>/build-bench
+#                         CORPUS=<folder> reuses (or keeps) the decks there
 #                         KEEP=1 keeps the folder with the corpus and the callgrind output
 set -euo pipefail
 
@@ -39,15 +42,19 @@ else
     trap 'rm -rf "$work"' EXIT
 fi
 
-"$build/bin/quorvane-make-corpus" --count "$count" --format "$format" --style "$style" \
-    "$work/corpus"
+corpus=${CORPUS:-$work/corpus}
+if [ ! -d "$corpus" ]; then
+    "$build/bin/quorvane-make-corpus" --count "$count" --format "$format" --style "$style" \
+        "$corpus"
+fi
 valgrind --tool=callgrind --callgrind-out-file="$work/callgrind.out" \
-    "$extract" --jobs 1 "$work/corpus" > "$work/addresses.txt" 2> "$work/valgrind.txt"
+    "$extract" --jobs 1 "$@" "$corpus" > "$work/addresses.txt" 2> "$work/valgrind.txt"
+grep -E 'Collected' "$work/valgrind.txt" || true
 grep -E 'files read' "$work/valgrind.txt" || true
 limit_total=0
 if [ "$format" = pptx ]; then
     valgrind --tool=callgrind --callgrind-out-file="$work/callgrind-limit.out" \
-        "$build/bin/quorvane-inflate-limit" "$work/corpus" > "$work/limit.txt" 2> /dev/null
+        "$build/bin/quorvane-inflate-limit" "$corpus" > "$work/limit.txt" 2> /dev/null
     limit_total=$(callgrind_annotate "$work/callgrind-limit.out" 2> /dev/null |
         awk '/PROGRAM TOTALS/ { gsub(/,/, "", $1); print $1 }')
 fi

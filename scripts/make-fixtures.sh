@@ -5,12 +5,31 @@
 # the tests and CI never run LibreOffice. The expected addresses (<name>.expected) are written by
 # hand from the sources and are not touched here.
 #
-# Needs: apt-get install -y --no-install-recommends libreoffice-impress
+#   scripts/make-fixtures.sh            every source
+#   scripts/make-fixtures.sh NAME...    only tests/fixtures/sources/NAME.fodp (the others keep
+#                                       their bytes: LibreOffice's output differs from run to run
+#                                       in time stamps and generated ids)
+#
+# Needs: apt-get install -y --no-install-recommends libreoffice-impress libreoffice-writer
+#        libreoffice-calc
+# (the objects deck embeds a text document and a spreadsheet, which Impress loads and saves only
+# with Writer and Calc)
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
-sources=("$root"/tests/fixtures/sources/*.fodp)
 outdir=$root/tests/fixtures/libreoffice
+if [[ $# -gt 0 ]]; then
+    sources=()
+    for name in "$@"; do
+        sources+=("$root/tests/fixtures/sources/$name.fodp")
+        if [[ ! -f "${sources[-1]}" ]]; then
+            echo "$0: no source ${sources[-1]}" >&2
+            exit 1
+        fi
+    done
+else
+    sources=("$root"/tests/fixtures/sources/*.fodp)
+fi
 
 for source in "${sources[@]}"; do
     name=$(basename "$source" .fodp)
@@ -20,7 +39,10 @@ for source in "${sources[@]}"; do
     fi
 done
 
-rm -f "$outdir"/*.pptx "$outdir"/*.ppt "$outdir"/*.odp
+for source in "${sources[@]}"; do
+    name=$(basename "$source" .fodp)
+    rm -f "$outdir/$name.pptx" "$outdir/$name.ppt" "$outdir/$name.odp"
+done
 for format in pptx ppt odp; do
     "$root/scripts/lo-convert.sh" "$format" "$outdir" "${sources[@]}"
 done

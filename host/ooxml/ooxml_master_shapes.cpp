@@ -25,7 +25,8 @@ std::optional<std::vector<std::string>> OoxmlMasterShapes::readPart(
 
 std::vector<IncludedText> OoxmlMasterShapes::newTexts(
     ZipPackage& package, const Relationships& slideRelationships, bool showsMasterShapes,
-    const OoxmlFieldValues& fields, const ReadLimits& limits, std::uint64_t textBytesBefore) {
+    const OoxmlFieldValues& fields, const ReadLimits& limits, std::uint64_t textBytesBefore,
+    const OoxmlPartTypes* types) {
     std::vector<IncludedText> texts;
     if (!showsMasterShapes) {
         return texts;
@@ -47,6 +48,8 @@ std::vector<IncludedText> OoxmlMasterShapes::newTexts(
             readPart(package, layoutPart, fields, limits, textBytesBefore, read.showsMasterShapes)
                 .value_or(std::vector<std::string>());
         read.master = layoutMasterPart(package, layoutPart, limits);
+        layoutsRead_.meet(layoutPart,
+                          types == nullptr ? nullptr : types->partsOf(OoxmlPartType::Layout));
         layout = layouts_.emplace(layoutPart, std::move(read)).first;
     }
 
@@ -57,6 +60,8 @@ std::vector<IncludedText> OoxmlMasterShapes::newTexts(
     const Layout& shown = layout->second;
     if (shown.showsMasterShapes && !shown.master.empty() &&
         mastersShown_.insert(shown.master).second) {
+        mastersMet_.meet(shown.master,
+                         types == nullptr ? nullptr : types->partsOf(OoxmlPartType::Master));
         bool unused = true;
         for (std::string& text : readPart(package, shown.master, fields, limits, textBytes, unused)
                                      .value_or(std::vector<std::string>())) {

@@ -11,6 +11,7 @@
 
 #include "host/model/included_text.h"
 #include "host/model/read_limits.h"
+#include "host/ooxml/ooxml_part_types.h"
 #include "host/ooxml/ooxml_slide.h"
 #include "host/ooxml/opc_relationships.h"
 #include "host/zip/zip_package.h"
@@ -23,10 +24,20 @@ class OoxmlMasterShapes {
     // whose relationships are `slideRelationships` shows and no earlier slide showed: nothing
     // when the slide hides them (showsMasterShapes false); the layout's alone when the layout
     // hides its master's. Each text as IncludedKind::Master at shape 0 with its part as
-    // source. A layout or master that is missing gives nothing. Throws ReadError.
+    // source. A layout or master that is missing gives nothing. `types` (may be null) are the
+    // package's part types, against which mayShowMore() counts. Throws ReadError.
     std::vector<IncludedText> newTexts(ZipPackage& package, const Relationships& slideRelationships,
                                        bool showsMasterShapes, const OoxmlFieldValues& fields,
-                                       const ReadLimits& limits, std::uint64_t textBytesBefore);
+                                       const ReadLimits& limits, std::uint64_t textBytesBefore,
+                                       const OoxmlPartTypes* types);
+
+    // False once every layout the package holds has been read and every master it holds shown:
+    // no later slide can then show anything new. True when `types` is null or knows nothing.
+    bool mayShowMore(const OoxmlPartTypes* types) const {
+        return types == nullptr ||
+               layoutsRead_.mayMeetMore(types->partsOf(OoxmlPartType::Layout)) ||
+               mastersMet_.mayMeetMore(types->partsOf(OoxmlPartType::Master));
+    }
 
   private:
     struct Layout {
@@ -44,6 +55,8 @@ class OoxmlMasterShapes {
     // Layouts read so far, by part name.
     std::unordered_map<std::string, Layout> layouts_;
     std::unordered_set<std::string> mastersShown_;
+    OoxmlPartsMet layoutsRead_;
+    OoxmlPartsMet mastersMet_;
 };
 
 }  // namespace quorvane::host

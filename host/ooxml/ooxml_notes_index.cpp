@@ -29,13 +29,14 @@ bool isNotesPageKey(std::string_view key) {
 
 }  // namespace
 
-OoxmlNotesIndex OoxmlNotesIndex::read(ZipPackage& package, const ReadLimits& limits) {
+OoxmlNotesIndex OoxmlNotesIndex::read(ZipPackage& package, const ReadLimits& limits,
+                                      const std::unordered_set<std::string>& claimed) {
     OoxmlNotesIndex index;
     std::unordered_set<std::string> seen;
     for (std::uint64_t entry = 0; entry < package.entryCount(); ++entry) {
         const std::string name = package.entryName(entry);
         std::string key = partLookupKey(name);
-        if (!isNotesPageKey(key) || !seen.insert(std::move(key)).second) {
+        if (!isNotesPageKey(key) || claimed.contains(key) || !seen.insert(std::move(key)).second) {
             continue;
         }
         const std::string notesPart = "/" + name;

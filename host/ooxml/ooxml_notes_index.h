@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "host/model/read_limits.h"
 #include "host/zip/zip_package.h"
@@ -19,9 +20,11 @@ namespace quorvane::host {
 
 class OoxmlNotesIndex {
   public:
-    // Reads the relationships of every notes page of the package, within the package's caps. Throws
-    // ReadError.
-    static OoxmlNotesIndex read(ZipPackage& package, const ReadLimits& limits);
+    // Reads the relationships of every notes page of the package, within the package's caps,
+    // except those of the pages whose lookup keys (partLookupKey) are in `claimed`: pages
+    // already read as the notes of the slides whose relationships named them. Throws ReadError.
+    static OoxmlNotesIndex read(ZipPackage& package, const ReadLimits& limits,
+                                const std::unordered_set<std::string>& claimed = {});
 
     // The part name of the notes page of `slidePart`; nullptr when it has none.
     const std::string* notesOf(std::string_view slidePart) const;

@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "host/model/read_failures.h"
-#include "host/ooxml/ooxml_notes_index.h"
 #include "host/ooxml/ooxml_picture_texts.h"
 #include "host/ooxml/ooxml_related_parts.h"
 #include "host/ooxml/ooxml_slide.h"
@@ -117,10 +116,11 @@ SlideList readSlideList(ZipPackage& package, const std::string& partName,
     });
 }
 
+// `withoutLinks`: limits as given, without links.
 Slide readSlidePart(ZipPackage& package, const Relationships& relationships, const std::string& id,
                     const OoxmlFieldValues& fields, std::uint64_t textBytesBefore,
-                    const ReadLimits& limits, OoxmlRelatedState& related,
-                    OoxmlPictureState& pictures) {
+                    const ReadLimits& limits, const ReadLimits& withoutLinks,
+                    OoxmlRelatedState& related, OoxmlPictureState& pictures) {
     const Relationship* relationship = relationships.findById(id);
     if (relationship == nullptr) {
         throw corruptError("the slide list names a slide (" + id + ") that does not exist");
@@ -133,16 +133,27 @@ Slide readSlidePart(ZipPackage& package, const Relationships& relationships, con
     if (!bytes) {
         throw corruptError("the slide part " + relationship->target + " is missing");
     }
+    // Looking for hyperlinks means visiting every run's properties, which costs about what
+    // reading the slide's relationships does: those say first whether the slide links anywhere
+    // outside at all, and they are read once for its notes page and every other part it names.
+    std::optional<Relationships> slideRelationships;
+    const ReadLimits* walkLimits = &limits;
+    if (limits.include.has(IncludedKind::Link)) {
+        slideRelationships = Relationships::read(package, relationship->target, limits);
+        if (!slideRelationships || !slideRelationships->anyExternal()) {
+            walkLimits = &withoutLinks;
+        }
+    }
     OoxmlSlideReferences references;
     Slide slide = [&] {
         XmlStreamWalker walker(std::move(*bytes), relationship->target, limits);
         return readWholePart(walker, [&] {
-            return readOoxmlSlide(walker, limits, fields, textBytesBefore, &references);
+            return readOoxmlSlide(walker, *walkLimits, fields, textBytesBefore, &references);
         });
     }();
     if (!limits.include.empty()) {
         readOoxmlRelatedTexts(package, relationship->target, references, fields, textBytesBefore,
-                              limits, related, slide);
+                              limits, related, slide, std::move(slideRelationships));
     }
     if (readsOoxmlPictures(limits)) {
         addOoxmlPictureTexts(package, relationship->target, limits, textBytesBefore, pictures,
@@ -177,13 +188,7 @@ std::optional<Presentation> readOoxmlPresentation(ZipPackage& package, const Rea
     if (!relationships) {
         throw corruptError("the relationships of the presentation part are missing");
     }
-    // With notes asked for, the notes pages are found once for the whole deck.
-    std::optional<OoxmlNotesIndex> notesIndex;
-    if (limits.include.has(IncludedKind::Notes)) {
-        notesIndex = OoxmlNotesIndex::read(package, limits);
-    }
     OoxmlRelatedState related;
-    related.notesIndex = notesIndex ? &*notesIndex : nullptr;
     presentation.slides.reserve(slideIds.size());
     // A slide's number counts from the deck's first slide number along the slide list, hidden
     // slides included; both are capped well within what 64 bits hold. Every date field of the
@@ -191,9 +196,12 @@ std::optional<Presentation> readOoxmlPresentation(ZipPackage& package, const Rea
     OoxmlFieldValues fields{slideList.firstNumber, clock()};
     std::uint64_t textBytes = 0;
     OoxmlPictureState pictures;
+    ReadLimits withoutLinks = limits;
+    withoutLinks.include.remove(IncludedKind::Link);
     for (const std::string& id : slideIds) {
-        Slide& slide = presentation.slides.emplace_back(readSlidePart(
-            package, *relationships, id, fields, textBytes, limits, related, pictures));
+        Slide& slide = presentation.slides.emplace_back(
+            readSlidePart(package, *relationships, id, fields, textBytes, limits, withoutLinks,
+                          related, pictures));
         ++fields.slideNumber;
         textBytes += ooxmlSlideTextBytes(slide);
     }

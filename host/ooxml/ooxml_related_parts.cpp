@@ -12,6 +12,7 @@
 #include "host/ooxml/ooxml_comment_texts.h"
 #include "host/ooxml/ooxml_object_texts.h"
 #include "host/ooxml/opc_relationships.h"
+#include "host/ooxml/part_name.h"
 #include "host/xml/xml_stream_walker.h"
 
 namespace quorvane::host {
@@ -111,25 +112,68 @@ void readFrameTexts(ZipPackage& package, const Relationships& relationships,
 
 }  // namespace
 
+namespace {
+
+// The package's part types, read at the first slide that asks; null when no kind needs them, and
+// when links are asked for: every slide's relationships are then read for those anyway.
+const OoxmlPartTypes* partTypesFor(ZipPackage& package, const ReadLimits& limits,
+                                   OoxmlRelatedState& state) {
+    if (!state.partTypes && !limits.include.has(IncludedKind::Link) &&
+        (limits.include.has(IncludedKind::Master) || limits.include.has(IncludedKind::Comment) ||
+         limits.include.has(IncludedKind::Chart))) {
+        state.partTypes = OoxmlPartTypes::read(package, limits);
+    }
+    return state.partTypes ? &*state.partTypes : nullptr;
+}
+
+const std::unordered_set<std::string>* partsOf(const OoxmlPartTypes* types, OoxmlPartType type) {
+    return types == nullptr ? nullptr : types->partsOf(type);
+}
+
+// Whether comments and chart-extension parts may still be found through slides' relationships.
+bool commentsWanted(const ReadLimits& limits, const OoxmlRelatedState& state,
+                    const OoxmlPartTypes* types) {
+    return limits.include.has(IncludedKind::Comment) &&
+           state.commentsMet.mayMeetMore(partsOf(types, OoxmlPartType::Comments));
+}
+
+bool chartExWanted(const ReadLimits& limits, const OoxmlRelatedState& state,
+                   const OoxmlPartTypes* types) {
+    return limits.include.has(IncludedKind::Chart) &&
+           state.chartExMet.mayMeetMore(partsOf(types, OoxmlPartType::ChartEx));
+}
+
+}  // namespace
+
 void readOoxmlRelatedTexts(ZipPackage& package, const std::string& slidePart,
                            const OoxmlSlideReferences& references, const OoxmlFieldValues& fields,
                            std::uint64_t textBytesBefore, const ReadLimits& limits,
-                           OoxmlRelatedState& state, Slide& slide) {
+                           OoxmlRelatedState& state, Slide& slide,
+                           std::optional<Relationships> relationships) {
     const bool notes = limits.include.has(IncludedKind::Notes);
-    const bool masters = limits.include.has(IncludedKind::Master) && references.showsMasterShapes;
-    const bool comments = limits.include.has(IncludedKind::Comment);
+    const bool askedMasters = limits.include.has(IncludedKind::Master);
+    const bool askedComments = limits.include.has(IncludedKind::Comment);
+    const bool askedCharts = limits.include.has(IncludedKind::Chart);
+    // Layouts, masters, comments and chart-extension parts are found through the slides'
+    // relationships, one small part a slide: the package's content types say which of them it
+    // holds, so that no slide's relationships are read once every one of them has been met.
+    const OoxmlPartTypes* types = partTypesFor(package, limits, state);
+    const bool masters =
+        askedMasters && references.showsMasterShapes && state.masters.mayShowMore(types);
     // A chart-extension frame stands in a Choice of markup compatibility that the walk does not
     // take, so its part is found through the slide's relationships.
-    const bool charts = limits.include.has(IncludedKind::Chart);
-    // Most slides have neither frames of other parts nor links: without layouts, masters and
-    // comments asked for, their relationships part, one small part a slide, is left unread.
-    const bool needsRelationships =
-        !references.frames.empty() || !references.links.empty() || masters || comments || charts;
+    const bool charts = chartExWanted(limits, state, types);
+    const bool comments = commentsWanted(limits, state, types);
+    // Most slides have neither frames of other parts nor links: their relationships part is
+    // then read only for the kinds above.
+    const bool needsRelationships = relationships || !references.frames.empty() ||
+                                    !references.links.empty() || masters || comments || charts;
     if (!notes && !needsRelationships) {
         return;
     }
-    const std::optional<Relationships> relationships =
-        needsRelationships ? Relationships::read(package, slidePart, limits) : std::nullopt;
+    if (needsRelationships && !relationships) {
+        relationships = Relationships::read(package, slidePart, limits);
+    }
     if (!relationships && !notes) {
         return;
     }
@@ -151,8 +195,11 @@ void readOoxmlRelatedTexts(ZipPackage& package, const std::string& slidePart,
         slide.included = std::move(merged);
     }
 
-    if (relationships && charts) {
+    if (relationships && askedCharts) {
         for (const Relationship* chart : relationships->allOfType({kChartEx})) {
+            if (!chart->external) {
+                state.chartExMet.meet(chart->target, partsOf(types, OoxmlPartType::ChartEx));
+            }
             const bool framed =
                 std::any_of(references.frames.begin(), references.frames.end(),
                             [&](const OoxmlSlideReferences::Frame& frame) {
@@ -170,9 +217,9 @@ void readOoxmlRelatedTexts(ZipPackage& package, const std::string& slidePart,
         }
     }
 
-    if (relationships && masters) {
+    if (relationships && askedMasters && references.showsMasterShapes) {
         for (IncludedText& text : state.masters.newTexts(package, *relationships, true, fields,
-                                                         limits, budget.textBytes())) {
+                                                         limits, budget.textBytes(), types)) {
             budget.add(slide.included, std::move(text));
         }
     }
@@ -180,11 +227,20 @@ void readOoxmlRelatedTexts(ZipPackage& package, const std::string& slidePart,
     if (notes) {
         // The slide's own relationships name its notes page; a notes page's relationship back to
         // its slide stands in for them when they are not read.
-        const std::string* notesPart =
-            relationships                 ? internalTarget(relationships->findByType(
-                                                {kNotesSlideTransitional, kNotesSlideStrict}))
-            : state.notesIndex != nullptr ? state.notesIndex->notesOf(slidePart)
-                                          : nullptr;
+        const std::string* notesPart = nullptr;
+        if (relationships) {
+            notesPart = internalTarget(
+                relationships->findByType({kNotesSlideTransitional, kNotesSlideStrict}));
+            if (notesPart != nullptr && !state.notesIndex) {
+                state.notesClaimed.insert(partLookupKey(*notesPart));
+            }
+        } else {
+            if (!state.notesIndex) {
+                state.notesIndex = OoxmlNotesIndex::read(package, limits, state.notesClaimed);
+                state.notesClaimed.clear();
+            }
+            notesPart = state.notesIndex->notesOf(slidePart);
+        }
         const auto texts =
             readRelatedPart(package, notesPart, limits, [&](XmlStreamWalker& walker) {
                 return readOoxmlNotesTexts(walker, limits, fields, budget.textBytes());
@@ -194,11 +250,14 @@ void readOoxmlRelatedTexts(ZipPackage& package, const std::string& slidePart,
         }
     }
 
-    if (relationships && comments) {
+    if (relationships && askedComments) {
         // The older comment part and the threaded one; a slide may have both.
         for (const Relationship* list :
              relationships->allOfType({kCommentsTransitional, kCommentsStrict, kModernComments})) {
             const std::string* part = internalTarget(list);
+            if (part != nullptr) {
+                state.commentsMet.meet(*part, partsOf(types, OoxmlPartType::Comments));
+            }
             const auto texts = readRelatedPart(package, part, limits, [&](XmlStreamWalker& walker) {
                 return readOoxmlCommentTexts(walker, limits, budget.textBytes());
             });

@@ -7,12 +7,14 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <unordered_set>
 
 #include "host/model/presentation.h"
 #include "host/model/read_limits.h"
 #include "host/objects/object_read_budget.h"
 #include "host/ooxml/ooxml_master_shapes.h"
 #include "host/ooxml/ooxml_notes_index.h"
+#include "host/ooxml/ooxml_part_types.h"
 #include "host/ooxml/ooxml_slide.h"
 #include "host/zip/zip_package.h"
 
@@ -20,8 +22,14 @@ namespace quorvane::host {
 
 // What the wider reading keeps from one slide to the next of a file.
 struct OoxmlRelatedState {
-    // Given when notes are asked for.
-    const OoxmlNotesIndex* notesIndex = nullptr;
+    // Made when a slide first needs its notes page and its relationships are not read.
+    std::optional<OoxmlNotesIndex> notesIndex{};
+    // The notes pages slides' relationships named before the index was made (lookup keys).
+    std::unordered_set<std::string> notesClaimed{};
+    // Read at the first slide when masters, charts or comments are asked for.
+    std::optional<OoxmlPartTypes> partTypes{};
+    OoxmlPartsMet commentsMet{};
+    OoxmlPartsMet chartExMet{};
     // The layouts and masters already shown.
     OoxmlMasterShapes masters{};
     // Every embedded object of the file draws on one budget, made at the first object.
@@ -38,11 +46,16 @@ struct OoxmlRelatedState {
 // `references` what reading it found, `fields` what the slide's fields show, `textBytesBefore`
 // the text of the file's earlier slides.
 // A missing relationship or part leaves its text out. The slide's relationships part is read
-// only for the kinds that need it; its notes page is the one those relationships name when they
-// are read, otherwise the one the state's notes index finds for it. Throws ReadError.
+// only for the kinds that need it, and for layouts and masters, review comments and
+// chart-extension parts only while the package holds such parts that no earlier slide named;
+// its notes page is the one those relationships name when they are read, otherwise the one the
+// state's notes index finds for it. Throws ReadError.
+// `relationships`, when given, are the slide's relationships read before; otherwise they are
+// read here when needed.
 void readOoxmlRelatedTexts(ZipPackage& package, const std::string& slidePart,
                            const OoxmlSlideReferences& references, const OoxmlFieldValues& fields,
                            std::uint64_t textBytesBefore, const ReadLimits& limits,
-                           OoxmlRelatedState& state, Slide& slide);
+                           OoxmlRelatedState& state, Slide& slide,
+                           std::optional<Relationships> relationships = std::nullopt);
 
 }  // namespace quorvane::host

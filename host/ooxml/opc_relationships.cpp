@@ -81,6 +81,11 @@ std::vector<const Relationship*> Relationships::allOfType(
     return found;
 }
 
+bool Relationships::anyExternal() const {
+    return std::any_of(items_.begin(), items_.end(),
+                       [](const Relationship& item) { return item.external; });
+}
+
 std::string layoutMasterPart(ZipPackage& package, std::string_view layoutPart,
                              const ReadLimits& limits) {
     const std::optional<Relationships> relationships =

@@ -70,6 +70,8 @@ class Relationships {
     const Relationship* findByType(std::initializer_list<std::string_view> types) const;
     // Every relationship of one of the given types, in document order.
     std::vector<const Relationship*> allOfType(std::initializer_list<std::string_view> types) const;
+    // Whether any relationship points outside the package.
+    bool anyExternal() const;
 
   private:
     Relationships() = default;

@@ -1,7 +1,5 @@
 #include "host/ooxml/part_name.h"
 
-#include <vector>
-
 #include "host/model/hex_digit.h"
 
 namespace quorvane::host {
@@ -20,37 +18,31 @@ std::string_view directoryOf(std::string_view part) {
 
 std::string resolveRelationshipTarget(std::string_view sourcePart, std::string_view target) {
     target = target.substr(0, target.find_first_of("#?"));
-    std::string combined;
-    if (target.empty() || target.front() != '/') {
-        combined = directoryOf(sourcePart);
-        combined += '/';
-    }
-    combined += target;
-
-    std::vector<std::string_view> segments;
-    std::string_view rest = combined;
-    while (!rest.empty()) {
-        auto slash = rest.find_first_of("/\\");
-        auto segment = rest.substr(0, slash);
-        rest = slash == std::string_view::npos ? std::string_view() : rest.substr(slash + 1);
-        if (segment.empty() || segment == ".") {
-            continue;
-        }
-        if (segment == "..") {
-            if (!segments.empty()) {
-                segments.pop_back();
-            }
-            continue;
-        }
-        segments.push_back(segment);
-    }
-
+    // Every relationship of every part read goes through here: the segments are resolved in
+    // place, in one string.
     std::string resolved;
-    resolved.reserve(combined.size() + 1);
-    for (auto segment : segments) {
-        resolved += '/';
-        resolved += segment;
+    resolved.reserve(sourcePart.size() + target.size() + 1);
+    auto append = [&resolved](std::string_view path) {
+        while (!path.empty()) {
+            const auto slash = path.find_first_of("/\\");
+            const auto segment = path.substr(0, slash);
+            path = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
+            if (segment.empty() || segment == ".") {
+                continue;
+            }
+            if (segment == "..") {
+                const auto last = resolved.rfind('/');
+                resolved.resize(last == std::string::npos ? 0 : last);
+                continue;
+            }
+            resolved += '/';
+            resolved += segment;
+        }
+    };
+    if (target.empty() || target.front() != '/') {
+        append(directoryOf(sourcePart));
     }
+    append(target);
     return resolved.empty() ? std::string("/") : resolved;
 }
 
@@ -69,6 +61,8 @@ void appendPartLookupKey(std::string_view name, std::string& into) {
     while (!name.empty() && (name.front() == '/' || name.front() == '\\')) {
         name.remove_prefix(1);
     }
+    // Every part looked up and every zip entry goes through here: written through a pointer
+    // into room for the most it can take, then cut to size.
     const std::size_t start = into.size();
     into.resize(start + name.size());
     char* out = into.data() + start;

@@ -1,11 +1,13 @@
 #include "host/picture/engine_loader.h"
 
 #include <dlfcn.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <array>
 #include <cstdlib>
 #include <mutex>
+#include <optional>
 #include <stdexcept>
 
 #include "host/picture/engine_module_entry.h"
@@ -38,6 +40,17 @@ LoadedModule openModule(const std::filesystem::path& folder) {
     return loaded;
 }
 
+// The size and modification time of the recogniser's library file, or nothing when it is not
+// where the program was built to find it.
+std::optional<std::string> libraryStamp() {
+    struct stat status {};
+    if (::stat(QUORVANE_TESSERACT_LIBRARY, &status) != 0) {
+        return std::nullopt;
+    }
+    return std::to_string(status.st_size) + ":" + std::to_string(status.st_mtim.tv_sec) + "." +
+           std::to_string(status.st_mtim.tv_nsec);
+}
+
 }  // namespace
 
 std::filesystem::path programFolder() {
@@ -49,24 +62,38 @@ std::filesystem::path programFolder() {
 RecognitionEngine loadRecognitionEngine(const RecognitionSettings& settings,
                                         const std::string& dataFolder,
                                         const std::filesystem::path& folder) {
+    const std::filesystem::path path = folder / kRecogniserModule;
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error)) {
+        throw std::runtime_error("The text recogniser " + path.string() +
+                                 " is missing. Install this program's package again.");
+    }
     static std::mutex mutex;
     static LoadedModule loaded;
-    {
+    const auto module = [folder] {
         const std::lock_guard lock(mutex);
         if (loaded.make == nullptr) {
             loaded = openModule(folder);
         }
+        return loaded;
+    };
+    const auto create = [module, settings, dataFolder] {
+        std::array<char, 512> message{};
+        Recogniser* made =
+            module().make(&settings, dataFolder.c_str(), message.data(), message.size());
+        if (made == nullptr) {
+            throw std::runtime_error(message.data());
+        }
+        return std::unique_ptr<Recogniser>(made);
+    };
+    // Loading the module and its libraries costs about 10 ms of CPU and 8 MB, which a run whose
+    // pictures are all in the cache need not pay: the version in the keys is then the one the
+    // program was built with together with the size and time of the library file it loads, which
+    // any update of the library changes. Where that file is not found, the module says.
+    if (const auto library = libraryStamp()) {
+        return {std::string("tesseract ") + QUORVANE_TESSERACT_VERSION + " " + *library, create};
     }
-    const LoadedModule module = loaded;
-    return {module.version(), [module, settings, dataFolder] {
-                std::array<char, 512> error{};
-                Recogniser* made =
-                    module.make(&settings, dataFolder.c_str(), error.data(), error.size());
-                if (made == nullptr) {
-                    throw std::runtime_error(error.data());
-                }
-                return std::unique_ptr<Recogniser>(made);
-            }};
+    return {module().version(), create};
 }
 
 }  // namespace quorvane::picture

@@ -14,9 +14,10 @@ namespace quorvane::picture {
 // The folder of the running program's executable, where its module is.
 std::filesystem::path programFolder();
 
-// Loads the module from `folder` (once per process; it stays loaded) and returns the engine
-// that makes its recognisers. Throws std::runtime_error with a message for the user when the
-// module cannot be loaded.
+// The engine that makes the recognisers of the module in `folder`. The module is loaded when the
+// first recogniser is made (once per process; it stays loaded), so a run whose pictures are all in
+// the cache never loads it. Throws std::runtime_error with a message for the user when the module
+// is missing; the engine's create() throws one when it cannot be loaded.
 RecognitionEngine loadRecognitionEngine(const RecognitionSettings& settings,
                                         const std::string& dataFolder,
                                         const std::filesystem::path& folder = programFolder());

@@ -1,14 +1,14 @@
 #include "host/picture/picture_text_cache.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
+#include <ctime>
 #include <string_view>
 #include <vector>
 
@@ -22,6 +22,7 @@ constexpr std::size_t kChecksumBytes = 32;
 // No entry is larger: a picture's text is bounded by the recogniser's output for ~4 megapixels.
 constexpr std::uintmax_t kMaxEntryBytes = 4u << 20;
 constexpr std::string_view kWriterSuffix = ".writing";
+constexpr std::chrono::seconds kRenewAfter = std::chrono::hours(1);
 
 void putLength(std::vector<std::uint8_t>& out, std::size_t size) {
     for (std::size_t i = 0; i < 4; ++i) {
@@ -120,22 +121,39 @@ fs::path PictureTextCache::defaultFolder() {
 }
 
 std::optional<host::PictureReading> PictureTextCache::find(const PictureKey& key) const {
+    // One open, one status and one read: a run whose pictures are all here does little else.
     const fs::path path = folder_ / hexKey(key);
-    std::error_code error;
-    const std::uintmax_t size = fs::file_size(path, error);
-    if (error || size > kMaxEntryBytes) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
         return std::nullopt;
     }
-    std::ifstream in(path, std::ios::binary);
-    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                                    std::istreambuf_iterator<char>());
-    auto reading = decode(bytes, key);
-    if (!reading) {
+    struct stat status {};
+    std::vector<std::uint8_t> bytes;
+    bool whole = ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode) &&
+                 static_cast<std::uintmax_t>(status.st_size) <= kMaxEntryBytes;
+    if (whole) {
+        bytes.resize(static_cast<std::size_t>(status.st_size));
+        std::size_t got = 0;
+        while (got < bytes.size()) {
+            const ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
+            if (n <= 0) {
+                break;
+            }
+            got += static_cast<std::size_t>(n);
+        }
+        whole = got == bytes.size();
+    }
+    auto reading = whole ? decode(bytes, key) : std::nullopt;
+    if (reading && std::chrono::seconds(::time(nullptr) - status.st_mtim.tv_sec) > kRenewAfter) {
+        // Renewed as used, for trim(); within the hour it was renewed is recent enough.
+        ::futimens(fd, nullptr);
+    }
+    ::close(fd);
+    if (!reading && whole) {
         // Torn or damaged: the next store writes it whole again.
+        std::error_code error;
         fs::remove(path, error);
-        return std::nullopt;
     }
-    fs::last_write_time(path, fs::file_time_type::clock::now(), error);
     return reading;
 }
 

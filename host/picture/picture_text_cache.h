@@ -6,8 +6,9 @@
 //   one.
 // - Survives a torn write: every entry carries its key and a checksum of its content; one that
 //   does not check out is a miss, and is removed.
-// - Bounded: past its size the entries used longest ago are removed (a hit renews an entry).
-// Nothing here throws: a cache that cannot be read or written only costs the reading again.
+// - Bounded: past its size the entries used longest ago are removed (a hit renews an entry not
+// renewed within the hour). Nothing here throws: a cache that cannot be read or written only costs
+// the reading again.
 
 #include <cstdint>
 #include <filesystem>
@@ -32,6 +33,7 @@ class PictureTextCache {
     void trim();
 
     const std::filesystem::path& folder() const { return folder_; }
+    bool wroteSinceTrim() const { return writtenSinceTrim_ > 0; }
 
   private:
     std::filesystem::path folder_;

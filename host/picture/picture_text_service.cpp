@@ -20,7 +20,8 @@ PictureTextService::PictureTextService(Options options, RecognitionEngine engine
 }
 
 PictureTextService::~PictureTextService() {
-    if (diskCache_) {
+    // A run that only found its pictures in the cache did not make it grow.
+    if (diskCache_ && diskCache_->wroteSinceTrim()) {
         diskCache_->trim();
     }
 }

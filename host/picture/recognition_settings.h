@@ -27,13 +27,19 @@ struct RecognitionSettings {
     // A second read with the colours inverted when the first found no '@' (light text on a
     // dark background).
     bool invertedSecondRead = false;
-    // A word holding '@' that the recogniser is less sure of than this (0 to 100) is left out:
-    // a garbled read of an address is often another valid address, and a false address is a
-    // bounced mail. 0: every word is kept.
-    int minAddressConfidence = 0;
-    // A second read of every line that holds an '@', cut out and at twice the scale; an address
-    // the two reads do not agree on is left out (a garbled read rarely comes out the same twice).
+    // Text turned by a few degrees (a photographed or scanned page, a tilted label) is turned
+    // straight before recognition.
+    bool straighten = true;
+    // A picture with a photograph's grain is smoothed and thresholded locally.
+    bool smoothGrain = true;
+    // A second read of every line that holds an '@', cut out and at twice the scale; which of
+    // the two reads' addresses are kept is address_acceptance.h's.
     bool confirmAddressLines = true;
+    // An address only one read gives is kept when the recogniser's confidence in its words (0 to
+    // 100) is at least this; with one read only, a word holding '@' below it is left out (0:
+    // every word is kept). A garbled read of an address is often another valid address, and a
+    // false address is a bounced mail.
+    int minAddressConfidence = 65;
 
     // The part of the cache key that stands for these settings.
     std::string key() const;

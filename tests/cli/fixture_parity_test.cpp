@@ -26,16 +26,21 @@ std::string fixtureDir() {
 std::vector<std::string> fixtureNames() {
     std::vector<std::string> names;
     for (const auto& entry : fs::directory_iterator(fixtureDir())) {
-        if (entry.path().extension() == ".expected") {
-            names.push_back(entry.path().stem().string());
+        // "<name>.<format>.expected" holds what one format alone gives (see below).
+        const std::string stem = entry.path().stem().string();
+        if (entry.path().extension() == ".expected" && stem.find('.') == std::string::npos) {
+            names.push_back(stem);
         }
     }
     std::sort(names.begin(), names.end());
     return names;
 }
 
-std::vector<std::string> expectedAddresses(const std::string& name) {
-    std::ifstream in(fixtureDir() + "/" + name + ".expected");
+// The addresses of a fixture, the same in every format; except where "<name>.<format>.expected"
+// says otherwise: a .ppt keeps the text of legacy WordArt outside its text frame.
+std::vector<std::string> expectedAddresses(const std::string& name, const std::string& format) {
+    const std::string own = fixtureDir() + "/" + name + "." + format + ".expected";
+    std::ifstream in(fs::exists(own) ? own : fixtureDir() + "/" + name + ".expected");
     std::stringstream content;
     content << in.rdbuf();
     return linesOf(content.str());
@@ -67,7 +72,7 @@ TEST(LibreOfficeFixtures, EveryFormatGivesTheExpectedAddresses) {
             const std::string path = fixtureDir() + "/" + name + "." + format;
             const CommandResult result = runExtract({path});
             EXPECT_EQ(result.status, 0) << path << "\n" << result.err;
-            EXPECT_EQ(linesOf(result.out), expectedAddresses(name)) << path;
+            EXPECT_EQ(linesOf(result.out), expectedAddresses(name, format)) << path;
         }
     }
 }
@@ -116,7 +121,11 @@ TEST(LibreOfficeFixtures, EveryFormatShowsTheSameShapesAndTexts) {
                 putTypedDateBack(shown.back(), "3/1/24", {dayBefore, today()});
             }
         }
-        EXPECT_EQ(shown[1], shown[0]) << name << ".ppt against " << name << ".pptx";
+        // A .ppt with addresses of its own keeps a text outside its text frame (legacy WordArt):
+        // its shape shows none.
+        if (!fs::exists(fixtureDir() + "/" + name + ".ppt.expected")) {
+            EXPECT_EQ(shown[1], shown[0]) << name << ".ppt against " << name << ".pptx";
+        }
         EXPECT_EQ(shown[2], shown[0]) << name << ".odp against " << name << ".pptx";
     }
 }

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 
 #include "host/picture/engine_loader.h"
 #include "host/picture/language_data.h"
@@ -18,6 +20,39 @@ std::size_t processThreads() {
         ++threads;
     }
     return threads;
+}
+
+bool libraryMapped() {
+    std::ifstream maps("/proc/self/maps");
+    std::ostringstream all;
+    all << maps.rdbuf();
+    return all.str().find("libtesseract") != std::string::npos;
+}
+
+// A run whose pictures are all in the cache never loads the module and its libraries: they are
+// loaded when the first recogniser is made; only a missing module is reported before. (First in
+// this program: the module stays loaded once it is.)
+TEST(RecogniserModule, LoadedWhenTheFirstRecogniserIsMade) {
+    if (missingLanguageData({"eng"}, languageDataFolder())) {
+        GTEST_SKIP() << "no English data for the recogniser (tesseract-ocr-eng)";
+    }
+    const std::filesystem::path empty = std::filesystem::temp_directory_path() /
+                                        ("quorvane-module-test-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(empty);
+    RecognitionSettings settings;
+    try {
+        loadRecognitionEngine(settings, languageDataFolder(), empty);
+        ADD_FAILURE() << "a missing module was not reported";
+    } catch (const std::runtime_error& error) {
+        EXPECT_NE(std::string(error.what()).find("is missing"), std::string::npos) << error.what();
+    }
+    std::filesystem::remove_all(empty);
+    const RecognitionEngine engine =
+        loadRecognitionEngine(settings, languageDataFolder(), QUORVANE_BIN_DIR);
+    EXPECT_TRUE(engine.version.starts_with("tesseract 5"));
+    EXPECT_FALSE(libraryMapped());
+    engine.create();
+    EXPECT_TRUE(libraryMapped());
 }
 
 // This test program, like the batch command, does not link the recogniser but has the OpenMP

@@ -198,12 +198,10 @@ TEST(OoxmlWiderReading, HostileInputStaysWithinTheBounds) {
                       "of text");
 }
 
-// A slide's notes page is the one its relationships name when they are read for its links or
-// diagrams; otherwise the notes page whose own relationships name the slide, the first in the
-// package when two do.
+// A slide's notes page is the one its relationships name when they are read (for its links, or
+// for the frames of other parts it holds); otherwise the notes page whose own relationships name
+// the slide, the first in the package when two do.
 TEST(OoxmlWiderReading, NotesPagesFollowTheirSlideRelationship) {
-    host::ReadLimits limits;
-    limits.include = IncludedKinds::parse("notes,links");
     auto backTo = [](int slide) {
         return "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/"
                "relationships\"><Relationship Id=\"rId1\" Type=\"http://schemas."
@@ -211,32 +209,59 @@ TEST(OoxmlWiderReading, NotesPagesFollowTheirSlideRelationship) {
                "slide" +
                std::to_string(slide) + ".xml\"/></Relationships>";
     };
-    const ShapePlan linked = textBox({{linkedRun("x", "https://x.org/")}});
-    DeckPlan deck;
-    deck.slides = {SlidePlan{{textBox("one")}}, SlidePlan{{textBox("two")}},
-                   SlidePlan{{textBox("three"), linked}}, SlidePlan{{textBox("four"), linked}}};
-    for (int i = 0; i < 4; ++i) {
-        deck.slides[static_cast<std::size_t>(i)].notes = "n" + std::to_string(i + 1);
-    }
-    auto read = [&] {
-        std::vector<std::string> lines;
-        for (const host::Slide& slide : readDeckBytes(writeDeck(deck), limits).slides) {
-            lines.push_back(slide.included.empty() ? "" : describe(slide.included[0]));
-        }
-        return lines;
+    // A chart frame whose relationship is missing: it gives nothing, but has the slide's
+    // relationships read.
+    const ShapePlan framed = rawShape(
+        "<p:graphicFrame><a:graphic><a:graphicData uri=\"http://schemas.openxmlformats.org/"
+        "drawingml/2006/chart\"><c:chart xmlns:c=\"http://schemas.openxmlformats.org/"
+        "drawingml/2006/chart\" r:id=\"rIdNone\"/></a:graphicData></a:graphic>"
+        "</p:graphicFrame>");
+    struct Case {
+        const char* name;
+        const char* kinds;
+        std::vector<std::string> plain, swapped, firstNamesSecond;
     };
-    EXPECT_THAT(read(), ElementsAre("notes 0 n1", "notes 0 n2", "notes 0 n3", "notes 0 n4"));
-
-    // Notes pages 2 and 3 name slide 1, page 4 names no slide: slide 1 keeps its own page, slide
-    // 2 (no links, so its relationships stay unread) has none, slides 3 and 4 keep theirs.
-    deck.parts["ppt/notesSlides/_rels/notesSlide2.xml.rels"] = backTo(1);
-    deck.parts["ppt/notesSlides/_rels/notesSlide3.xml.rels"] = backTo(1);
-    deck.omittedParts = {"ppt/notesSlides/_rels/notesSlide4.xml.rels"};
-    EXPECT_THAT(read(), ElementsAre("notes 0 n1", "", "notes 0 n3", "notes 0 n4"));
-
-    // Slide 1's own page names slide 2: the first page that names slide 1 is slide 1's.
-    deck.parts["ppt/notesSlides/_rels/notesSlide1.xml.rels"] = backTo(2);
-    EXPECT_THAT(read(), ElementsAre("notes 0 n2", "notes 0 n1", "notes 0 n3", "notes 0 n4"));
+    const std::vector<Case> cases = {
+        // Slides 1 and 2 hold no frame: their notes pages are found through the pages'
+        // relationships. Pages 2 and 3 name slide 1 and page 4 names none: slide 1 keeps its
+        // own page, slide 2 has none, slides 3 and 4 keep theirs. Then slide 1's own page names
+        // slide 2: the first page that names slide 1 is slide 1's.
+        {"frames",
+         "notes,charts",
+         {"notes 0 n1", "notes 0 n2", "notes 0 n3", "notes 0 n4"},
+         {"notes 0 n1", "", "notes 0 n3", "notes 0 n4"},
+         {"notes 0 n2", "notes 0 n1", "notes 0 n3", "notes 0 n4"}},
+        // With links asked for every slide's relationships are read, and name its own page.
+        {"links",
+         "notes,links",
+         {"notes 0 n1", "notes 0 n2", "notes 0 n3", "notes 0 n4"},
+         {"notes 0 n1", "notes 0 n2", "notes 0 n3", "notes 0 n4"},
+         {"notes 0 n1", "notes 0 n2", "notes 0 n3", "notes 0 n4"}},
+    };
+    for (const Case& c : cases) {
+        host::ReadLimits limits;
+        limits.include = IncludedKinds::parse(c.kinds);
+        DeckPlan deck;
+        deck.slides = {SlidePlan{{textBox("one")}}, SlidePlan{{textBox("two")}},
+                       SlidePlan{{textBox("three"), framed}}, SlidePlan{{textBox("four"), framed}}};
+        for (int i = 0; i < 4; ++i) {
+            deck.slides[static_cast<std::size_t>(i)].notes = "n" + std::to_string(i + 1);
+        }
+        auto read = [&] {
+            std::vector<std::string> lines;
+            for (const host::Slide& slide : readDeckBytes(writeDeck(deck), limits).slides) {
+                lines.push_back(slide.included.empty() ? "" : describe(slide.included[0]));
+            }
+            return lines;
+        };
+        EXPECT_EQ(read(), c.plain) << c.name;
+        deck.parts["ppt/notesSlides/_rels/notesSlide2.xml.rels"] = backTo(1);
+        deck.parts["ppt/notesSlides/_rels/notesSlide3.xml.rels"] = backTo(1);
+        deck.omittedParts = {"ppt/notesSlides/_rels/notesSlide4.xml.rels"};
+        EXPECT_EQ(read(), c.swapped) << c.name;
+        deck.parts["ppt/notesSlides/_rels/notesSlide1.xml.rels"] = backTo(2);
+        EXPECT_EQ(read(), c.firstNamesSecond) << c.name;
+    }
 }
 
 // An included text with the part it comes from.
@@ -552,6 +577,50 @@ TEST(OoxmlWiderReading, CommentsGiveWhatAPersonReadsAfterTheNotes) {
     }
 }
 
+// Layouts, masters and comments are found through each slide's relationships while the package
+// holds some that no earlier slide named, whether its content types declare them as such or as
+// plain XML.
+TEST(OoxmlWiderReading, MastersAndCommentsAreFoundWhereverTheirSlidesStand) {
+    const std::string declared =
+        "application/vnd.openxmlformats-officedocument.presentationml.comments+xml";
+    struct Case {
+        const char* name;
+        const char* kinds;
+        std::string lastCommentType;
+        bool lastHidesMaster;
+    };
+    const Case cases[] = {
+        {"declared comments", "masters,comments", declared, false},
+        {"a comment part declared as plain XML", "masters,comments", "application/xml", false},
+        {"with links, every slide's relationships", "masters,comments,links", declared, false},
+        {"a first slide that hides the master's shapes", "masters,comments", declared, true},
+    };
+    for (const Case& c : cases) {
+        DeckPlan deck;
+        deck.masterShapes = {textBox("master@x.org")};
+        deck.slides = {SlidePlan{{textBox("one")}}, SlidePlan{{textBox("two")}},
+                       SlidePlan{{textBox("three")}}, SlidePlan{{textBox("four")}}};
+        deck.slides[0].hidesMasterShapes = c.lastHidesMaster;
+        RelatedPart second = commentRelation("comment2.xml", oldComments({"two@x.org"}), false);
+        second.contentType = declared;
+        RelatedPart fourth = commentRelation("comment4.xml", oldComments({"four@x.org"}), false);
+        fourth.contentType = c.lastCommentType;
+        deck.slides[1].related = {second};
+        deck.slides[3].related = {fourth};
+        std::vector<std::vector<std::string>> expected = {
+            {"masters 0 master@x.org" + std::string(kMaster)},
+            {"comments 0 two@x.org [/ppt/comments/comment2.xml]"},
+            {},
+            {"comments 0 four@x.org [/ppt/comments/comment4.xml]"}};
+        if (c.lastHidesMaster) {
+            expected[0].clear();
+            expected[1].insert(expected[1].begin(),
+                               "masters 0 master@x.org" + std::string(kMaster));
+        }
+        EXPECT_EQ(includedBySlide(deck, c.kinds), expected) << c.name;
+    }
+}
+
 // An object frame as PowerPoint writes it: the object in a Choice that needs VML, and again with
 // its preview picture in the Fallback; `legacy` as older writers keep it, the preview only in the
 // slide's legacy drawing.
@@ -578,13 +647,14 @@ ShapePlan objectFrame(const std::string& relationship, bool legacy = false) {
 }
 
 // A workbook that shows A1:B2 on the slide, with a cell far outside it.
-std::string shownWorkbook() {
+// A workbook with a cell far outside the range it shows; `range` its oleSize, none when empty.
+std::string shownWorkbook(const std::string& range = "A1:B2") {
     WorkbookPlan workbook;
     workbook.sharedStrings = {"Name", "cell@x.org", "outside@x.org"};
     workbook.sheets = {{{1, {{"A1", "s", "0"}, {"B1", "s", "1"}}},
                         {2, {{"A2", "", "42"}}},
                         {400, {{"Z400", "s", "2"}}}}};
-    workbook.oleSize = "A1:B2";
+    workbook.oleSize = range;
     return writeWorkbook(workbook);
 }
 
@@ -605,7 +675,12 @@ TEST(OoxmlWiderReading, ObjectsGiveTheirContentOrElseTheirPreview) {
     // A binary workbook, which is read through its preview.
     const RelatedPart binary{"rIdObject", "oleObject", "ppt/embeddings/oleObject1.bin",
                              oleStorage("not a package", "Workbook")};
+    // A workbook that names no shown range, as LibreOffice saves one.
+    const RelatedPart unsized{"rIdObject", "package", "ppt/embeddings/Worksheet1.xlsx",
+                              shownWorkbook("")};
     const RelatedPart previewPart{"rIdPreview", "image", "ppt/media/image1.emf", preview};
+    const RelatedPart textlessPreview{"rIdPreview", "image", "ppt/media/image1.emf",
+                                      EmfWriter().finish()};
     const RelatedPart drawing{"rIdDrawing", "vmlDrawing", "ppt/drawings/vmlDrawing1.vml", vml};
     struct Case {
         const char* name;
@@ -621,6 +696,17 @@ TEST(OoxmlWiderReading, ObjectsGiveTheirContentOrElseTheirPreview) {
          {workbook, previewPart},
          "objects",
          {"objects 2 Name" + xlsx, "objects 2 cell@x.org" + xlsx, "objects 2 42" + xlsx}},
+        {"a workbook naming no shown range: its preview picture, not a cell far outside",
+         objectFrame("rIdObject"),
+         {unsized, previewPart},
+         "objects",
+         {"objects 2 preview@x.org [/ppt/media/image1.emf]"}},
+        {"a workbook naming no shown range, whose preview draws no text: every cell",
+         objectFrame("rIdObject"),
+         {unsized, textlessPreview},
+         "objects",
+         {"objects 2 Name" + xlsx, "objects 2 cell@x.org" + xlsx, "objects 2 42" + xlsx,
+          "objects 2 outside@x.org" + xlsx}},
         {"a binary workbook: its preview picture",
          objectFrame("rIdObject"),
          {binary, previewPart},

@@ -140,7 +140,11 @@ TEST(PptCorpus, TheLibreOfficeFixturesReadTheSameAsPptAndPptx) {
         }
         fs::path pptx = entry.path();
         pptx.replace_extension(".pptx");
-        if (!fs::exists(pptx)) {
+        // Legacy WordArt keeps its text outside the shape's text frame in a .ppt only; the wider
+        // reading's comparison of the formats covers it.
+        fs::path own = entry.path();
+        own += ".expected";
+        if (!fs::exists(pptx) || fs::exists(own)) {
             continue;
         }
         SCOPED_TRACE(entry.path().filename().string());

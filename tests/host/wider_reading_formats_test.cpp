@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -64,5 +65,57 @@ TEST(WiderReadingFormats, MastersAndCommentsAreTheSameInEveryFormat) {
     for (const char* format : {".pptx", ".ppt", ".odp"}) {
         EXPECT_EQ(includedTexts(std::string("masters") + format, kinds), masters) << format;
         EXPECT_EQ(includedTexts(std::string("comments") + format, kinds), comments) << format;
+    }
+}
+
+// Charts, embedded objects and legacy WordArt, as each format keeps them: a chart's title, axis
+// title, series name and categories in the chart part (.pptx) or object (.odp), each format in
+// its own element order; a .ppt keeps the chart as an object of another program whose preview
+// draws only the title and the axis title as text. An embedded text document's body in all
+// three; of an embedded spreadsheet, the cells it shows and never one far outside them: the
+// .odp's visible area, the preview of the others (the .pptx's workbook names no shown range).
+// Fontwork is legacy WordArt in a .ppt, whose text only the wordart kind gives, and an ordinary
+// text frame in the others.
+TEST(WiderReadingFormats, ChartsObjectsAndWordArtAreTheSameAsFarAsEachFormatKeepsThem) {
+    const auto kinds = host::IncludedKinds::parse("charts,objects,wordart");
+    const std::string chart = "1 charts shape 2 at r0c0: ";
+    const std::string object = "1 objects shape 2 at r0c0: ";
+    struct Case {
+        const char* deck;
+        const char* format;
+        std::vector<std::string> texts;  // sorted
+    };
+    const std::vector<std::string> chartTexts = {
+        chart + "Ask chart-title@example.com", chart + "Leads of series@example.com",
+        chart + "North", chart + "Regions by axis-title@example.com",
+        chart + "South: category@example.com"};
+    const std::string document = "1 objects shape 2 at r0c0: Parking permits: embedded@example.com";
+    const std::string sheet = "2 objects shape 2 at r0c0: ";
+    const std::vector<Case> cases = {
+        {"charts", ".pptx", chartTexts},
+        {"charts", ".odp", chartTexts},
+        {"charts",
+         ".ppt",
+         {object + "Ask chart-title@example.com", object + "Regions by axis-title@example.com"}},
+        {"objects", ".pptx", {document, sheet + "Budget cell@example.com"}},
+        {"objects", ".ppt", {document, sheet + "Budget cell@example.com"}},
+        {"objects", ".odp", {document, sheet + "Budget", sheet + "cell@example.com"}},
+        {"wordart", ".pptx", {}},
+        {"wordart", ".odp", {}},
+        {"wordart", ".ppt", {"1 wordart shape 2 at r0c0: Fontwork banner: wordart@example.com"}},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> texts = includedTexts(std::string(c.deck) + c.format, kinds);
+        std::sort(texts.begin(), texts.end());
+        EXPECT_EQ(texts, c.texts) << c.deck << c.format;
+    }
+    // The WordArt's text is the text frame of the same shape in the other two formats.
+    for (const char* format : {".pptx", ".odp"}) {
+        const host::Presentation deck =
+            host::readPresentationFile(std::string(quorvane::testing::sourceDir()) +
+                                       "/tests/fixtures/libreoffice/wordart" + format);
+        ASSERT_EQ(deck.slides.size(), 1u) << format;
+        ASSERT_EQ(deck.slides[0].shapes.size(), 2u) << format;
+        EXPECT_EQ(deck.slides[0].shapes[1].text, "Fontwork banner: wordart@example.com") << format;
     }
 }

@@ -123,6 +123,24 @@ TEST_F(PictureTextCacheTest, StaysWithinItsSizeDroppingTheLongestUnused) {
     EXPECT_FALSE(cache.find(key(0)));
 }
 
+TEST_F(PictureTextCacheTest, HitRenewsAnEntryNotRenewedWithinTheHour) {
+    PictureTextCache cache(folder_, 1 << 20);
+    const struct {
+        std::chrono::minutes age;
+        bool renewed;
+    } cases[] = {{std::chrono::minutes(120), true}, {std::chrono::minutes(10), false}};
+    int n = 0;
+    for (const auto& c : cases) {
+        cache.store(key(n), {Reading::Outcome::Read, "x", ""});
+        const auto then = fs::file_time_type::clock::now() - c.age;
+        fs::last_write_time(entry(n), then);
+        EXPECT_TRUE(cache.find(key(n)));
+        EXPECT_EQ(fs::last_write_time(entry(n)) > then + std::chrono::minutes(5), c.renewed)
+            << c.age.count();
+        ++n;
+    }
+}
+
 TEST_F(PictureTextCacheTest, WriterFileOfARunThatDiedIsRemoved) {
     PictureTextCache cache(folder_, 1 << 20);
     cache.store(key(0), {Reading::Outcome::Read, "x", ""});

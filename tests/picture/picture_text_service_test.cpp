@@ -118,6 +118,7 @@ TEST_F(PictureTextServiceTest, CacheAcrossRunsUnlessTurnedOff) {
         EXPECT_EQ(service.counts().cached, 1u);
     }
     EXPECT_EQ(second.recognised, 0);
+    EXPECT_EQ(second.made, 0);
     Tally uncached;
     PictureTextService({}, scripted(uncached)).read(picture);
     EXPECT_EQ(uncached.recognised, 1);

@@ -1,7 +1,9 @@
 #include "host/picture/engine/tesseract_recogniser.h"
 
 #include <gtest/gtest.h>
+#include <leptonica/allheaders.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -64,6 +66,63 @@ TEST_F(RecognitionTest, BytesTheHeaderPassesButTheDecoderCannotReadAreRefused) {
     const Reading reading = service_.read(broken);
     EXPECT_EQ(reading.outcome, Reading::Outcome::Refused);
     EXPECT_EQ(reading.problem, "The picture is damaged and could not be decoded.");
+}
+
+// The fixture turned by some degrees, as PNG bytes (white brought in at the corners).
+std::vector<std::uint8_t> turnedBy(const std::vector<std::uint8_t>& png, float degrees) {
+    Pix* pix = pixReadMem(png.data(), png.size());
+    Pix* turned = pixRotate(pix, degrees * 3.14159265f / 180.0f, L_ROTATE_AREA_MAP,
+                            L_BRING_IN_WHITE, 640, 400);
+    l_uint8* data = nullptr;
+    std::size_t size = 0;
+    pixWriteMemPng(&data, &size, turned, 0.0f);
+    std::vector<std::uint8_t> bytes(data, data + size);
+    lept_free(data);
+    pixDestroy(&turned);
+    pixDestroy(&pix);
+    return bytes;
+}
+
+TEST_F(RecognitionTest, TextTurnedBySomeDegreesIsStraightenedFirst) {
+    for (const float degrees : {-12.0f, 8.0f, 20.0f}) {
+        const Reading reading = service_.read(turnedBy(fixture("clean.png"), degrees));
+        EXPECT_NE(reading.text.find("ann.weber@example.org"), std::string::npos)
+            << degrees << ": " << reading.text;
+    }
+}
+
+// The fixture on a photograph's grain: every pixel moved by up to 60 levels either way, and
+// soft grey blotches (a fixed sequence, so the picture is the same in every run).
+std::vector<std::uint8_t> onGrain(const std::vector<std::uint8_t>& png) {
+    Pix* pix = pixReadMem(png.data(), png.size());
+    Pix* grey = pixConvertTo8(pix, 0);
+    std::uint32_t state = 15;
+    const auto next = [&state] {
+        state = state * 1664525u + 1013904223u;
+        return static_cast<int>(state >> 24);
+    };
+    for (int y = 0; y < pixGetHeight(grey); ++y) {
+        for (int x = 0; x < pixGetWidth(grey); ++x) {
+            l_uint32 value = 0;
+            pixGetPixel(grey, x, y, &value);
+            const int blotch = ((x / 60 + y / 40) % 3) * 35;
+            const int moved = static_cast<int>(value) - blotch + next() % 121 - 60;
+            pixSetPixel(grey, x, y, static_cast<l_uint32>(std::clamp(moved, 0, 255)));
+        }
+    }
+    l_uint8* data = nullptr;
+    std::size_t size = 0;
+    pixWriteMemPng(&data, &size, grey, 0.0f);
+    std::vector<std::uint8_t> bytes(data, data + size);
+    lept_free(data);
+    pixDestroy(&grey);
+    pixDestroy(&pix);
+    return bytes;
+}
+
+TEST_F(RecognitionTest, TextOnAPhotographsGrainIsSmoothedFirst) {
+    const Reading reading = service_.read(onGrain(fixture("clean.png")));
+    EXPECT_NE(reading.text.find("ann.weber@example.org"), std::string::npos) << reading.text;
 }
 
 }  // namespace

@@ -7,12 +7,13 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstring>
 #include <stdexcept>
 #include <vector>
 
+#include "host/picture/address_acceptance.h"
 #include "host/picture/engine/picture_decode.h"
-#include "host/picture/recognised_text_cleanup.h"
 
 // The OpenMP runtime's own interface; declared here so that no OpenMP header is needed.
 extern "C" void omp_set_max_active_levels(int levels);
@@ -59,61 +60,83 @@ std::string recognisedText(tesseract::TessBaseAPI& api, int minConfidence) {
 }
 
 struct Line {
-    std::string text;
+    std::vector<ReadWord> words;
+    bool holdsAt = false;
     int left = 0, top = 0, right = 0, bottom = 0;
 };
 
-// The recognised lines with their boxes, for the lines to confirm.
+// The recognised lines: their words with the recogniser's confidence, and their boxes.
 std::vector<Line> recognisedLines(tesseract::TessBaseAPI& api) {
     std::vector<Line> lines;
     std::unique_ptr<tesseract::ResultIterator> it(api.GetIterator());
-    if (!it || it->Empty(tesseract::RIL_TEXTLINE)) {
+    if (!it || it->Empty(tesseract::RIL_WORD)) {
         return lines;
     }
     do {
-        Line line;
-        std::unique_ptr<char[]> text(it->GetUTF8Text(tesseract::RIL_TEXTLINE));
-        line.text = text ? text.get() : "";
-        while (!line.text.empty() && (line.text.back() == '\n' || line.text.back() == ' ')) {
-            line.text.pop_back();
+        if (lines.empty() || it->IsAtBeginningOf(tesseract::RIL_TEXTLINE)) {
+            Line& line = lines.emplace_back();
+            it->BoundingBox(tesseract::RIL_TEXTLINE, &line.left, &line.top, &line.right,
+                            &line.bottom);
         }
-        it->BoundingBox(tesseract::RIL_TEXTLINE, &line.left, &line.top, &line.right, &line.bottom);
-        lines.push_back(std::move(line));
-    } while (it->Next(tesseract::RIL_TEXTLINE));
+        std::unique_ptr<char[]> text(it->GetUTF8Text(tesseract::RIL_WORD));
+        if (text) {
+            Line& line = lines.back();
+            line.words.push_back({text.get(), it->Confidence(tesseract::RIL_WORD)});
+            line.holdsAt = line.holdsAt || std::strchr(text.get(), '@') != nullptr;
+        }
+    } while (it->Next(tesseract::RIL_WORD));
     return lines;
 }
 
-// A word as far as an address can reach: brackets and punctuation around it, which the two
-// reads often see differently, do not count.
-std::string addressPart(std::string word) {
-    const auto inAddress = [](char c) {
-        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-               c == '.' || c == '_' || c == '-' || c == '+' || c == '%' || c == '@';
-    };
-    while (!word.empty() && (!inAddress(word.back()) || word.back() == '.')) {
-        word.pop_back();
+std::string joined(const std::vector<ReadWord>& words) {
+    std::string text;
+    for (const ReadWord& word : words) {
+        text += (text.empty() ? "" : " ") + word.text;
     }
-    std::size_t start = 0;
-    while (start < word.size() && (!inAddress(word[start]) || word[start] == '.')) {
-        ++start;
-    }
-    return word.substr(start);
+    return text;
 }
 
-// The words holding '@' of a cleaned line, as far as an address can reach.
-std::vector<std::string> addressWords(const std::string& line) {
-    std::vector<std::string> words;
-    const std::string cleaned = cleanRecognisedText(line);
-    std::size_t at = 0;
-    while (at < cleaned.size()) {
-        const std::size_t end = std::min(cleaned.find_first_of(" \r", at), cleaned.size());
-        std::string word = cleaned.substr(at, end - at);
-        if (word.find('@') != std::string::npos) {
-            words.push_back(addressPart(std::move(word)));
-        }
-        at = end + 1;
+// Text turned by a few degrees reads as garbage. The turn is found on the picture's rows of ink
+// (up to 25 degrees either way, on the picture reduced fourfold and then twofold) and undone.
+// Null when there is nothing to undo. A picture of two or three lines gives a weaker signal
+// than a page, so a lower confidence than Leptonica's default (3) is taken.
+PixPtr straightened(Pix* pix) {
+    constexpr float kMinConfidence = 1.5f;
+    constexpr float kRange = 25.0f;
+    PixPtr binary(pixConvertTo1(pix, 130));
+    if (!binary) {
+        return nullptr;
     }
-    return words;
+    float angle = 0;
+    float confidence = 0;
+    if (pixFindSkewSweepAndSearch(binary.get(), &angle, &confidence, 4, 2, kRange, 1.0f, 0.01f) !=
+            0 ||
+        confidence < kMinConfidence || std::abs(angle) < 0.5f) {
+        return nullptr;
+    }
+    return PixPtr(
+        pixRotate(pix, angle * 3.14159265f / 180.0f, L_ROTATE_AREA_MAP, L_BRING_IN_WHITE, 0, 0));
+}
+
+// The mean difference between neighbouring pixels along every fourth row: under 10 on a plain or
+// drawn background with text, 10 to 17 on a noisy scan, over 20 on a photograph's grain.
+constexpr double kGrainy = 18.0;
+double grain(Pix* pix) {
+    const int width = pixGetWidth(pix);
+    const int height = pixGetHeight(pix);
+    const int wpl = pixGetWpl(pix);
+    const l_uint32* data = pixGetData(pix);
+    double sum = 0;
+    double count = 0;
+    for (int y = 0; y < height; y += 4) {
+        const l_uint32* line = data + static_cast<std::ptrdiff_t>(y) * wpl;
+        for (int x = 1; x < width; ++x) {
+            sum += std::abs(static_cast<int>(GET_DATA_BYTE(line, x)) -
+                            static_cast<int>(GET_DATA_BYTE(line, x - 1)));
+            count += 1;
+        }
+    }
+    return count > 0 ? sum / count : 0;
 }
 
 }  // namespace
@@ -153,6 +176,22 @@ host::PictureReading TesseractRecogniser::recognise(std::span<const std::uint8_t
     DecodedPicture decoded = decodeForRecognition(bytes, header, settings_);
     if (!decoded.pix) {
         return {host::PictureReading::Outcome::Refused, "", decoded.problem};
+    }
+    // Text on a photograph: one threshold for the whole picture breaks the letters into the
+    // grain. Such a picture is smoothed over 3 x 3 pixels and its threshold taken pixel by pixel
+    // from the neighbourhood (Sauvola's method) instead; on a picture without grain that would
+    // cost small text its detail.
+    const bool grainy = settings_.smoothGrain && grain(decoded.pix.get()) > kGrainy;
+    if (grainy) {
+        if (PixPtr smooth{pixBlockconvGray(decoded.pix.get(), nullptr, 1, 1)}) {
+            decoded.pix = std::move(smooth);
+        }
+    }
+    api_->SetVariable("thresholding_method", grainy ? "2" : "0");
+    if (settings_.straighten) {
+        if (PixPtr straight = straightened(decoded.pix.get())) {
+            decoded.pix = std::move(straight);
+        }
     }
     Deadline deadline{Clock::now() + std::chrono::milliseconds(settings_.timeBudgetMs)};
     const auto readOnce = [&](Pix* pix) {
@@ -197,14 +236,18 @@ std::string TesseractRecogniser::confirmedText(Pix* pix, void* deadlineData) {
         api_->Recognize(&monitor);
     };
     recognise(pix);
-    std::vector<Line> lines = recognisedLines(*api_);
+    const std::vector<Line> lines = recognisedLines(*api_);
     api_->Clear();
     const int width = pixGetWidth(pix);
     const int height = pixGetHeight(pix);
     std::string text;
-    for (Line& line : lines) {
-        const std::vector<std::string> first = addressWords(line.text);
-        if (!first.empty() && !deadline->passed) {
+    for (const Line& line : lines) {
+        if (!line.holdsAt) {
+            text += joined(line.words) + "\n";
+            continue;
+        }
+        std::vector<ReadWord> second;
+        if (!deadline->passed) {
             // The line with a margin of half its height, at twice the scale, as one line.
             const int margin = std::max(4, (line.bottom - line.top) / 2);
             const int left = std::max(0, line.left - margin);
@@ -214,32 +257,20 @@ std::string TesseractRecogniser::confirmedText(Pix* pix, void* deadlineData) {
             PixPtr cut(pixClipRectangle(pix, box, nullptr));
             boxDestroy(&box);
             PixPtr larger(cut ? pixScale(cut.get(), 2.0f, 2.0f) : nullptr);
-            std::vector<std::string> second;
             if (larger) {
                 api_->SetPageSegMode(tesseract::PSM_SINGLE_LINE);
                 recognise(larger.get());
-                std::unique_ptr<char[]> again(api_->GetUTF8Text());
-                second = addressWords(again ? again.get() : "");
+                for (Line& read : recognisedLines(*api_)) {
+                    second.insert(second.end(), read.words.begin(), read.words.end());
+                }
                 api_->Clear();
                 api_->SetPageSegMode(
                     static_cast<tesseract::PageSegMode>(settings_.pageSegmentation));
             }
-            // Only the addresses both reads agree on stay; the line's other words stay as read.
-            std::string kept;
-            const std::string cleaned = cleanRecognisedText(line.text);
-            std::size_t at = 0;
-            while (at < cleaned.size()) {
-                const std::size_t end = std::min(cleaned.find_first_of(" \r", at), cleaned.size());
-                const std::string word = cleaned.substr(at, end - at);
-                if (word.find('@') == std::string::npos ||
-                    std::find(second.begin(), second.end(), addressPart(word)) != second.end()) {
-                    kept += (kept.empty() ? "" : " ") + word;
-                }
-                at = end + 1;
-            }
-            line.text = kept;
         }
-        text += line.text + "\n";
+        text +=
+            acceptedLine(line.words, second, static_cast<float>(settings_.minAddressConfidence)) +
+            "\n";
     }
     return text;
 }
