@@ -11,7 +11,9 @@
 #                                       in time stamps and generated ids)
 #
 # Needs: apt-get install -y --no-install-recommends libreoffice-impress libreoffice-writer
-# (the objects deck embeds a text document, which Impress loads and saves only with Writer)
+#        libreoffice-calc
+# (the objects deck embeds a text document and a spreadsheet, which Impress loads and saves only
+# with Writer and Calc)
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)

@@ -139,7 +139,9 @@ class ObjectReader {
         const MainDocument kind = mainDocument(package, main->target, inner);
         if (kind == MainDocument::Workbook) {
             result.read = true;
-            keep(result, readWorkbookTexts(package, main->target, inner));
+            WorkbookTexts workbook = readWorkbookTexts(package, main->target, inner);
+            result.previewFirst = !workbook.rangeNamed;
+            keep(result, std::move(workbook.texts));
             // The objects on a sheet may lie outside the range shown: none is read.
             return result;
         }

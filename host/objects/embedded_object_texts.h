@@ -5,8 +5,8 @@
 //
 // - Office Open XML packages: a workbook's cells on the sheet it opens on (its active tab),
 //   only those inside the range the object shows (the oleSize range of xl/workbook.xml;
-//   without one, every cell of that sheet), row by row, shared strings, inline strings and
-//   numbers as the file keeps them (see ooxml_object_texts.h); a
+//   without one, every cell of that sheet, and the caller prefers the preview), row by row, shared
+//   strings, inline strings and numbers as the file keeps them (see ooxml_object_texts.h); a
 //   document's body paragraphs (word/document.xml); a presentation's slides as the exact
 //   reading gives them (host/reader/presentation_reader.h).
 // - OpenDocument packages: a text document's paragraphs and headings; a presentation's or
@@ -57,6 +57,10 @@ struct EmbeddedObjectTexts {
     // as U+000B), per cell of a workbook, per text frame of a presentation's slide, followed
     // by the texts of the objects embedded in it (level 2).
     std::vector<std::string> texts{};
+    // Read, but what the slide shows of it is not known: a workbook that names no shown range
+    // gives every cell of its sheet, even those far outside what the object shows. The
+    // object's preview, when it draws text, is then what a person sees.
+    bool previewFirst = false;
 };
 
 // The texts of an embedded object whose bytes (a part of a package, a stream of a compound

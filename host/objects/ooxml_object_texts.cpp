@@ -170,25 +170,27 @@ void readSharedStrings(XmlStreamWalker& walker,
 
 }  // namespace
 
-std::vector<std::string> readWorkbookTexts(ZipPackage& package, const std::string& workbookPart,
-                                           const ReadLimits& limits) {
+WorkbookTexts readWorkbookTexts(ZipPackage& package, const std::string& workbookPart,
+                                const ReadLimits& limits) {
     std::optional<XmlStreamWalker> workbook = openPart(package, workbookPart, limits);
     if (!workbook) {
         return {};
     }
     const WorkbookView view = readWholePart(*workbook, [&] { return readWorkbookView(*workbook); });
+    WorkbookTexts result;
+    result.rangeNamed = view.shown.has_value();
     const std::optional<Relationships> relationships =
         Relationships::read(package, workbookPart, limits);
     if (!relationships) {
-        return {};
+        return result;
     }
     const Relationship* sheet = relationships->findById(view.sheetId);
     if (sheet == nullptr || sheet->external) {
-        return {};
+        return result;
     }
     std::optional<XmlStreamWalker> sheetWalker = openPart(package, sheet->target, limits);
     if (!sheetWalker) {
-        return {};
+        return result;
     }
     SheetCells cells(view.shown);
     readWholePart(*sheetWalker, [&] { cells.read(*sheetWalker); });
@@ -206,14 +208,13 @@ std::vector<std::string> readWorkbookTexts(ZipPackage& package, const std::strin
             readWholePart(*walker, [&] { readSharedStrings(*walker, shared); });
         }
     }
-    std::vector<std::string> texts;
     for (CellValue& value : cells.values()) {
         std::string text = value.shared ? shared[*value.shared] : std::move(value.text);
         if (!text.empty()) {
-            texts.push_back(std::move(text));
+            result.texts.push_back(std::move(text));
         }
     }
-    return texts;
+    return result;
 }
 
 std::vector<std::string> readWordDocumentTexts(ZipPackage& package, const std::string& documentPart,

@@ -10,13 +10,19 @@
 
 namespace quorvane::host {
 
+struct WorkbookTexts {
+    std::vector<std::string> texts;
+    // Whether the workbook names the range the object shows (oleSize).
+    bool rangeNamed = false;
+};
+
 // The cells of the sheet the workbook opens on (its active tab), inside the range the
 // embedded object shows: the workbook's oleSize range, or every cell when it names none. Row
 // by row, each as the file keeps it: shared and inline strings, numbers and formula results as
 // written (no number format applied), TRUE/FALSE for booleans, error codes. Empty cells give
 // nothing. Throws ReadError.
-std::vector<std::string> readWorkbookTexts(ZipPackage& package, const std::string& workbookPart,
-                                           const ReadLimits& limits);
+WorkbookTexts readWorkbookTexts(ZipPackage& package, const std::string& workbookPart,
+                                const ReadLimits& limits);
 
 // The paragraphs of a document's body (tables and text boxes included), in document order, a
 // text box's paragraphs before the paragraph that anchors it. Tabs as U+0009, line breaks as

@@ -75,18 +75,25 @@ std::optional<OdpObjectTexts> readObject(ZipPackage& package, const ReadLimits& 
     } else {
         object = readOdfSubdocumentTexts(package, path, limits, 1, budget);
     }
-    if (object.read) {
+    if (object.read && !object.previewFirst) {
         return OdpObjectTexts{IncludedKind::Object, path, std::move(object.texts)};
     }
+    // A workbook that names no shown range gave every cell: its preview, when it draws text,
+    // shows what the slide does.
+    std::optional<OdpObjectTexts> content;
+    if (object.read) {
+        content = OdpObjectTexts{IncludedKind::Object, path, std::move(object.texts)};
+    }
     const std::string preview = packagePath(previewHref);
-    if (preview.empty()) {
-        return std::nullopt;
-    }
-    std::optional<PartBytes> bytes = package.readPart(preview);
+    std::optional<PartBytes> bytes = preview.empty() ? std::nullopt : package.readPart(preview);
     if (!bytes || detectMetafile(bytes->view()) == MetafileKind::None) {
-        return std::nullopt;
+        return content;
     }
-    return OdpObjectTexts{IncludedKind::Object, preview, readMetafileTexts(bytes->view(), limits)};
+    std::vector<std::string> drawn = readMetafileTexts(bytes->view(), limits);
+    if (content && drawn.empty()) {
+        return content;
+    }
+    return OdpObjectTexts{IncludedKind::Object, preview, std::move(drawn)};
 }
 
 // The text a picture of the package shows: a metafile's text records as drawn, any other

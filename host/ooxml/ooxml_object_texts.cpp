@@ -83,19 +83,14 @@ std::optional<std::string> legacyPreview(ZipPackage& package,
 
 }  // namespace
 
-OoxmlObjectTexts readOoxmlObjectTexts(ZipPackage& package, const Relationships& slideRelationships,
-                                      const OoxmlSlideReferences::Frame& frame,
-                                      const ReadLimits& limits, ObjectReadBudget& budget) {
-    if (const std::string* object =
-            internalTarget(slideRelationships.findById(frame.relationship))) {
-        if (std::optional<PartBytes> bytes = package.readPart(*object)) {
-            EmbeddedObjectTexts read = readEmbeddedObjectTexts(bytes->view(), limits, 1, budget);
-            if (read.read) {
-                return {std::move(read.texts), *object};
-            }
-        }
-    }
+namespace {
 
+// The text records of the object's preview picture; nothing when it has none, or one that is
+// no metafile.
+std::optional<OoxmlObjectTexts> previewTexts(ZipPackage& package,
+                                             const Relationships& slideRelationships,
+                                             const OoxmlSlideReferences::Frame& frame,
+                                             const ReadLimits& limits) {
     std::optional<std::string> preview;
     if (const std::string* blip = internalTarget(slideRelationships.findById(frame.preview))) {
         preview = *blip;
@@ -103,20 +98,46 @@ OoxmlObjectTexts readOoxmlObjectTexts(ZipPackage& package, const Relationships& 
         preview = legacyPreview(package, slideRelationships, frame.legacyShapeId, limits);
     }
     if (!preview) {
-        return {};
+        return std::nullopt;
     }
     // Most previews of objects read above are pictures of other kinds: a look at their first
     // bytes spares inflating them.
     constexpr std::size_t kSignatureBytes = 64;
     std::optional<PartBytes> start = package.readPartStart(*preview, kSignatureBytes);
     if (!start || detectMetafile(start->view()) == MetafileKind::None) {
-        return {};
+        return std::nullopt;
     }
     std::optional<PartBytes> bytes = package.readPart(*preview);
     if (!bytes) {
-        return {};
+        return std::nullopt;
     }
-    return {readMetafileTexts(bytes->view(), limits), *preview};
+    return OoxmlObjectTexts{readMetafileTexts(bytes->view(), limits), *preview};
+}
+
+}  // namespace
+
+OoxmlObjectTexts readOoxmlObjectTexts(ZipPackage& package, const Relationships& slideRelationships,
+                                      const OoxmlSlideReferences::Frame& frame,
+                                      const ReadLimits& limits, ObjectReadBudget& budget) {
+    std::optional<OoxmlObjectTexts> content;
+    if (const std::string* object =
+            internalTarget(slideRelationships.findById(frame.relationship))) {
+        if (std::optional<PartBytes> bytes = package.readPart(*object)) {
+            EmbeddedObjectTexts read = readEmbeddedObjectTexts(bytes->view(), limits, 1, budget);
+            if (read.read && !read.previewFirst) {
+                return {std::move(read.texts), *object};
+            }
+            if (read.read) {
+                content = OoxmlObjectTexts{std::move(read.texts), *object};
+            }
+        }
+    }
+    std::optional<OoxmlObjectTexts> preview =
+        previewTexts(package, slideRelationships, frame, limits);
+    if (content && (!preview || preview->texts.empty())) {
+        return std::move(*content);
+    }
+    return preview ? std::move(*preview) : OoxmlObjectTexts{};
 }
 
 }  // namespace quorvane::host

@@ -177,20 +177,23 @@ PptObjectTexts PptObjects::textsOf(std::uint32_t objectId, std::uint32_t picture
     const std::string name = object == embedded_.end() || object->second.progId.empty()
                                  ? std::string("embedded object")
                                  : "embedded " + object->second.progId;
+    EmbeddedObjectTexts content;
     if (object != embedded_.end()) {
         if (const auto storage = storageOf(object->second)) {
-            EmbeddedObjectTexts content =
-                readEmbeddedObjectTexts(*storage, limits_, 1, objectBudget());
-            if (content.read) {
-                result.way = PptObjectTexts::Way::Content;
-                result.texts = std::move(content.texts);
-                result.source = name;
-                ++counts_.content;
-                return result;
-            }
+            content = readEmbeddedObjectTexts(*storage, limits_, 1, objectBudget());
         }
     }
-    auto preview = previewTexts(pictureIndex);
+    // A workbook that names no shown range gave every cell: its preview, when it draws text,
+    // shows what the slide does.
+    auto preview =
+        content.read && !content.previewFirst ? std::nullopt : previewTexts(pictureIndex);
+    if (content.read && (!preview || preview->empty())) {
+        result.way = PptObjectTexts::Way::Content;
+        result.texts = std::move(content.texts);
+        result.source = name;
+        ++counts_.content;
+        return result;
+    }
     if (!preview) {
         ++counts_.nothing;
         return result;

@@ -10,6 +10,7 @@
 
 #include "host/reader/presentation_reader.h"
 #include "tests/support/metafile_writer.h"
+#include "tests/support/object_writer.h"
 #include "tests/support/odp_writer.h"
 
 namespace quorvane::testing {
@@ -161,6 +162,37 @@ TEST(OdpShownElsewhere, ChartsAndEmbeddedDocumentsStandAtTheirFramesPlace) {
                                 "objects 4 [ObjectReplacements/Object 3]: ole@example.com")));
     EXPECT_THAT(includedOf(deck, "tables,groups,notes,links,masters,comments"),
                 ElementsAre(IsEmpty()));
+}
+
+// An object of another program holding a workbook that names no shown range gives every cell
+// of its sheet, even one far outside what it shows: its replacement picture, when it draws text,
+// is what a person sees.
+TEST(OdpShownElsewhere, AWorkbookNamingNoShownRangeGivesItsReplacementPicture) {
+    WorkbookPlan unsized;
+    unsized.sharedStrings = {"cell@example.com", "far-away@example.com"};
+    unsized.sheets = {{{1, {{"A1", "s", "0"}}}, {400, {{"Z400", "s", "1"}}}}};
+    struct Case {
+        const char* name;
+        std::string picture;
+        std::vector<std::string> expected;
+    };
+    const std::vector<Case> cases = {
+        {"a picture that draws text",
+         EmfWriter().extTextOutW("shown@example.com", 10, 10).finish(),
+         {"objects 1 [ObjectReplacements/Object 1]: shown@example.com"}},
+        {"a picture without text: every cell",
+         EmfWriter().finish(),
+         {"objects 1 [Object 1]: cell@example.com", "objects 1 [Object 1]: far-away@example.com"}},
+    };
+    for (const Case& c : cases) {
+        OdpDeck deck;
+        deck.pages.push_back(OdpPage{{objectFrame("Object 1", "draw:object-ole")}});
+        deck.parts["Object 1"] = oleStorage(writeWorkbook(unsized), "Package");
+        deck.parts["ObjectReplacements/Object 1"] = c.picture;
+        EXPECT_THAT(includedOf(deck, "objects"),
+                    ElementsAre(::testing::ElementsAreArray(c.expected)))
+            << c.name;
+    }
 }
 
 TEST(OdpShownElsewhere, AChartWithMoreTextsThanASlideMayHoldIsRefused) {

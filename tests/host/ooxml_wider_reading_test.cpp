@@ -647,13 +647,14 @@ ShapePlan objectFrame(const std::string& relationship, bool legacy = false) {
 }
 
 // A workbook that shows A1:B2 on the slide, with a cell far outside it.
-std::string shownWorkbook() {
+// A workbook with a cell far outside the range it shows; `range` its oleSize, none when empty.
+std::string shownWorkbook(const std::string& range = "A1:B2") {
     WorkbookPlan workbook;
     workbook.sharedStrings = {"Name", "cell@x.org", "outside@x.org"};
     workbook.sheets = {{{1, {{"A1", "s", "0"}, {"B1", "s", "1"}}},
                         {2, {{"A2", "", "42"}}},
                         {400, {{"Z400", "s", "2"}}}}};
-    workbook.oleSize = "A1:B2";
+    workbook.oleSize = range;
     return writeWorkbook(workbook);
 }
 
@@ -674,7 +675,12 @@ TEST(OoxmlWiderReading, ObjectsGiveTheirContentOrElseTheirPreview) {
     // A binary workbook, which is read through its preview.
     const RelatedPart binary{"rIdObject", "oleObject", "ppt/embeddings/oleObject1.bin",
                              oleStorage("not a package", "Workbook")};
+    // A workbook that names no shown range, as LibreOffice saves one.
+    const RelatedPart unsized{"rIdObject", "package", "ppt/embeddings/Worksheet1.xlsx",
+                              shownWorkbook("")};
     const RelatedPart previewPart{"rIdPreview", "image", "ppt/media/image1.emf", preview};
+    const RelatedPart textlessPreview{"rIdPreview", "image", "ppt/media/image1.emf",
+                                      EmfWriter().finish()};
     const RelatedPart drawing{"rIdDrawing", "vmlDrawing", "ppt/drawings/vmlDrawing1.vml", vml};
     struct Case {
         const char* name;
@@ -690,6 +696,17 @@ TEST(OoxmlWiderReading, ObjectsGiveTheirContentOrElseTheirPreview) {
          {workbook, previewPart},
          "objects",
          {"objects 2 Name" + xlsx, "objects 2 cell@x.org" + xlsx, "objects 2 42" + xlsx}},
+        {"a workbook naming no shown range: its preview picture, not a cell far outside",
+         objectFrame("rIdObject"),
+         {unsized, previewPart},
+         "objects",
+         {"objects 2 preview@x.org [/ppt/media/image1.emf]"}},
+        {"a workbook naming no shown range, whose preview draws no text: every cell",
+         objectFrame("rIdObject"),
+         {unsized, textlessPreview},
+         "objects",
+         {"objects 2 Name" + xlsx, "objects 2 cell@x.org" + xlsx, "objects 2 42" + xlsx,
+          "objects 2 outside@x.org" + xlsx}},
         {"a binary workbook: its preview picture",
          objectFrame("rIdObject"),
          {binary, previewPart},

@@ -420,6 +420,12 @@ TEST(PptWiderReading, ObjectsGiveTheirContentOrElseTheirPreviewsText) {
     const PptPicturePlan wmf{false, WmfWriter().textOut("wmf@example.com", 10, 10).finish(), true};
     const PptPicturePlan emf{true, EmfWriter().extTextOutW("emf@example.com", 10, 10).finish(),
                              false};
+    // A workbook package that names no shown range: every cell of its sheet, even one far
+    // outside what the object shows.
+    WorkbookPlan unsized;
+    unsized.sharedStrings = {"cell@example.com", "far-away@example.com"};
+    unsized.sheets = {{{1, {{"A1", "s", "0"}}}, {400, {{"Z400", "s", "1"}}}}};
+    const Bytes package = bytesOf(oleStorage(writeWorkbook(unsized), "Package"));
     struct Case {
         const char* name;
         PptDeckPlan deck;
@@ -432,6 +438,13 @@ TEST(PptWiderReading, ObjectsGiveTheirContentOrElseTheirPreviewsText) {
         {"a presentation kept as it is",
          deckWithObject(PptObjectPlan{1, u"PowerPoint.Show.8", innerDeck, false}, std::nullopt),
          {"objects 2  inner@example.com [embedded PowerPoint.Show.8]"}},
+        {"a workbook naming no shown range: its preview",
+         deckWithObject(PptObjectPlan{1, u"Excel.Sheet.12", package, true}, wmf),
+         {"objects 2  wmf@example.com [preview of embedded Excel.Sheet.12]"}},
+        {"a workbook naming no shown range, without a preview: every cell",
+         deckWithObject(PptObjectPlan{1, u"Excel.Sheet.12", package, true}, std::nullopt),
+         {"objects 2  cell@example.com [embedded Excel.Sheet.12]",
+          "objects 2  far-away@example.com [embedded Excel.Sheet.12]"}},
         {"a binary workbook: its WMF preview",
          deckWithObject(PptObjectPlan{1, u"Excel.Sheet.8", workbook, true}, wmf),
          {"objects 2  wmf@example.com [preview of embedded Excel.Sheet.8]"}},

@@ -72,8 +72,10 @@ TEST(WiderReadingFormats, MastersAndCommentsAreTheSameInEveryFormat) {
 // title, series name and categories in the chart part (.pptx) or object (.odp), each format in
 // its own element order; a .ppt keeps the chart as an object of another program whose preview
 // draws only the title and the axis title as text. An embedded text document's body in all
-// three. Fontwork is legacy WordArt in a .ppt, whose text only the wordart kind gives, and an
-// ordinary text frame in the others.
+// three; of an embedded spreadsheet, the cells it shows and never one far outside them: the
+// .odp's visible area, the preview of the others (the .pptx's workbook names no shown range).
+// Fontwork is legacy WordArt in a .ppt, whose text only the wordart kind gives, and an ordinary
+// text frame in the others.
 TEST(WiderReadingFormats, ChartsObjectsAndWordArtAreTheSameAsFarAsEachFormatKeepsThem) {
     const auto kinds = host::IncludedKinds::parse("charts,objects,wordart");
     const std::string chart = "1 charts shape 2 at r0c0: ";
@@ -87,16 +89,17 @@ TEST(WiderReadingFormats, ChartsObjectsAndWordArtAreTheSameAsFarAsEachFormatKeep
         chart + "Ask chart-title@example.com", chart + "Leads of series@example.com",
         chart + "North", chart + "Regions by axis-title@example.com",
         chart + "South: category@example.com"};
-    const std::vector<std::string> document = {object + "Parking permits: embedded@example.com"};
+    const std::string document = "1 objects shape 2 at r0c0: Parking permits: embedded@example.com";
+    const std::string sheet = "2 objects shape 2 at r0c0: ";
     const std::vector<Case> cases = {
         {"charts", ".pptx", chartTexts},
         {"charts", ".odp", chartTexts},
         {"charts",
          ".ppt",
          {object + "Ask chart-title@example.com", object + "Regions by axis-title@example.com"}},
-        {"objects", ".pptx", document},
-        {"objects", ".ppt", document},
-        {"objects", ".odp", document},
+        {"objects", ".pptx", {document, sheet + "Budget cell@example.com"}},
+        {"objects", ".ppt", {document, sheet + "Budget cell@example.com"}},
+        {"objects", ".odp", {document, sheet + "Budget", sheet + "cell@example.com"}},
         {"wordart", ".pptx", {}},
         {"wordart", ".odp", {}},
         {"wordart", ".ppt", {"1 wordart shape 2 at r0c0: Fontwork banner: wordart@example.com"}},
