@@ -4,6 +4,7 @@
 //
 //   quorvane-picture-recall FOLDER [--psm N] [--upscale PIXELS] [--single-read] [--confidence N]
 //                           [--no-straighten] [--no-smoothing]
+//                           [--no-turns]
 //                           [--inverted] [--jobs N] [--process PSM] [--misses]
 // The settings are the programs' own (recognition_settings.h) unless an option changes one.
 //
@@ -166,6 +167,8 @@ int main(int argc, char** argv) {
             options.settings.minAddressConfidence = std::stoi(argv[++i]);
         } else if (a == "--confirm") {
             options.settings.confirmAddressLines = true;
+        } else if (a == "--no-turns") {
+            options.settings.tryQuarterTurns = false;
         } else if (a == "--no-smoothing") {
             options.settings.smoothGrain = false;
         } else if (a == "--no-straighten") {

@@ -30,6 +30,8 @@ struct RecognitionSettings {
     // Text turned by a few degrees (a photographed or scanned page, a tilted label) is turned
     // straight before recognition.
     bool straighten = true;
+    // A picture the recogniser reads unsure of is read again turned by quarter turns.
+    bool tryQuarterTurns = true;
     // A picture with a photograph's grain is smoothed and thresholded locally.
     bool smoothGrain = true;
     // A second read of every line that holds an '@', cut out and at twice the scale; which of

@@ -83,6 +83,28 @@ std::vector<std::uint8_t> turnedBy(const std::vector<std::uint8_t>& png, float d
     return bytes;
 }
 
+// The fixture turned by quarter turns, as PNG bytes.
+std::vector<std::uint8_t> turnedByQuarters(const std::vector<std::uint8_t>& png, int quarters) {
+    Pix* pix = pixReadMem(png.data(), png.size());
+    Pix* turned = pixRotateOrth(pix, quarters);
+    l_uint8* data = nullptr;
+    std::size_t size = 0;
+    pixWriteMemPng(&data, &size, turned, 0.0f);
+    std::vector<std::uint8_t> bytes(data, data + size);
+    lept_free(data);
+    pixDestroy(&turned);
+    pixDestroy(&pix);
+    return bytes;
+}
+
+TEST_F(RecognitionTest, TextUpsideDownOrOnItsSideIsTurnedUpright) {
+    for (const int quarters : {1, 2, 3}) {
+        const Reading reading = service_.read(turnedByQuarters(fixture("clean.png"), quarters));
+        EXPECT_NE(reading.text.find("ann.weber@example.org"), std::string::npos)
+            << quarters << ": " << reading.text;
+    }
+}
+
 TEST_F(RecognitionTest, TextTurnedBySomeDegreesIsStraightenedFirst) {
     for (const float degrees : {-12.0f, 8.0f, 20.0f}) {
         const Reading reading = service_.read(turnedBy(fixture("clean.png"), degrees));

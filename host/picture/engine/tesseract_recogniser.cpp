@@ -6,6 +6,7 @@
 #include <tesseract/resultiterator.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cmath>
 #include <cstring>
@@ -139,6 +140,26 @@ double grain(Pix* pix) {
     return count > 0 ? sum / count : 0;
 }
 
+// How sure the recogniser is of a read: the mean confidence of its words of three or more
+// letters, weighted by their length; 0 for a read without such words.
+double sureness(const std::vector<Line>& lines) {
+    double sum = 0;
+    double weight = 0;
+    for (const Line& line : lines) {
+        for (const ReadWord& word : line.words) {
+            const auto letters =
+                static_cast<double>(std::count_if(word.text.begin(), word.text.end(), [](char c) {
+                    return std::isalnum(static_cast<unsigned char>(c)) != 0;
+                }));
+            if (letters >= 3) {
+                sum += letters * word.confidence;
+                weight += letters;
+            }
+        }
+    }
+    return weight > 0 ? sum / weight : 0;
+}
+
 }  // namespace
 
 TesseractRecogniser::TesseractRecogniser(const RecognitionSettings& settings,
@@ -236,8 +257,39 @@ std::string TesseractRecogniser::confirmedText(Pix* pix, void* deadlineData) {
         api_->Recognize(&monitor);
     };
     recognise(pix);
-    const std::vector<Line> lines = recognisedLines(*api_);
+    std::vector<Line> lines = recognisedLines(*api_);
     api_->Clear();
+    // A picture turned upside down or on its side reads as garbage the recogniser is unsure
+    // of: such a read is tried again turned by half a turn, then by a quarter either way, and
+    // the read the recogniser is clearly surer of kept (a turn it is sure of ends the trying).
+    constexpr double kTryTurnsBelow = 50;
+    constexpr double kSureEnough = 75;
+    constexpr double kClearlySurer = 10;
+    PixPtr turned;
+    double best = sureness(lines);
+    if (settings_.tryQuarterTurns && best < kTryTurnsBelow) {
+        for (const int quarters : {2, 1, 3}) {
+            if (deadline->passed || best >= kSureEnough) {
+                break;
+            }
+            PixPtr candidate(pixRotateOrth(pix, quarters));
+            if (!candidate) {
+                continue;
+            }
+            recognise(candidate.get());
+            std::vector<Line> read = recognisedLines(*api_);
+            api_->Clear();
+            const double score = sureness(read);
+            if (score > best + kClearlySurer) {
+                best = score;
+                lines = std::move(read);
+                turned = std::move(candidate);
+            }
+        }
+        if (turned) {
+            pix = turned.get();
+        }
+    }
     const int width = pixGetWidth(pix);
     const int height = pixGetHeight(pix);
     std::string text;
