@@ -6,15 +6,12 @@
 #include "app/form1.h"
 #include "app/startup.h"
 #include "host/automation/reader_automation.h"
-#include "host/reader/local_time_zone.h"
 #include "services/program_folder.h"
 #include "services/qt_desktop.h"
 #include "services/splash.h"
 #include "services/x11_window.h"
 
 int main(int argc, char* argv[]) {
-    quorvane::host::nameLocalTimeZone();
-
     QApplication application(argc, argv);
     QGuiApplication::setDesktopFileName(QStringLiteral("org.quorvane.Quorvane"));
 

@@ -168,8 +168,8 @@ class SlideInflater {
 }  // namespace
 
 int main(int argc, char** argv) {
-    // As in quorvane-extract: libzip converts every entry's DOS time with mktime(), which
-    // stats /etc/localtime on each call while TZ is unset. The limit must not pay for that.
+    // libzip converts every entry's DOS time with mktime(), which stats /etc/localtime on each
+    // call while TZ is unset. The limit must not pay for that.
     setenv("TZ", ":/etc/localtime", 0);
     bool checkCrc = true;
     std::vector<fs::path> roots;

@@ -15,7 +15,6 @@
 #include "cli/merge_runs.h"
 #include "cli/show_text.h"
 #include "host/picture/picture_reading_setup.h"
-#include "host/reader/local_time_zone.h"
 #include "inputs/input_files.h"
 #include "inputs/path_list.h"
 
@@ -54,7 +53,6 @@ bool addListedPaths(quorvane::cli::CommandLine& command) {
 
 int main(int argc, char** argv) {
     using namespace quorvane::cli;
-    quorvane::host::nameLocalTimeZone();
     std::ios::sync_with_stdio(false);
 
     CommandLine command;

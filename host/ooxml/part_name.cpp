@@ -57,14 +57,15 @@ std::string relationshipsPartOf(std::string_view part) {
     return name;
 }
 
-std::string partLookupKey(std::string_view name) {
+void appendPartLookupKey(std::string_view name, std::string& into) {
     while (!name.empty() && (name.front() == '/' || name.front() == '\\')) {
         name.remove_prefix(1);
     }
     // Every part looked up and every zip entry goes through here: written through a pointer
-    // into a string of the most it can take, then cut to size.
-    std::string key(name.size(), '\0');
-    char* out = key.data();
+    // into room for the most it can take, then cut to size.
+    const std::size_t start = into.size();
+    into.resize(start + name.size());
+    char* out = into.data() + start;
     for (std::size_t i = 0; i < name.size(); ++i) {
         char c = name[i];
         if (c == '%' && i + 2 < name.size()) {
@@ -79,7 +80,12 @@ std::string partLookupKey(std::string_view name) {
         }
         *out++ = lowerAscii(c);
     }
-    key.resize(static_cast<std::size_t>(out - key.data()));
+    into.resize(static_cast<std::size_t>(out - into.data()));
+}
+
+std::string partLookupKey(std::string_view name) {
+    std::string key;
+    appendPartLookupKey(name, key);
     return key;
 }
 

@@ -19,5 +19,7 @@ std::string relationshipsPartOf(std::string_view part);
 // Part names are compared without regard to ASCII case and percent-encoding: the key is the
 // name without its leading "/", with %XX decoded, "\" read as "/" and ASCII letters lowered.
 std::string partLookupKey(std::string_view name);
+// The same key, appended to `into`.
+void appendPartLookupKey(std::string_view name, std::string& into);
 
 }  // namespace quorvane::host

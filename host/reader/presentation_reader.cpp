@@ -96,8 +96,8 @@ Presentation readPresentationFile(const std::string& path, const ReadLimits& lim
     const Container container = detectContainer(std::span(head).first(headSize));
     switch (container) {
         case Container::Zip: {
-            // libzip reads the directory and the wanted entries from the file itself, so a
-            // large deck full of media is never loaded whole.
+            // The directory and the wanted entries are read from the file itself, so a large
+            // deck full of media is never loaded whole.
             ZipPackage package = ZipPackage::openDescriptor(file.release(), limits);
             return readPackagePresentation(package, limits);
         }

@@ -4,18 +4,20 @@
 // them only to find where the packed bytes begin.
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
 #include "host/model/read_failures.h"
-
-struct zip;  // libzip's archive handle (zip_t)
+#include "host/zip/zip_end_record.h"
 
 namespace quorvane::host {
 
 struct ZipEntry {
-    zip* archive = nullptr;
-    std::uint64_t index = 0;
+    // Where the package's bytes are read from, and how many there are.
+    const ReadAt* file = nullptr;
+    std::uint64_t fileSize = 0;
+    std::uint64_t localHeader = 0;
     std::string_view name{};
     std::uint16_t method = 0;
     // What the directory declares: the inflated size, the packed size and the inflated
@@ -24,6 +26,17 @@ struct ZipEntry {
     std::uint64_t packed = 0;
     std::uint32_t crc = 0;
 };
+
+// Zip methods the readers know: those office applications write.
+inline constexpr std::uint16_t kZipStored = 0;
+inline constexpr std::uint16_t kZipDeflated = 8;
+
+// Where the entry's packed bytes begin: after its local header, whose name and extra field
+// may differ in length from the directory's.
+std::uint64_t packedBytesOffset(const ZipEntry& entry);
+
+// Reads `into.size()` packed bytes of the entry from its start; refuses a file that ends first.
+void readPackedBytes(const ZipEntry& entry, std::uint64_t start, std::span<std::byte> into);
 
 // A damaged entry, named as the user would look for it.
 inline ReadError corruptEntryError(const ZipEntry& entry, std::string_view what) {

@@ -1,31 +1,15 @@
 #include "host/zip/zip_entry_inflate.h"
 
 #include <libdeflate.h>
-#include <zip.h>
-
-#include "host/zip/zip_failure.h"
 
 namespace quorvane::host {
 namespace {
 
-struct FileCloser {
-    void operator()(zip_file_t* file) const { zip_fclose(file); }
-};
-
-// The entry's packed bytes as they lie in the file, found through its local header.
+// The entry's packed bytes as they lie in the file.
 void readPacked(const ZipEntry& entry, void* into) {
-    std::unique_ptr<zip_file_t, FileCloser> file(
-        zip_fopen_index(entry.archive, entry.index, ZIP_FL_COMPRESSED));
-    if (!file) {
-        throw zipFailure(zip_get_error(entry.archive));
-    }
-    const zip_int64_t count = zip_fread(file.get(), into, entry.packed);
-    if (count < 0) {
-        throw zipFailure(zip_file_get_error(file.get()));
-    }
-    if (static_cast<std::uint64_t>(count) != entry.packed) {
-        throw corruptError("the file ends too early");
-    }
+    readPackedBytes(
+        entry, packedBytesOffset(entry),
+        std::span(static_cast<std::byte*>(into), static_cast<std::size_t>(entry.packed)));
 }
 
 }  // namespace
@@ -41,14 +25,14 @@ WholeEntryInflater::WholeEntryInflater() : decompressor_(libdeflate_alloc_decomp
 }
 
 bool WholeEntryInflater::reads(std::uint16_t method) {
-    return method == ZIP_CM_STORE || method == ZIP_CM_DEFLATE;
+    return method == kZipStored || method == kZipDeflated;
 }
 
 PartBytes WholeEntryInflater::read(const ZipEntry& entry, const PartCaps& caps) {
     const auto size = static_cast<std::size_t>(entry.size);
     PartBytes bytes = PartBytes::withCapacity(size);
     std::uint64_t consumed = entry.packed;
-    if (entry.method == ZIP_CM_STORE) {
+    if (entry.method == kZipStored) {
         if (entry.packed != entry.size) {
             throw corruptEntryError(entry, "is stored but declares two different sizes");
         }

@@ -22,7 +22,7 @@ class WholeEntryInflater {
   public:
     WholeEntryInflater();
 
-    // Stored and deflated entries; libzip reads the others.
+    // Stored and deflated entries: the only methods office applications write.
     static bool reads(std::uint16_t method);
 
     // Reads the entry's declared packed bytes; its declared sizes must be within the caps.

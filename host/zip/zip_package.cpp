@@ -2,22 +2,18 @@
 
 #include <sys/stat.h>
 #include <unistd.h>
-#include <zip.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <system_error>
-#include <unordered_set>
+#include <vector>
 
-#include "host/ooxml/part_name.h"
 #include "host/model/read_failures.h"
+#include "host/ooxml/part_name.h"
 #include "host/zip/zip_entry.h"
-#include "host/zip/zip_entry_count.h"
 #include "host/zip/zip_entry_inflate.h"
-#include "host/zip/zip_entry_stream.h"
-#include "host/zip/zip_failure.h"
-#include "host/zip/zip_read_source.h"
+#include "host/zip/zip_entry_start.h"
 
 namespace quorvane::host {
 namespace {
@@ -27,51 +23,10 @@ ReadError cannotOpen(int code) {
                      "The file cannot be opened: " + std::generic_category().message(code) + ".");
 }
 
-zip* openSource(zip_source_t* source) {
-    zip_error_t error;
-    zip_error_init(&error);
-    // Without ZIP_CHECKCONS: see the header for what it refused and what replaces it.
-    zip* archive = zip_open_from_source(source, ZIP_RDONLY, &error);
-    if (archive == nullptr) {
-        zip_source_free(source);
-        ReadError failure = zipFailure(&error);
-        zip_error_fini(&error);
-        throw failure;
-    }
-    zip_error_fini(&error);
-    return archive;
-}
-
-// Reads the end record before libzip does. A deck holds a few entries per slide (the slide,
-// its relationships, its media) and some hundreds more; libzip builds its whole directory
-// before we see it, so a zip declaring far more entries is refused here. Returns how many zero
-// bytes libzip must be shown after the file for the comment the end record declares.
-std::uint64_t checkEndRecord(std::uint64_t fileSize, const ReadAt& readAt,
-                             const ReadLimits& limits) {
-    const std::uint64_t cap = 4 * std::uint64_t{limits.maxSlides} + 65536;
-    std::optional<ZipEndRecord> record = readZipEndRecord(fileSize, readAt);
-    if (!record) {
-        return 0;
-    }
-    if (record->entries > cap) {
-        throw tooLargeError("its zip directory lists more than " + std::to_string(cap) +
-                            " entries");
-    }
-    return record->missingCommentBytes;
-}
-
-zip* openReadAt(const ReadAt& readAt, std::uint64_t fileSize, const ReadLimits& limits,
-                std::function<void()> release) {
-    std::uint64_t padding = 0;
-    try {
-        padding = checkEndRecord(fileSize, readAt, limits);
-    } catch (...) {
-        if (release) {
-            release();
-        }
-        throw;
-    }
-    return openSource(makeZipReadSource(readAt, fileSize, padding, std::move(release)));
+// A deck holds a few entries per slide (the slide, its relationships, its media) and some
+// hundreds more; a directory that declares far more is refused before it is read.
+std::uint64_t maxEntries(const ReadLimits& limits) {
+    return 4 * std::uint64_t{limits.maxSlides} + 65536;
 }
 
 }  // namespace
@@ -83,7 +38,6 @@ ZipPackage ZipPackage::openDescriptor(int fd, const ReadLimits& limits) {
         close(fd);
         throw cannotOpen(code);
     }
-    const auto fileSize = static_cast<std::uint64_t>(status.st_size);
     const ReadAt readAt = [fd](std::uint64_t offset, std::span<std::byte> into) {
         std::size_t done = 0;
         while (done < into.size()) {
@@ -99,7 +53,7 @@ ZipPackage ZipPackage::openDescriptor(int fd, const ReadLimits& limits) {
         }
         return done;
     };
-    return ZipPackage(openReadAt(readAt, fileSize, limits, [fd] { close(fd); }), fileSize, limits);
+    return ZipPackage(readAt, fd, static_cast<std::uint64_t>(status.st_size), limits);
 }
 
 ZipPackage ZipPackage::openBuffer(std::span<const std::byte> bytes, const ReadLimits& limits) {
@@ -112,62 +66,76 @@ ZipPackage ZipPackage::openBuffer(std::span<const std::byte> bytes, const ReadLi
         std::memcpy(into.data(), available.data(), count);
         return count;
     };
-    return ZipPackage(openReadAt(readAt, bytes.size(), limits, {}), bytes.size(), limits);
+    return ZipPackage(readAt, -1, bytes.size(), limits);
 }
 
-ZipPackage::ZipPackage(zip* archive, std::uint64_t fileSize, const ReadLimits& limits)
-    : archive_(archive), fileSize_(fileSize), limits_(limits) {
+ZipPackage::ZipPackage(ReadAt readAt, int fd, std::uint64_t fileSize, const ReadLimits& limits)
+    : fd_(fd),
+      readAt_(std::make_unique<ReadAt>(std::move(readAt))),
+      fileSize_(fileSize),
+      limits_(limits),
+      keys_(std::make_unique<std::string>()) {
     try {
+        directory_ = ZipDirectory::read(fileSize_, *readAt_, maxEntries(limits_));
         indexEntries();
     } catch (...) {
-        zip_discard(archive_);
+        if (fd_ >= 0) {
+            close(fd_);
+        }
         throw;
     }
 }
 
 ZipPackage::ZipPackage(ZipPackage&& other) noexcept
-    : archive_(other.archive_),
+    : fd_(other.fd_),
+      readAt_(std::move(other.readAt_)),
       fileSize_(other.fileSize_),
       limits_(other.limits_),
       totals_(other.totals_),
-      entryCount_(other.entryCount_),
+      directory_(std::move(other.directory_)),
+      keys_(std::move(other.keys_)),
       entries_(std::move(other.entries_)),
       inflater_(std::move(other.inflater_)) {
-    other.archive_ = nullptr;
+    other.fd_ = -1;
 }
 
 ZipPackage::~ZipPackage() {
-    if (archive_ != nullptr) {
-        zip_discard(archive_);
+    if (fd_ >= 0) {
+        close(fd_);
     }
 }
 
 void ZipPackage::indexEntries() {
-    zip_int64_t count = zip_get_num_entries(archive_, 0);
-    if (count < 0) {
-        throw zipFailure(zip_get_error(archive_));
-    }
-    entryCount_ = static_cast<std::uint64_t>(count);
-    const auto expected = static_cast<std::size_t>(std::min<zip_int64_t>(count, 1 << 16));
-    entries_.reserve(expected);
+    const std::size_t count = directory_.size();
     // Two entries of the same name are refused whichever part they hold: readers disagree on
     // which of them is the part (the first, the last), which is how content is smuggled past
-    // one reader. libzip keeps the names, so views of them stay valid here.
-    std::unordered_set<std::string_view> names;
-    names.reserve(expected);
-    for (zip_uint64_t index = 0; index < entryCount_; ++index) {
-        const char* name = zip_get_name(archive_, index, 0);
-        if (name == nullptr) {
+    // one reader.
+    std::vector<std::string_view> names(count);
+    for (std::size_t index = 0; index < count; ++index) {
+        names[index] = directory_.name(index);
+    }
+    std::sort(names.begin(), names.end());
+    if (auto twin = std::adjacent_find(names.begin(), names.end()); twin != names.end()) {
+        throw corruptError("two entries of its zip directory are named \"" + std::string(*twin) +
+                           "\"");
+    }
+    // Every key first, so that the views into them stay put.
+    std::vector<std::uint32_t> keyEnds(count);
+    keys_->reserve(directory_.namesSize() + 16);
+    for (std::size_t index = 0; index < count; ++index) {
+        appendPartLookupKey(directory_.name(index), *keys_);
+        keyEnds[index] = static_cast<std::uint32_t>(keys_->size());
+    }
+    entries_.reserve(count);
+    std::size_t keyStart = 0;
+    for (std::size_t index = 0; index < count; ++index) {
+        const std::string_view key =
+            std::string_view(*keys_).substr(keyStart, keyEnds[index] - keyStart);
+        keyStart = keyEnds[index];
+        if (directory_.name(index).empty()) {
             continue;
         }
-        if (!names.emplace(name).second) {
-            throw corruptError("two entries of its zip directory are named \"" + std::string(name) +
-                               "\"");
-        }
-        if (*name == '\0') {
-            continue;
-        }
-        auto [entry, inserted] = entries_.try_emplace(partLookupKey(name), index);
+        auto [entry, inserted] = entries_.try_emplace(key, index);
         if (!inserted) {
             entry->second = kAmbiguous;
         }
@@ -175,7 +143,7 @@ void ZipPackage::indexEntries() {
 }
 
 std::optional<std::uint64_t> ZipPackage::findPart(std::string_view partName) const {
-    auto found = entries_.find(partLookupKey(partName));
+    auto found = entries_.find(lookupKey(partName));
     if (found == entries_.end()) {
         return std::nullopt;
     }
@@ -185,8 +153,14 @@ std::optional<std::uint64_t> ZipPackage::findPart(std::string_view partName) con
     return found->second;
 }
 
+std::string_view ZipPackage::lookupKey(std::string_view partName) const {
+    lookupKey_.clear();
+    appendPartLookupKey(partName, lookupKey_);
+    return lookupKey_;
+}
+
 bool ZipPackage::hasPart(std::string_view partName) const {
-    return entries_.contains(partLookupKey(partName));
+    return entries_.contains(lookupKey(partName));
 }
 
 std::optional<PartBytes> ZipPackage::readPart(std::string_view partName) {
@@ -204,57 +178,45 @@ std::optional<PartBytes> ZipPackage::readPartStart(std::string_view partName, st
     }
     const PartCaps caps(limits_, totals_);
     limit = static_cast<std::size_t>(std::min<std::uint64_t>(limit, caps.maxInflated()));
-    PartBytes bytes = streamEntryStart(describe(*index), limit);
+    PartBytes bytes = readEntryStart(describe(*index), limit);
     totals_.inflated += bytes.size();
     return bytes;
 }
 
 std::string ZipPackage::entryName(std::uint64_t index) const {
-    const char* name = zip_get_name(archive_, index, 0);
-    return name == nullptr ? std::string() : std::string(name);
+    return std::string(directory_.name(static_cast<std::size_t>(index)));
 }
 
 ZipEntry ZipPackage::describe(std::uint64_t index) const {
-    zip_stat_t stat;
-    zip_stat_init(&stat);
-    if (zip_stat_index(archive_, index, 0, &stat) != 0) {
-        throw zipFailure(zip_get_error(archive_));
-    }
-    // libzip fills these from the central directory for every entry it has read.
-    constexpr zip_uint64_t kNeeded =
-        ZIP_STAT_NAME | ZIP_STAT_SIZE | ZIP_STAT_COMP_SIZE | ZIP_STAT_CRC | ZIP_STAT_COMP_METHOD;
-    if ((stat.valid & kNeeded) != kNeeded) {
-        throw corruptError("an entry of its zip directory is incomplete");
-    }
-    if ((stat.valid & ZIP_STAT_ENCRYPTION_METHOD) && stat.encryption_method != ZIP_EM_NONE) {
+    const ZipDirectoryEntry& stored = directory_.entry(static_cast<std::size_t>(index));
+    if (stored.encrypted()) {
         throw passwordProtectedError();
     }
-    ZipEntry entry{.archive = archive_,
-                   .index = index,
-                   .name = stat.name,
-                   .method = stat.comp_method,
-                   .size = stat.size,
-                   .packed = stat.comp_size,
-                   .crc = stat.crc};
+    ZipEntry entry{.file = readAt_.get(),
+                   .fileSize = fileSize_,
+                   .localHeader = stored.localHeader,
+                   .name = directory_.name(static_cast<std::size_t>(index)),
+                   .method = stored.method,
+                   .size = stored.size,
+                   .packed = stored.packed,
+                   .crc = stored.crc};
     if (entry.packed > fileSize_) {
         throw corruptEntryError(entry, "is said to take more bytes than the whole file");
     }
     return entry;
 }
 
-PartBytes ZipPackage::readEntry(std::uint64_t index, ZipDecoder decoder) {
+PartBytes ZipPackage::readEntry(std::uint64_t index) {
     const ZipEntry entry = describe(index);
+    if (!WholeEntryInflater::reads(entry.method)) {
+        throw notAPresentationError("it uses a compression method this program does not know");
+    }
     const PartCaps caps(limits_, totals_);
     caps.checkDeclared(entry.size, entry.packed);
-    PartBytes bytes;
-    if (decoder == ZipDecoder::Fastest && WholeEntryInflater::reads(entry.method)) {
-        if (!inflater_) {
-            inflater_ = std::make_unique<WholeEntryInflater>();
-        }
-        bytes = inflater_->read(entry, caps);
-    } else {
-        bytes = streamEntry(entry, caps);
+    if (!inflater_) {
+        inflater_ = std::make_unique<WholeEntryInflater>();
     }
+    PartBytes bytes = inflater_->read(entry, caps);
     totals_.inflated += bytes.size();
     totals_.packed += entry.packed;
     return bytes;

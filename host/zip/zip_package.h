@@ -3,12 +3,14 @@
 // within the caps of ReadLimits. Only the parts asked for are inflated, so pictures and media
 // are never decompressed. Every failure is a ReadError.
 //
-// libzip reads the central directory, without its consistency check: that check refuses
-// packages every office application opens (a line feed appended after the end record, a local
-// header whose time differs from the directory's). What the check guarded is kept here: two
-// entries of one name are refused when the package is opened, every part read is checked
-// against its CRC-32 and held to the size its directory entry declares, and no entry, however
-// its headers lie or overlap, makes us read or inflate beyond the caps.
+// The central directory is read once into a flat table (zip_directory.h), and nothing more of
+// the file is read until a part is. There is no consistency check between the directory and
+// the local headers: office applications open packages that such a check refuses (a line feed
+// appended after the end record, a local header whose time differs from the directory's).
+// What such a check guards is kept here: two entries of one name are refused when the package
+// is opened, every part read is checked against its CRC-32 and held to the size its directory
+// entry declares, and no entry, however its headers lie or overlap, makes us read or inflate
+// beyond the caps.
 
 #include <cstdint>
 #include <memory>
@@ -18,24 +20,15 @@
 #include <string_view>
 #include <unordered_map>
 
-#include "host/zip/part_bytes.h"
 #include "host/model/read_limits.h"
+#include "host/zip/part_bytes.h"
+#include "host/zip/zip_directory.h"
 #include "host/zip/zip_part_caps.h"
-
-struct zip;  // libzip's archive handle (zip_t)
 
 namespace quorvane::host {
 
 class WholeEntryInflater;
 struct ZipEntry;
-
-// How an entry's bytes are decoded.
-enum class ZipDecoder {
-    // Stored and deflated entries whole with libdeflate, others through libzip.
-    Fastest,
-    // Every entry through libzip and zlib, as streams: the reference for tests.
-    Libzip,
-};
 
 class ZipPackage {
   public:
@@ -61,29 +54,38 @@ class ZipPackage {
     // are inflated. Its checksum is checked when that is the whole part.
     std::optional<PartBytes> readPartStart(std::string_view partName, std::size_t limit);
 
-    // Every entry by its index in the directory, for tests that compare the decoders.
-    std::uint64_t entryCount() const { return entryCount_; }
+    // Every entry by its index in the directory.
+    std::uint64_t entryCount() const { return directory_.size(); }
     std::string entryName(std::uint64_t index) const;
-    PartBytes readEntry(std::uint64_t index, ZipDecoder decoder = ZipDecoder::Fastest);
+    PartBytes readEntry(std::uint64_t index);
 
     // Inflated bytes read so far, all parts together.
     std::uint64_t bytesRead() const { return totals_.inflated; }
 
   private:
-    ZipPackage(zip* archive, std::uint64_t fileSize, const ReadLimits& limits);
+    ZipPackage(ReadAt readAt, int fd, std::uint64_t fileSize, const ReadLimits& limits);
     void indexEntries();
     std::optional<std::uint64_t> findPart(std::string_view partName) const;
+    // The lookup key of a part name, in a buffer kept for the purpose.
+    std::string_view lookupKey(std::string_view partName) const;
     ZipEntry describe(std::uint64_t index) const;
 
     static constexpr std::uint64_t kAmbiguous = ~std::uint64_t{0};
 
-    zip* archive_;
+    // The file the package is read from (closed with the package when it is ours), or -1.
+    int fd_;
+    // Boxed, so that the entries handed to the readers keep pointing at it when the package
+    // moves.
+    std::unique_ptr<ReadAt> readAt_;
     std::uint64_t fileSize_;
     ReadLimits limits_;
     ZipReadTotals totals_;
-    std::uint64_t entryCount_ = 0;
+    ZipDirectory directory_;
+    // Every entry's lookup key, one after the other, boxed so that views of them outlive a move.
+    std::unique_ptr<std::string> keys_;
     // Part lookup key -> entry index, kAmbiguous when several entries share the key.
-    std::unordered_map<std::string, std::uint64_t> entries_;
+    std::unordered_map<std::string_view, std::uint64_t> entries_;
+    mutable std::string lookupKey_;
     // Made when the first part is read.
     std::unique_ptr<WholeEntryInflater> inflater_;
 };

@@ -1,4 +1,4 @@
-#include "host/zip/zip_failure.h"
+#include "tests/reference/zip_failure.h"
 
 #include <zip.h>
 
@@ -7,7 +7,7 @@
 
 #include "host/model/read_failures.h"
 
-namespace quorvane::host {
+namespace quorvane::host::reference {
 
 ReadError zipFailure(zip_error* error) {
     const int code = zip_error_code_zip(error);
@@ -49,4 +49,4 @@ ReadError zipFailure(zip_error* error) {
     }
 }
 
-}  // namespace quorvane::host
+}  // namespace quorvane::host::reference

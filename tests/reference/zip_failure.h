@@ -5,8 +5,8 @@
 
 struct zip_error;  // libzip's error record (zip_error_t)
 
-namespace quorvane::host {
+namespace quorvane::host::reference {
 
 ReadError zipFailure(zip_error* error);
 
-}  // namespace quorvane::host
+}  // namespace quorvane::host::reference

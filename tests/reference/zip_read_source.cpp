@@ -1,4 +1,4 @@
-#include "host/zip/zip_read_source.h"
+#include "tests/reference/zip_read_source.h"
 
 #include <zip.h>
 
@@ -7,9 +7,9 @@
 #include <memory>
 #include <span>
 
-#include "host/zip/zip_failure.h"
+#include "tests/reference/zip_failure.h"
 
-namespace quorvane::host {
+namespace quorvane::host::reference {
 namespace {
 
 class ReadSource {
@@ -123,4 +123,4 @@ zip_source* makeZipReadSource(ReadAt readAt, std::uint64_t size, std::uint64_t z
     return source;
 }
 
-}  // namespace quorvane::host
+}  // namespace quorvane::host::reference

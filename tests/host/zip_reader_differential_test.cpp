@@ -1,6 +1,7 @@
-// The two ways of decoding an entry agree on real packages: every entry of every zip among the
-// shared corpus, the fixtures and the samples is read whole with libdeflate and as a stream
-// through libzip and zlib (the reference). Both give the same bytes, or both refuse alike.
+// The program's zip reading agrees with libzip's on real packages: every zip among the shared
+// corpus, the fixtures and the samples opens alike, names the same entries, and every entry is
+// read whole with libdeflate from our own directory table and as a stream through libzip and
+// zlib (the reference), giving the same bytes, or refused alike.
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -13,21 +14,21 @@
 
 #include "host/model/read_error.h"
 #include "host/zip/zip_package.h"
+#include "tests/reference/libzip_package.h"
 #include "tests/support/paths.h"
 
 namespace quorvane::testing {
 namespace {
-
-using host::ZipDecoder;
 
 struct Outcome {
     std::optional<std::string> bytes{};
     std::optional<host::ReadFailure> failure{};
 };
 
-Outcome readEntry(host::ZipPackage& package, std::uint64_t index, ZipDecoder decoder) {
+template <typename Package>
+Outcome readEntry(Package& package, std::uint64_t index) {
     try {
-        return {.bytes = std::string(package.readEntry(index, decoder).view())};
+        return {.bytes = std::string(package.readEntry(index).view())};
     } catch (const host::ReadError& error) {
         return {.failure = error.kind()};
     }
@@ -39,9 +40,10 @@ bool startsLikeZip(const std::filesystem::path& file) {
     return head[0] == 'P' && head[1] == 'K';
 }
 
-std::optional<host::ZipPackage> open(const std::filesystem::path& file) {
+template <typename Package>
+std::optional<Package> open(const std::filesystem::path& file) {
     try {
-        return host::ZipPackage::openDescriptor(::open(file.c_str(), O_RDONLY | O_CLOEXEC), {});
+        return Package::openDescriptor(::open(file.c_str(), O_RDONLY | O_CLOEXEC), {});
     } catch (const host::ReadError&) {
         return std::nullopt;
     }
@@ -49,26 +51,29 @@ std::optional<host::ZipPackage> open(const std::filesystem::path& file) {
 
 // Returns how many entries were compared.
 int compareEntries(const std::filesystem::path& file) {
-    // One package per decoder, so that each has the file's whole budget.
-    std::optional<host::ZipPackage> fastest = open(file);
-    std::optional<host::ZipPackage> reference = open(file);
-    EXPECT_EQ(fastest.has_value(), reference.has_value());
-    if (!fastest || !reference) {
+    // One package each, so that each has the file's whole budget.
+    std::optional<host::ZipPackage> ours = open<host::ZipPackage>(file);
+    std::optional<host::reference::LibzipPackage> reference =
+        open<host::reference::LibzipPackage>(file);
+    EXPECT_EQ(ours.has_value(), reference.has_value());
+    if (!ours || !reference) {
         return 0;
     }
+    EXPECT_EQ(ours->entryCount(), reference->entryCount());
     int compared = 0;
-    for (std::uint64_t index = 0; index < fastest->entryCount(); ++index) {
-        SCOPED_TRACE(fastest->entryName(index));
-        const Outcome fast = readEntry(*fastest, index, ZipDecoder::Fastest);
-        const Outcome slow = readEntry(*reference, index, ZipDecoder::Libzip);
-        EXPECT_EQ(fast.failure, slow.failure);
-        EXPECT_TRUE(fast.bytes == slow.bytes);
+    for (std::uint64_t index = 0; index < ours->entryCount(); ++index) {
+        SCOPED_TRACE(ours->entryName(index));
+        EXPECT_EQ(ours->entryName(index), reference->entryName(index));
+        const Outcome mine = readEntry(*ours, index);
+        const Outcome theirs = readEntry(*reference, index);
+        EXPECT_EQ(mine.failure, theirs.failure);
+        EXPECT_TRUE(mine.bytes == theirs.bytes);
         ++compared;
     }
     return compared;
 }
 
-TEST(ZipDecoders, GiveTheSameBytesForEveryEntryOfRealPackages) {
+TEST(ZipReaders, AgreeWithLibzipOnEveryEntryOfRealPackages) {
     int files = 0;
     int entries = 0;
     for (const std::string& folder :

@@ -1,16 +1,20 @@
-// The two ways of decoding a zip entry agree on whatever they are given: whole with libdeflate
-// (what reads decks) and as a stream through libzip and zlib (the reference). What the first
-// returns, the reference returns too, byte for byte. The first may refuse more: it takes the
-// inflate ratio over the bytes the inflater really consumed rather than over the packed size
-// declared (too large); it wants a deflate stream to end with its last block, where libzip
-// takes the end of the packed bytes for the end of the stream, and it checks the checksum of an
-// entry declared empty, which libzip reads as empty without looking (corrupt).
+// The program's zip reading against libzip's, which it replaced: the directory read into a
+// flat table and entries inflated whole with libdeflate, against libzip's directory and its
+// streams through zlib (the reference). Both open the same packages, name the same entries in
+// the same order, and what the program reads, the reference reads too, byte for byte. The
+// program may refuse more: it takes the inflate ratio over the bytes the inflater really
+// consumed rather than over the packed size declared (too large); it wants a deflate stream to
+// end with its last block, where libzip takes the end of the packed bytes for the end of the
+// stream, and it checks the checksum of an entry declared empty, which libzip reads as empty
+// without looking (corrupt); it reads only the methods office applications write (stored and
+// deflated). It may read more where its checks pass: an entry libzip refuses but whose bytes
+// unpack to the size and CRC-32 its directory declares is the entry its writer meant.
 //
 // Input starting with "PK" is a whole package, and every entry is compared. Other input is the
 // packed bytes of one entry: the first byte picks the method and which headers lie, and the
 // size and checksum declared are those of what zlib inflates from the rest, so that most
 // inputs reach the inflaters instead of failing their checksum. There zlib tells whether the
-// stream ends, so an entry refused as corrupt by the first way alone must be one that does not,
+// stream ends, so an entry refused as corrupt by the program alone must be one that does not,
 // or one declared empty.
 
 #include <zlib.h>
@@ -25,13 +29,14 @@
 
 #include "host/model/read_error.h"
 #include "host/zip/zip_package.h"
+#include "tests/reference/libzip_package.h"
 #include "tests/support/zip_writer.h"
 
 namespace {
 
 using quorvane::host::ReadFailure;
-using quorvane::host::ZipDecoder;
 using quorvane::host::ZipPackage;
+using quorvane::host::reference::LibzipPackage;
 
 quorvane::host::ReadLimits smallLimits() {
     // Smaller caps than the defaults, so that the fuzzer meets them instead of its memory limit.
@@ -47,41 +52,68 @@ struct Outcome {
     std::optional<ReadFailure> failure{};
 };
 
-Outcome readEntry(ZipPackage& package, std::uint64_t index, ZipDecoder decoder) {
+template <typename Package>
+Outcome readEntry(Package& package, std::uint64_t index) {
     try {
-        return {.bytes = std::string(package.readEntry(index, decoder).view())};
+        return {.bytes = std::string(package.readEntry(index).view())};
     } catch (const quorvane::host::ReadError& error) {
         return {.failure = error.kind()};
     }
 }
 
-std::optional<ZipPackage> open(std::string_view bytes) {
+template <typename Package>
+std::optional<Package> open(std::string_view bytes) {
     try {
-        return ZipPackage::openBuffer(std::as_bytes(std::span(bytes.data(), bytes.size())),
-                                      smallLimits());
+        return Package::openBuffer(std::as_bytes(std::span(bytes.data(), bytes.size())),
+                                   smallLimits());
     } catch (const quorvane::host::ReadError&) {
         return std::nullopt;
     }
 }
 
+std::size_t endRecordSignatures(std::string_view bytes) {
+    std::size_t count = 0;
+    for (std::size_t at = bytes.find("PK\5\6"); at != std::string_view::npos;
+         at = bytes.find("PK\5\6", at + 1)) {
+        ++count;
+    }
+    return count;
+}
+
 // `laxReference`: the package may hold entries that libzip alone reads (see above).
 void compare(std::string_view bytes, bool laxReference) {
-    std::optional<ZipPackage> fastest = open(bytes);
-    std::optional<ZipPackage> reference = open(bytes);
-    if (fastest.has_value() != reference.has_value()) {
+    std::optional<ZipPackage> ours = open<ZipPackage>(bytes);
+    std::optional<LibzipPackage> reference = open<LibzipPackage>(bytes);
+    // What libzip opens, the program opens, but for an empty package: libzip is shown a
+    // package whose comment runs past the end padded with zeros, in which it may find an end
+    // record of nothing. The program may open more: where the last end record's directory does
+    // not read, it takes an earlier one whose directory does.
+    if (reference && !ours && reference->entryCount() > 0) {
         std::abort();
     }
-    if (!fastest) {
+    if (!ours || !reference) {
         return;
     }
-    for (std::uint64_t index = 0; index < fastest->entryCount() && index < 64; ++index) {
-        const Outcome fast = readEntry(*fastest, index, ZipDecoder::Fastest);
-        const Outcome slow = readEntry(*reference, index, ZipDecoder::Libzip);
-        if (fast.bytes && fast.bytes != slow.bytes) {
+    // With several end records, libzip picks among the directories that read by comparing
+    // them with the local headers; the program takes the last.
+    if (endRecordSignatures(bytes) > 1) {
+        return;
+    }
+    if (ours->entryCount() != reference->entryCount()) {
+        std::abort();
+    }
+    for (std::uint64_t index = 0; index < ours->entryCount() && index < 64; ++index) {
+        if (ours->entryName(index) != reference->entryName(index)) {
             std::abort();
         }
-        if (slow.bytes && !fast.bytes && fast.failure != ReadFailure::TooLarge &&
-            !(laxReference && fast.failure == ReadFailure::Corrupt)) {
+        const Outcome mine = readEntry(*ours, index);
+        const Outcome theirs = readEntry(*reference, index);
+        if (mine.bytes && theirs.bytes && mine.bytes != theirs.bytes) {
+            std::abort();
+        }
+        if (theirs.bytes && !mine.bytes && mine.failure != ReadFailure::TooLarge &&
+            mine.failure != ReadFailure::NotAPresentation &&
+            !(laxReference && mine.failure == ReadFailure::Corrupt)) {
             std::abort();
         }
     }

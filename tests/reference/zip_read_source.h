@@ -8,15 +8,15 @@
 #include <cstdint>
 #include <functional>
 
-#include "host/zip/zip_entry_count.h"
+#include "host/zip/zip_end_record.h"
 
 struct zip_source;  // libzip's source (zip_source_t)
 
-namespace quorvane::host {
+namespace quorvane::host::reference {
 
 // `release` runs once libzip lets the source go (to close the file), also when this throws.
 // Throws ReadError when libzip cannot make the source.
 zip_source* makeZipReadSource(ReadAt readAt, std::uint64_t size, std::uint64_t zeroPadding,
                               std::function<void()> release);
 
-}  // namespace quorvane::host
+}  // namespace quorvane::host::reference
