@@ -156,6 +156,8 @@ for target in "$bin_dir"/fuzz_*; do
     case $name in
         fuzz_email_differential) max_len=4096 ;;
         fuzz_wildcard_differential) max_len=600 ;;
+        # A recognised line: a few hundred words at most, whatever the picture.
+        fuzz_address_acceptance) max_len=4096 ;;
         *) max_len=1048576 ;;
     esac
     echo "-- $name for ${seconds}s ($(ls "$seeds" | wc -l) seeds)"
