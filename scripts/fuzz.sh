@@ -140,6 +140,38 @@ seed_dir() {
         fi
         find "$dir" -type f -size -2c -delete
     fi
+    if [ "$target" = fuzz_zip_differential ]; then
+        # Besides decks, small packages that reach the directory's rarer paths: zip64 records, a
+        # comment holding an end record, a name in the old DOS code page and a UTF-8 path field.
+        python3 - "$dir" <<'PY' || true
+import io, struct, sys, zipfile, zlib
+out = sys.argv[1]
+with zipfile.ZipFile(out + "/zip64.zip", "w", zipfile.ZIP_DEFLATED) as z:
+    with z.open("ppt/slides/slide1.xml", "w", force_zip64=True) as f:
+        f.write(b"<p:sld><a:t>x@example.com</a:t></p:sld>")
+    z.writestr("b.xml", "<b/>")
+with zipfile.ZipFile(out + "/comment.zip", "w", zipfile.ZIP_DEFLATED) as z:
+    z.writestr("a.xml", "<a/>")
+    z.comment = b"PK\x05\x06" + bytes(18)
+def entry(raw, extra=b""):
+    data = b"<a>q@example.org</a>"
+    crc = zlib.crc32(data)
+    local = struct.pack("<4sHHHHHIIIHH", b"PK\3\4", 20, 0, 0, 0, 0, crc, len(data), len(data),
+                        len(raw), 0) + raw + data
+    central = struct.pack("<4sHHHHHHIIIHHHHHII", b"PK\1\2", 20, 20, 0, 0, 0, 0, crc, len(data),
+                          len(data), len(raw), len(extra), 0, 0, 0, 0, 0)
+    return local, central + raw + extra
+name = b"caf\x82.xml"
+field = b"\x01" + struct.pack("<I", zlib.crc32(b"other.xml")) + "caf\u00e9-2.xml".encode()
+parts, directory = b"", b""
+for raw, extra in [(name, b""), (b"other.xml", struct.pack("<HH", 0x7075, len(field)) + field)]:
+    local, central = entry(raw, extra)
+    directory += central[:42] + struct.pack("<I", len(parts)) + central[46:]
+    parts += local
+end = struct.pack("<4sHHHHIIH", b"PK\5\6", 0, 0, 2, 2, len(directory), len(parts), 0)
+open(out + "/names.zip", "wb").write(parts + directory + end)
+PY
+    fi
     # Seeds: small presentation files of every family; each target ignores what it cannot read.
     find "$corpus" "$root/tests/fixtures" "$root/Samples" -type f -size -300k \
         \( -iname '*.ppt*' -o -iname '*.pp[st]*' -o -iname '*.pot*' -o -iname '*.od[pt]' -o -iname '*.otp' \) \
