@@ -78,7 +78,7 @@ callgrind_annotate --inclusive=yes --threshold=100 "$work/callgrind.out" 2> /dev
         take("ldCrc", ":libdeflate_crc32 [")
         take("open", "quorvane::host::ZipPackage::openDescriptor(")
         take("readPart", "quorvane::host::ZipPackage::readPart(")
-        take("discard", ":zip_discard [")
+        take("discard", "quorvane::host::ZipPackage::~ZipPackage(")
         take("tokens", "quorvane::host::XmlPullReader::next(")
         take("skipped", "quorvane::host::XmlPullReader::skipElement(")
         take("xmlOpen", "quorvane::host::XmlStreamWalker::XmlStreamWalker(")
@@ -106,7 +106,7 @@ callgrind_annotate --inclusive=yes --threshold=100 "$work/callgrind.out" 2> /dev
         printf "  %-58s %13s  %6s  %9s\n", "share", "instructions", "", "per deck"
         row("inflating slide parts (zlib or libdeflate inflate)", zlib - crc)
         row("CRC-32 of the inflated parts (zlib or libdeflate)", crc)
-        row("zip container (libzip directory and entries, part buffers)", zip)
+        row("zip container (directory table and entries, part buffers)", zip)
         row("XML tokenizing (our pull reader, its encoding check)", xml)
         row("our walk and text building (.pptx reader)", walk)
         row("our .ppt reader (compound file, records, text)", c["ppt"])

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "host/model/utf8.h"
+
 namespace quorvane::host {
 namespace {
 
@@ -79,38 +81,8 @@ bool isLatin1Name(std::string_view name) {
     return false;
 }
 
-// Writes one code point as UTF-8. Values past U+10FFFF keep their low bits, as the tree
-// parser wrote them; nothing a reader compares depends on those bytes.
 std::size_t writeUtf8(std::uint32_t c, char* out) {
-    auto byte = [](std::uint32_t v) { return static_cast<char>(static_cast<std::uint8_t>(v)); };
-    if (c < 0x80) {
-        if (out) {
-            out[0] = byte(c);
-        }
-        return 1;
-    }
-    if (c < 0x800) {
-        if (out) {
-            out[0] = byte(0xC0 | (c >> 6));
-            out[1] = byte(0x80 | (c & 0x3F));
-        }
-        return 2;
-    }
-    if (c < 0x10000) {
-        if (out) {
-            out[0] = byte(0xE0 | (c >> 12));
-            out[1] = byte(0x80 | ((c >> 6) & 0x3F));
-            out[2] = byte(0x80 | (c & 0x3F));
-        }
-        return 3;
-    }
-    if (out) {
-        out[0] = byte(0xF0 | (c >> 18));
-        out[1] = byte(0x80 | ((c >> 12) & 0x3F));
-        out[2] = byte(0x80 | ((c >> 6) & 0x3F));
-        out[3] = byte(0x80 | (c & 0x3F));
-    }
-    return 4;
+    return out ? static_cast<std::size_t>(putUtf8(c, out) - out) : utf8Length(c);
 }
 
 std::uint32_t unit16(const unsigned char* at, bool bigEndian) {

@@ -9,6 +9,7 @@
 #endif
 
 #include "host/model/read_failures.h"
+#include "host/model/utf8.h"
 
 namespace quorvane::host {
 namespace {
@@ -128,28 +129,6 @@ char* skipName(char* at) {
         ++at;
     }
     return at;
-}
-
-// Writes a code point as UTF-8; values past U+10FFFF keep their low bits in four bytes, as the
-// tree parser wrote them.
-char* putUtf8(std::uint32_t c, char* out) {
-    auto byte = [](std::uint32_t v) { return static_cast<char>(static_cast<std::uint8_t>(v)); };
-    if (c < 0x80) {
-        *out++ = byte(c);
-    } else if (c < 0x800) {
-        *out++ = byte(0xC0 | (c >> 6));
-        *out++ = byte(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        *out++ = byte(0xE0 | (c >> 12));
-        *out++ = byte(0x80 | ((c >> 6) & 0x3F));
-        *out++ = byte(0x80 | (c & 0x3F));
-    } else {
-        *out++ = byte(0xF0 | (c >> 18));
-        *out++ = byte(0x80 | ((c >> 12) & 0x3F));
-        *out++ = byte(0x80 | ((c >> 6) & 0x3F));
-        *out++ = byte(0x80 | (c & 0x3F));
-    }
-    return out;
 }
 
 // Copies what a reference that is not one stands for: its characters as written, up to where

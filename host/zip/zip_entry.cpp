@@ -1,5 +1,6 @@
 #include "host/zip/zip_entry.h"
 
+#include <algorithm>
 #include <array>
 
 #include "host/zip/zip_bytes.h"
@@ -25,6 +26,40 @@ std::uint64_t packedBytesOffset(const ZipEntry& entry) {
     }
     return entry.localHeader + kLocalHeaderSize + littleEndian(lengths, 0, 2) +
            littleEndian(lengths, 2, 2);
+}
+
+std::size_t readLocalHeaderAndPackedBytes(const ZipEntry& entry,
+                                          std::vector<unsigned char>& buffer) {
+    // Room for the local header's name (most often the directory's) and a short extra field.
+    constexpr std::uint64_t kExtraFieldRoom = 256;
+    if (entry.localHeader > entry.fileSize) {
+        throw endsTooEarly();
+    }
+    const std::uint64_t wanted =
+        std::min(kLocalHeaderSize + entry.name.size() + kExtraFieldRoom + entry.packed,
+                 entry.fileSize - entry.localHeader);
+    if (buffer.size() < wanted) {
+        buffer.resize(static_cast<std::size_t>(wanted));
+    }
+    const std::span<std::byte> head =
+        std::as_writable_bytes(std::span(buffer).first(static_cast<std::size_t>(wanted)));
+    const std::size_t got = (*entry.file)(entry.localHeader, head);
+    if (got < kLocalHeaderSize) {
+        throw endsTooEarly();
+    }
+    const std::uint64_t start =
+        kLocalHeaderSize + littleEndian(head, 26, 2) + littleEndian(head, 28, 2);
+    if (start + entry.packed <= got) {
+        return static_cast<std::size_t>(start);
+    }
+    // A longer extra field than guessed: the packed bytes are read again, where they lie.
+    if (buffer.size() < entry.packed) {
+        buffer.resize(static_cast<std::size_t>(entry.packed));
+    }
+    readPackedBytes(
+        entry, entry.localHeader + start,
+        std::as_writable_bytes(std::span(buffer).first(static_cast<std::size_t>(entry.packed))));
+    return 0;
 }
 
 void readPackedBytes(const ZipEntry& entry, std::uint64_t start, std::span<std::byte> into) {

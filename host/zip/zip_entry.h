@@ -7,6 +7,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "host/model/read_failures.h"
 #include "host/zip/zip_end_record.h"
@@ -34,6 +35,12 @@ inline constexpr std::uint16_t kZipDeflated = 8;
 // Where the entry's packed bytes begin: after its local header, whose name and extra field
 // may differ in length from the directory's.
 std::uint64_t packedBytesOffset(const ZipEntry& entry);
+
+// Reads the entry's local header and its packed bytes into `buffer`, in one read unless the
+// local header's name and extra field are much longer than the directory's; returns where in
+// `buffer` the packed bytes begin. Refuses a file that ends first.
+std::size_t readLocalHeaderAndPackedBytes(const ZipEntry& entry,
+                                          std::vector<unsigned char>& buffer);
 
 // Reads `into.size()` packed bytes of the entry from its start; refuses a file that ends first.
 void readPackedBytes(const ZipEntry& entry, std::uint64_t start, std::span<std::byte> into);

@@ -43,13 +43,10 @@ PartBytes WholeEntryInflater::read(const ZipEntry& entry, const PartCaps& caps) 
             throw corruptEntryError(entry, "unpacks to fewer bytes than its zip entry says");
         }
     } else {
-        if (packed_.size() < entry.packed) {
-            packed_.resize(static_cast<std::size_t>(entry.packed));
-        }
-        readPacked(entry, packed_.data());
+        const std::size_t start = readLocalHeaderAndPackedBytes(entry, packed_);
         std::size_t in = 0;
         std::size_t out = 0;
-        switch (libdeflate_deflate_decompress_ex(decompressor_.get(), packed_.data(),
+        switch (libdeflate_deflate_decompress_ex(decompressor_.get(), packed_.data() + start,
                                                  static_cast<std::size_t>(entry.packed),
                                                  bytes.data(), size, &in, &out)) {
             case LIBDEFLATE_SUCCESS:

@@ -33,7 +33,8 @@ class WholeEntryInflater {
         void operator()(libdeflate_decompressor* decompressor) const;
     };
     std::unique_ptr<libdeflate_decompressor, FreeDecompressor> decompressor_;
-    // The packed bytes of the part being read, kept to spare an allocation per part.
+    // The local header and packed bytes of the part being read, kept to spare an allocation
+    // per part.
     std::vector<unsigned char> packed_;
 };
 

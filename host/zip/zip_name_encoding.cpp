@@ -6,6 +6,8 @@
 #include <array>
 #include <cstddef>
 
+#include "host/model/utf8.h"
+
 namespace quorvane::host {
 namespace {
 
@@ -36,19 +38,6 @@ char16_t cp437ToUnicode(unsigned char byte) {
         return 0x2302;
     }
     return byte < 0x80 ? char16_t{byte} : kUpperHalf[byte - 0x80u];
-}
-
-void appendUtf8(std::string& into, char16_t unit) {
-    if (unit < 0x80) {
-        into.push_back(static_cast<char>(unit));
-    } else if (unit < 0x800) {
-        into.push_back(static_cast<char>(0xc0 | (unit >> 6)));
-        into.push_back(static_cast<char>(0x80 | (unit & 0x3f)));
-    } else {
-        into.push_back(static_cast<char>(0xe0 | (unit >> 12)));
-        into.push_back(static_cast<char>(0x80 | ((unit >> 6) & 0x3f)));
-        into.push_back(static_cast<char>(0x80 | (unit & 0x3f)));
-    }
 }
 
 bool isPlainAscii(unsigned char byte) {
