@@ -26,8 +26,8 @@ run() {
 # The recogniser keeps to its calling thread by itself; the variable is for the `tesseract`
 # process run that follows the in-process ones.
 export OMP_THREAD_LIMIT=1
-for setting in "--psm 3 --single-read --confidence 0" "--psm 3" "--psm 3 --no-straighten" \
-               "--psm 3 --upscale 2000000"; do
+for setting in "" "--no-turns" "--no-smoothing" "--no-straighten" \
+               "--single-read --confidence 0" "--upscale 2000000"; do
     # shellcheck disable=SC2086
     run "$build/bin/quorvane-picture-recall" "$set_dir" $setting
 done

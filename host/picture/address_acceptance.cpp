@@ -151,6 +151,14 @@ std::string addressPart(std::string_view word) {
     return std::string(word.substr(start, end - start));
 }
 
+bool onlyCutShort(const std::vector<ReadWord>& first, const std::vector<ReadWord>& second) {
+    const std::vector<Candidate> firstRead = candidates(cleanedWords(first), first);
+    const std::vector<Candidate> secondRead = candidates(cleanedWords(second), second);
+    const auto cut = [](const Candidate& c) { return c.cutShort; };
+    return std::any_of(firstRead.begin(), firstRead.end(), cut) &&
+           std::all_of(secondRead.begin(), secondRead.end(), cut);
+}
+
 std::string acceptedLine(const std::vector<ReadWord>& first, const std::vector<ReadWord>& second,
                          float minConfidence) {
     const std::vector<std::string> words = cleanedWords(first);

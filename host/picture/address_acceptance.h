@@ -27,6 +27,10 @@ struct ReadWord {
 std::string acceptedLine(const std::vector<ReadWord>& first, const std::vector<ReadWord>& second,
                          float minConfidence);
 
+// Whether the first read gives an address that looks cut short and the second gives none that
+// does not: another read may give the whole one.
+bool onlyCutShort(const std::vector<ReadWord>& first, const std::vector<ReadWord>& second);
+
 // A word as far as an address can reach: brackets and punctuation around it, which the two
 // reads often see differently, do not count.
 std::string addressPart(std::string_view word);

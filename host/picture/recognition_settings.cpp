@@ -4,7 +4,7 @@ namespace quorvane::picture {
 
 // Raised whenever the clean-up or the decoding changes what a picture gives, so that texts
 // cached by an earlier build are not served.
-constexpr int kReadingRevision = 4;
+constexpr int kReadingRevision = 5;
 
 std::string RecognitionSettings::key() const {
     return "r" + std::to_string(kReadingRevision) + ";lang=" + languages +

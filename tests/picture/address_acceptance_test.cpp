@@ -77,5 +77,23 @@ TEST(AddressAcceptance, WordsWithoutAnAtStayAsTheFirstReadGaveThem) {
     check({"user@localhost:90 sales:80", "user@localhost:90", "user@localhost sales"});
 }
 
+TEST(AddressAcceptance, AnotherReadIsWantedOnlyWhenNoReadGivesAWholeAddress) {
+    const struct {
+        const char* first;
+        const char* second;
+        bool wanted;
+    } cases[] = {
+        {"marta:90 nguyen@example.com:95", "marta:90 nguyen@example.com:95", true},
+        {"marta:90 nguyen@example.com:95", "", true},
+        {"marta:90 nguyen@example.com:95", "marta_nguyen@example.com:80", false},
+        {"Mail::90 ann@example.org:90", "", false},
+        {"Quarterly:90 review:90", "", false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(onlyCutShort(read(c.first), read(c.second)), c.wanted)
+            << c.first << " / " << c.second;
+    }
+}
+
 }  // namespace
 }  // namespace quorvane::picture

@@ -298,9 +298,12 @@ std::string TesseractRecogniser::confirmedText(Pix* pix, void* deadlineData) {
             text += joined(line.words) + "\n";
             continue;
         }
-        std::vector<ReadWord> second;
-        if (!deadline->passed) {
-            // The line with a margin of half its height, at twice the scale, as one line.
+        // The line with a margin of half its height, read again alone at `scale`.
+        const auto again = [&](float scale) {
+            std::vector<ReadWord> read;
+            if (deadline->passed) {
+                return read;
+            }
             const int margin = std::max(4, (line.bottom - line.top) / 2);
             const int left = std::max(0, line.left - margin);
             const int top = std::max(0, line.top - margin);
@@ -308,21 +311,30 @@ std::string TesseractRecogniser::confirmedText(Pix* pix, void* deadlineData) {
                                  std::min(height, line.bottom + margin) - top);
             PixPtr cut(pixClipRectangle(pix, box, nullptr));
             boxDestroy(&box);
-            PixPtr larger(cut ? pixScale(cut.get(), 2.0f, 2.0f) : nullptr);
+            PixPtr larger(cut ? pixScale(cut.get(), scale, scale) : nullptr);
             if (larger) {
                 api_->SetPageSegMode(tesseract::PSM_SINGLE_LINE);
                 recognise(larger.get());
-                for (Line& read : recognisedLines(*api_)) {
-                    second.insert(second.end(), read.words.begin(), read.words.end());
+                for (Line& words : recognisedLines(*api_)) {
+                    read.insert(read.end(), words.words.begin(), words.words.end());
                 }
                 api_->Clear();
                 api_->SetPageSegMode(
                     static_cast<tesseract::PageSegMode>(settings_.pageSegmentation));
             }
+            return read;
+        };
+        const auto minimum = static_cast<float>(settings_.minAddressConfidence);
+        std::vector<ReadWord> second = again(2.0f);
+        // Both reads lost the '_' or '.' between names: a third, alone at the picture's own
+        // scale, often keeps it.
+        if (onlyCutShort(line.words, second)) {
+            std::vector<ReadWord> third = again(1.0f);
+            if (!onlyCutShort(third, {})) {
+                second = std::move(third);
+            }
         }
-        text +=
-            acceptedLine(line.words, second, static_cast<float>(settings_.minAddressConfidence)) +
-            "\n";
+        text += acceptedLine(line.words, second, minimum) + "\n";
     }
     return text;
 }
