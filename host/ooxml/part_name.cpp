@@ -1,5 +1,7 @@
 #include "host/ooxml/part_name.h"
 
+#include <cstring>
+
 #include "host/model/hex_digit.h"
 
 namespace quorvane::host {
@@ -17,33 +19,52 @@ std::string_view directoryOf(std::string_view part) {
 }  // namespace
 
 std::string resolveRelationshipTarget(std::string_view sourcePart, std::string_view target) {
-    target = target.substr(0, target.find_first_of("#?"));
+    for (std::size_t i = 0; i < target.size(); ++i) {
+        if (target[i] == '#' || target[i] == '?') {
+            target = target.substr(0, i);
+            break;
+        }
+    }
     // Every relationship of every part read goes through here: the segments are resolved in
-    // place, in one string.
-    std::string resolved;
-    resolved.reserve(sourcePart.size() + target.size() + 1);
-    auto append = [&resolved](std::string_view path) {
-        while (!path.empty()) {
-            const auto slash = path.find_first_of("/\\");
-            const auto segment = path.substr(0, slash);
-            path = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
-            if (segment.empty() || segment == ".") {
+    // place, through a pointer into room for the most they can take (each segment brings its
+    // separator or stands first).
+    std::string resolved(sourcePart.size() + target.size() + 2, '\0');
+    char* const begin = resolved.data();
+    char* out = begin;
+    auto append = [begin, &out](std::string_view path) {
+        const char* at = path.data();
+        const char* const end = at + path.size();
+        while (at < end) {
+            const char* const segment = at;
+            while (at < end && *at != '/' && *at != '\\') {
+                ++at;
+            }
+            const auto length = static_cast<std::size_t>(at - segment);
+            if (at < end) {
+                ++at;
+            }
+            if (length == 0 || (length == 1 && segment[0] == '.')) {
                 continue;
             }
-            if (segment == "..") {
-                const auto last = resolved.rfind('/');
-                resolved.resize(last == std::string::npos ? 0 : last);
+            if (length == 2 && segment[0] == '.' && segment[1] == '.') {
+                while (out > begin && *--out != '/') {
+                }
                 continue;
             }
-            resolved += '/';
-            resolved += segment;
+            *out++ = '/';
+            std::memcpy(out, segment, length);
+            out += length;
         }
     };
     if (target.empty() || target.front() != '/') {
         append(directoryOf(sourcePart));
     }
     append(target);
-    return resolved.empty() ? std::string("/") : resolved;
+    if (out == begin) {
+        return "/";
+    }
+    resolved.resize(static_cast<std::size_t>(out - begin));
+    return resolved;
 }
 
 std::string relationshipsPartOf(std::string_view part) {
