@@ -14,15 +14,26 @@ void readPacked(const ZipEntry& entry, void* into) {
 
 }  // namespace
 
-void WholeEntryInflater::FreeDecompressor::operator()(libdeflate_decompressor* decompressor) const {
-    libdeflate_free_decompressor(decompressor);
-}
+namespace {
 
-WholeEntryInflater::WholeEntryInflater() : decompressor_(libdeflate_alloc_decompressor()) {
-    if (!decompressor_) {
+// One decompressor for each thread, whatever the packages it reads: making one zeroes about
+// 11 KB of tables, which for a deck of small parts costs as much as inflating one of them.
+libdeflate_decompressor* threadDecompressor() {
+    struct Owner {
+        libdeflate_decompressor* decompressor = libdeflate_alloc_decompressor();
+        Owner() = default;
+        Owner(const Owner&) = delete;
+        Owner& operator=(const Owner&) = delete;
+        ~Owner() { libdeflate_free_decompressor(decompressor); }
+    };
+    thread_local Owner owner;
+    if (owner.decompressor == nullptr) {
         throw tooLargeError("there is not enough memory");
     }
+    return owner.decompressor;
 }
+
+}  // namespace
 
 bool WholeEntryInflater::reads(std::uint16_t method) {
     return method == kZipStored || method == kZipDeflated;
@@ -46,7 +57,7 @@ PartBytes WholeEntryInflater::read(const ZipEntry& entry, const PartCaps& caps) 
         const std::size_t start = readLocalHeaderAndPackedBytes(entry, packed_);
         std::size_t in = 0;
         std::size_t out = 0;
-        switch (libdeflate_deflate_decompress_ex(decompressor_.get(), packed_.data() + start,
+        switch (libdeflate_deflate_decompress_ex(threadDecompressor(), packed_.data() + start,
                                                  static_cast<std::size_t>(entry.packed),
                                                  bytes.data(), size, &in, &out)) {
             case LIBDEFLATE_SUCCESS:

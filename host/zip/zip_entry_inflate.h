@@ -7,21 +7,16 @@
 // that unpacks to more than it declares is refused without inflating a byte beyond that.
 
 #include <cstdint>
-#include <memory>
 #include <vector>
 
 #include "host/zip/part_bytes.h"
 #include "host/zip/zip_entry.h"
 #include "host/zip/zip_part_caps.h"
 
-struct libdeflate_decompressor;
-
 namespace quorvane::host {
 
 class WholeEntryInflater {
   public:
-    WholeEntryInflater();
-
     // Stored and deflated entries: the only methods office applications write.
     static bool reads(std::uint16_t method);
 
@@ -29,10 +24,6 @@ class WholeEntryInflater {
     PartBytes read(const ZipEntry& entry, const PartCaps& caps);
 
   private:
-    struct FreeDecompressor {
-        void operator()(libdeflate_decompressor* decompressor) const;
-    };
-    std::unique_ptr<libdeflate_decompressor, FreeDecompressor> decompressor_;
     // The local header and packed bytes of the part being read, kept to spare an allocation
     // per part.
     std::vector<unsigned char> packed_;

@@ -57,7 +57,9 @@ PartBytes storedStart(const ZipEntry& entry, std::size_t limit) {
 
 PartBytes deflatedStart(const ZipEntry& entry, std::size_t limit) {
     PartBytes bytes = PartBytes::withCapacity(limit);
-    std::array<std::byte, kPackedPiece> piece{};
+    // Left uninitialised: each piece is read before it is inflated, and zeroing 64 KB would
+    // cost more than inflating a picture's first bytes.
+    std::array<std::byte, kPackedPiece> piece;
     std::uint64_t offset = packedBytesOffset(entry);
     std::uint64_t packedLeft = entry.packed;
     RawInflateStream stream;
