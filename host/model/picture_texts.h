@@ -5,8 +5,10 @@
 // fuzz target never loads the recogniser unless a run asks for pictures.
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace quorvane::host {
@@ -34,6 +36,22 @@ class PictureTexts {
     // Callable from any thread at once; blocks for at most the picture's time budget (and for
     // another thread that is reading the same bytes). Never throws for what the bytes hold.
     virtual PictureReading read(std::span<const std::uint8_t> bytes) = 0;
+
+    // A picture known by where it is kept, so that a run over unchanged files need not read
+    // its bytes again: `place` names the file and the entry such that the same place holds the
+    // same bytes (the file's device, inode, size and modification time; the entry's name,
+    // sizes and CRC-32). The reading remembered for that place, or nothing; then the caller
+    // reads the bytes and calls readAndRemember(bytes, place).
+    virtual std::optional<PictureReading> readKnown(std::string_view place) {
+        (void)place;
+        return std::nullopt;
+    }
+    // read(bytes), remembering the reading for `place`.
+    virtual PictureReading readAndRemember(std::span<const std::uint8_t> bytes,
+                                           std::string_view place) {
+        (void)place;
+        return read(bytes);
+    }
 };
 
 // A device-independent bitmap as kept without its file header (a binary deck's picture store,

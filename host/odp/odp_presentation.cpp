@@ -10,6 +10,7 @@
 #include "host/odp/odp_chart.h"
 #include "host/odp/odp_content.h"
 #include "host/odp/odp_package.h"
+#include "host/reader/package_picture_text.h"
 #include "host/xml/xml_stream_walker.h"
 
 namespace quorvane::host {
@@ -96,27 +97,6 @@ std::optional<OdpObjectTexts> readObject(ZipPackage& package, const ReadLimits& 
     return OdpObjectTexts{IncludedKind::Object, preview, std::move(drawn)};
 }
 
-// The text a picture of the package shows: a metafile's text records as drawn, any other
-// picture's recognised text.
-std::optional<std::string> readPicture(ZipPackage& package, const ReadLimits& limits,
-                                       std::string_view href) {
-    std::optional<PartBytes> bytes = package.readPart(packagePath(href));
-    if (!bytes) {
-        return std::nullopt;  // a linked picture, or one the package lacks
-    }
-    if (detectMetafile(bytes->view()) != MetafileKind::None) {
-        std::string text;
-        for (const std::string& line : readMetafileTexts(bytes->view(), limits)) {
-            text += (text.empty() ? "" : "\r") + line;
-        }
-        return text;
-    }
-    const std::string_view view = bytes->view();
-    return limits.pictures
-        ->read(std::span(reinterpret_cast<const std::uint8_t*>(view.data()), view.size()))
-        .text;
-}
-
 }  // namespace
 
 std::optional<Presentation> readOdpPresentation(ZipPackage& package, const ReadLimits& limits) {
@@ -137,7 +117,7 @@ std::optional<Presentation> readOdpPresentation(ZipPackage& package, const ReadL
     OdpContentSources sources;
     if (limits.include.has(IncludedKind::Picture) && limits.pictures != nullptr) {
         sources.pictures = [&](std::string_view href) {
-            return readPicture(package, limits, href);
+            return packagePictureText(package, packagePath(href), limits);
         };
     }
     if (limits.include.has(IncludedKind::Master)) {

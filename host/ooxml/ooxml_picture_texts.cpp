@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <iterator>
 #include <optional>
 #include <span>
@@ -13,6 +14,8 @@
 #include "host/model/read_failures.h"
 #include "host/ooxml/ooxml_slide.h"
 #include "host/ooxml/opc_relationships.h"
+#include "host/reader/package_picture_text.h"
+#include "host/xml/xml_encoding.h"
 #include "host/xml/xml_stream_walker.h"
 
 namespace quorvane::host {
@@ -193,15 +196,11 @@ class PictureWalk {
     std::vector<PictureReference> found_;
 };
 
-// The pictures a slide, layout or master part names; nothing when the part is missing.
-std::vector<PictureReference> picturesOf(ZipPackage& package, const std::string& part,
+// The pictures a slide, layout or master part names.
+std::vector<PictureReference> picturesIn(PartBytes bytes, const std::string& part,
                                          const ReadLimits& limits, bool placeholders,
                                          bool& showsMasterShapes) {
-    std::optional<PartBytes> bytes = package.readPart(part);
-    if (!bytes) {
-        return {};
-    }
-    XmlStreamWalker walker(std::move(*bytes), part, limits);
+    XmlStreamWalker walker(std::move(bytes), part, limits);
     return readWholePart(walker, [&] {
         PictureWalk walk(walker, limits.include.has(IncludedKind::Group), placeholders,
                          limits.maxShapesPerSlide);
@@ -211,26 +210,15 @@ std::vector<PictureReference> picturesOf(ZipPackage& package, const std::string&
     });
 }
 
-// The text a media part shows: a metafile's text records as drawn, joined like paragraphs,
-// any other picture's recognised text.
-std::string pictureText(ZipPackage& package, const std::string& part, const ReadLimits& limits) {
+// The same from the package; nothing when the part is missing.
+std::vector<PictureReference> picturesOf(ZipPackage& package, const std::string& part,
+                                         const ReadLimits& limits, bool placeholders,
+                                         bool& showsMasterShapes) {
     std::optional<PartBytes> bytes = package.readPart(part);
     if (!bytes) {
         return {};
     }
-    const std::string_view view = bytes->view();
-    if (detectMetafile(view) != MetafileKind::None) {
-        std::string text;
-        for (const std::string& line : readMetafileTexts(view, limits)) {
-            text += (text.empty() ? "" : "\r") + line;
-        }
-        return text;
-    }
-    // A refused picture keeps what it gave (nothing, or the text read before its time ran
-    // out); its problem is the recognition's to tell, not a fault of the deck.
-    return limits.pictures
-        ->read(std::span(reinterpret_cast<const std::uint8_t*>(view.data()), view.size()))
-        .text;
+    return picturesIn(std::move(*bytes), part, limits, placeholders, showsMasterShapes);
 }
 
 // Where a picture's text goes among the slide's included texts, which stand in shape order
@@ -254,12 +242,26 @@ bool readsOoxmlPictures(const ReadLimits& limits) {
     return limits.include.has(IncludedKind::Picture) && limits.pictures != nullptr;
 }
 
+bool ooxmlPartMayNamePictures(std::string_view markup, const ReadLimits& limits) {
+    const XmlEncoding encoding = detectXmlEncoding(markup);
+    if (encoding != XmlEncoding::Utf8 && encoding != XmlEncoding::Latin1) {
+        return true;
+    }
+    // Every element that names a picture is a blip, whatever its prefix; whether the slide
+    // hides its master's shapes matters only when those are read.
+    return markup.find("blip") != std::string_view::npos ||
+           (limits.include.has(IncludedKind::Master) &&
+            markup.find("showMasterSp") != std::string_view::npos);
+}
+
 void addOoxmlPictureTexts(ZipPackage& package, const std::string& slidePart,
-                          const ReadLimits& limits, std::uint64_t textBytesBefore,
-                          OoxmlPictureState& state, Slide& slide) {
+                          std::optional<PartBytes> slideBytes, const ReadLimits& limits,
+                          std::uint64_t textBytesBefore, OoxmlPictureState& state, Slide& slide) {
     bool showsMasterShapes = true;
-    std::vector<PictureReference> pictures =
-        picturesOf(package, slidePart, limits, true, showsMasterShapes);
+    std::vector<PictureReference> pictures;
+    if (slideBytes) {
+        pictures = picturesIn(std::move(*slideBytes), slidePart, limits, true, showsMasterShapes);
+    }
     const bool masters = limits.include.has(IncludedKind::Master) && showsMasterShapes;
     if (pictures.empty() && !masters) {
         return;
@@ -323,7 +325,10 @@ const std::string* OoxmlPictureState::textOf(ZipPackage& package, const Relation
     }
     auto cached = texts_.find(media.target);
     if (cached == texts_.end()) {
-        cached = texts_.emplace(media.target, pictureText(package, media.target, limits)).first;
+        cached = texts_
+                     .emplace(media.target,
+                              packagePictureText(package, media.target, limits).value_or(""))
+                     .first;
     }
     return cached->second.empty() ? nullptr : &cached->second;
 }

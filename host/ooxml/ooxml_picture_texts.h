@@ -5,8 +5,10 @@
 // the run's recognition (ReadLimits::pictures).
 
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "host/model/presentation.h"
@@ -47,7 +49,14 @@ class OoxmlPictureState {
 // Whether a run reads pictures at all: only then is any picture byte read.
 bool readsOoxmlPictures(const ReadLimits& limits);
 
-// Adds to slide.included the texts of the slide part's pictures: a picture shape's or a
+// Whether a part's markup can name a picture or, when masters are read, hide its master's
+// shapes: a part that does neither (most slides) need not be walked again for pictures.
+// Markup in UTF-16 or UTF-32 is always walked.
+bool ooxmlPartMayNamePictures(std::string_view markup, const ReadLimits& limits);
+
+// Adds to slide.included the texts of the slide part's pictures, walking `slideBytes` (a copy
+// of the slide part taken before its text was read; nothing when ooxmlPartMayNamePictures
+// said it names none): a picture shape's or a
 // shape's picture fill at the shape's place (with its group path inside groups, when groups
 // are asked for), the background picture first among the texts after all shapes. Pictures
 // whose relationship or part is missing, or that show no text, are left out; a picture the
@@ -56,7 +65,7 @@ bool readsOoxmlPictures(const ReadLimits& limits);
 // text of the file's earlier slides. Throws ReadError for the slide part's markup and the file's
 // text bounds.
 void addOoxmlPictureTexts(ZipPackage& package, const std::string& slidePart,
-                          const ReadLimits& limits, std::uint64_t textBytesBefore,
-                          OoxmlPictureState& state, Slide& slide);
+                          std::optional<PartBytes> slideBytes, const ReadLimits& limits,
+                          std::uint64_t textBytesBefore, OoxmlPictureState& state, Slide& slide);
 
 }  // namespace quorvane::host

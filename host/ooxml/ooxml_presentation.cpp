@@ -144,6 +144,12 @@ Slide readSlidePart(ZipPackage& package, const Relationships& relationships, con
             walkLimits = &withoutLinks;
         }
     }
+    // The picture walk goes over the slide again, from a copy taken before the text walk
+    // decodes the bytes in place; only slides that can name a picture need one.
+    std::optional<PartBytes> forPictures;
+    if (readsOoxmlPictures(limits) && ooxmlPartMayNamePictures(bytes->view(), limits)) {
+        forPictures = PartBytes::copyOf(bytes->view());
+    }
     OoxmlSlideReferences references;
     Slide slide = [&] {
         XmlStreamWalker walker(std::move(*bytes), relationship->target, limits);
@@ -156,8 +162,8 @@ Slide readSlidePart(ZipPackage& package, const Relationships& relationships, con
                               limits, related, slide, std::move(slideRelationships));
     }
     if (readsOoxmlPictures(limits)) {
-        addOoxmlPictureTexts(package, relationship->target, limits, textBytesBefore, pictures,
-                             slide);
+        addOoxmlPictureTexts(package, relationship->target, std::move(forPictures), limits,
+                             textBytesBefore, pictures, slide);
     }
     return slide;
 }

@@ -32,6 +32,62 @@ PictureTextService::Counts PictureTextService::counts() const {
 }
 
 Reading PictureTextService::read(std::span<const std::uint8_t> bytes) {
+    bool lasting = true;
+    return readBytes(bytes, lasting);
+}
+
+PictureKey PictureTextService::placeKey(std::string_view place) const {
+    // Another domain than the bytes' keys: a place never hashes to a picture's key.
+    const std::string named = "place\n" + std::string(place);
+    return pictureKey(std::span(reinterpret_cast<const std::uint8_t*>(named.data()), named.size()),
+                      engine_.version, settingsKey_);
+}
+
+std::optional<Reading> PictureTextService::readKnown(std::string_view place) {
+    const PictureKey key = placeKey(place);
+    {
+        const std::lock_guard lock(mutex_);
+        if (const auto found = runPlaces_.find(key); found != runPlaces_.end()) {
+            ++counts_.placed;
+            return found->second;
+        }
+    }
+    if (!diskCache_) {
+        return std::nullopt;
+    }
+    std::optional<Reading> cached;
+    {
+        const std::lock_guard lock(diskMutex_);
+        cached = diskCache_->find(key);
+    }
+    if (cached) {
+        const std::lock_guard lock(mutex_);
+        ++counts_.placed;
+        runPlaces_.emplace(key, *cached);
+    }
+    return cached;
+}
+
+Reading PictureTextService::readAndRemember(std::span<const std::uint8_t> bytes,
+                                            std::string_view place) {
+    bool lasting = true;
+    Reading reading = readBytes(bytes, lasting);
+    if (!lasting) {
+        return reading;
+    }
+    const PictureKey key = placeKey(place);
+    {
+        const std::lock_guard lock(mutex_);
+        runPlaces_.emplace(key, reading);
+    }
+    if (diskCache_) {
+        const std::lock_guard lock(diskMutex_);
+        diskCache_->store(key, reading);
+    }
+    return reading;
+}
+
+Reading PictureTextService::readBytes(std::span<const std::uint8_t> bytes, bool& lasting) {
     const HeaderCheck check =
         checkPictureHeader(bytes, {options_.settings.maxDeclaredPixels, options_.settings.minSide});
     if (check.verdict != HeaderCheck::Verdict::Decode) {
@@ -49,7 +105,11 @@ Reading PictureTextService::read(std::span<const std::uint8_t> bytes) {
             ++counts_.repeated;
             std::shared_future<Reading> pending = found->second;
             lock.unlock();
-            return pending.get();
+            Reading reading = pending.get();
+            if (reading.outcome == Reading::Outcome::Refused && engineFailed()) {
+                lasting = false;
+            }
+            return reading;
         }
         runCache_.emplace(key, promise.get_future().share());
     }
@@ -59,6 +119,10 @@ Reading PictureTextService::read(std::span<const std::uint8_t> bytes) {
     } catch (const std::bad_alloc&) {
         reading = {Reading::Outcome::Refused, "",
                    "The picture needs more memory than is available; it was not read."};
+        lasting = false;
+    }
+    if (reading.outcome == Reading::Outcome::Refused && engineFailed()) {
+        lasting = false;
     }
     promise.set_value(reading);
     return reading;
@@ -94,6 +158,11 @@ Reading PictureTextService::readUncached(std::span<const std::uint8_t> bytes,
         diskCache_->store(key, reading);
     }
     return reading;
+}
+
+bool PictureTextService::engineFailed() const {
+    const std::lock_guard lock(mutex_);
+    return engineFailure_.has_value();
 }
 
 std::unique_ptr<Recogniser> PictureTextService::takeRecogniser(std::string& failure) {

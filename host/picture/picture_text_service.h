@@ -39,6 +39,7 @@ class PictureTextService final : public host::PictureTexts {
         std::size_t recognised = 0;   // by a recogniser
         std::size_t repeated = 0;     // the run had read the same bytes before
         std::size_t cached = 0;       // from the cache across runs
+        std::size_t placed = 0;       // known by their place, their bytes not read
         std::size_t notDecoded = 0;   // too small, or refused by the header check
         std::size_t recognisers = 0;  // made: at most the threads that recognised at once
     };
@@ -47,9 +48,17 @@ class PictureTextService final : public host::PictureTexts {
     ~PictureTextService() override;
 
     host::PictureReading read(std::span<const std::uint8_t> bytes) override;
+    std::optional<host::PictureReading> readKnown(std::string_view place) override;
+    host::PictureReading readAndRemember(std::span<const std::uint8_t> bytes,
+                                         std::string_view place) override;
     Counts counts() const;
 
   private:
+    // The reading, and whether it may be kept: not when the recogniser could not start, which
+    // the next run may mend.
+    host::PictureReading readBytes(std::span<const std::uint8_t> bytes, bool& lasting);
+    PictureKey placeKey(std::string_view place) const;
+    bool engineFailed() const;
     host::PictureReading readUncached(std::span<const std::uint8_t> bytes,
                                       const PictureHeader& header, const PictureKey& key);
     std::unique_ptr<Recogniser> takeRecogniser(std::string& failure);
@@ -60,6 +69,8 @@ class PictureTextService final : public host::PictureTexts {
     std::string settingsKey_;
     mutable std::mutex mutex_;
     std::map<PictureKey, std::shared_future<host::PictureReading>> runCache_;
+    // Readings by place key, this run's; the cache across runs keeps them beside the others.
+    std::map<PictureKey, host::PictureReading> runPlaces_;
     std::vector<std::unique_ptr<Recogniser>> idle_;
     std::optional<std::string> engineFailure_;
     std::optional<PictureTextCache> diskCache_;

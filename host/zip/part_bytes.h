@@ -14,7 +14,7 @@ class PartBytes {
     PartBytes() = default;
     // Room for `capacity` bytes, none of them in use yet. Throws ReadError when memory is short.
     static PartBytes withCapacity(std::size_t capacity);
-    // A copy of bytes that come from elsewhere (tests, fuzz targets).
+    // A copy of bytes: of a part to be walked twice, or of bytes from elsewhere (tests).
     static PartBytes copyOf(std::string_view bytes);
 
     char* data() { return data_.get(); }

@@ -53,7 +53,11 @@ ZipPackage ZipPackage::openDescriptor(int fd, const ReadLimits& limits) {
         }
         return done;
     };
-    return ZipPackage(readAt, fd, static_cast<std::uint64_t>(status.st_size), limits);
+    const std::string place = std::to_string(status.st_dev) + ":" + std::to_string(status.st_ino) +
+                              ":" + std::to_string(status.st_size) + ":" +
+                              std::to_string(status.st_mtim.tv_sec) + "." +
+                              std::to_string(status.st_mtim.tv_nsec);
+    return ZipPackage(readAt, fd, static_cast<std::uint64_t>(status.st_size), limits, place);
 }
 
 ZipPackage ZipPackage::openBuffer(std::span<const std::byte> bytes, const ReadLimits& limits) {
@@ -69,10 +73,12 @@ ZipPackage ZipPackage::openBuffer(std::span<const std::byte> bytes, const ReadLi
     return ZipPackage(readAt, -1, bytes.size(), limits);
 }
 
-ZipPackage::ZipPackage(ReadAt readAt, int fd, std::uint64_t fileSize, const ReadLimits& limits)
+ZipPackage::ZipPackage(ReadAt readAt, int fd, std::uint64_t fileSize, const ReadLimits& limits,
+                       std::string filePlace)
     : fd_(fd),
       readAt_(std::make_unique<ReadAt>(std::move(readAt))),
       fileSize_(fileSize),
+      filePlace_(std::move(filePlace)),
       limits_(limits),
       keys_(std::make_unique<std::string>()) {
     try {
@@ -90,6 +96,7 @@ ZipPackage::ZipPackage(ZipPackage&& other) noexcept
     : fd_(other.fd_),
       readAt_(std::move(other.readAt_)),
       fileSize_(other.fileSize_),
+      filePlace_(std::move(other.filePlace_)),
       limits_(other.limits_),
       totals_(other.totals_),
       directory_(std::move(other.directory_)),
@@ -181,6 +188,31 @@ std::optional<PartBytes> ZipPackage::readPartStart(std::string_view partName, st
     PartBytes bytes = readEntryStart(describe(*index), limit);
     totals_.inflated += bytes.size();
     return bytes;
+}
+
+std::optional<std::string> ZipPackage::partPlace(std::string_view partName) const {
+    if (filePlace_.empty()) {
+        return std::nullopt;
+    }
+    const std::optional<std::uint64_t> index = findPart(partName);
+    if (!index) {
+        return std::nullopt;
+    }
+    const ZipDirectoryEntry& entry = directory_.entry(static_cast<std::size_t>(*index));
+    return filePlace_ + "|" + std::string(directory_.name(static_cast<std::size_t>(*index))) + "|" +
+           std::to_string(entry.method) + ":" + std::to_string(entry.packed) + ":" +
+           std::to_string(entry.size) + ":" + std::to_string(entry.crc);
+}
+
+void ZipPackage::countPartAsRead(std::string_view partName) {
+    const std::optional<std::uint64_t> index = findPart(partName);
+    if (!index) {
+        return;
+    }
+    const ZipEntry entry = describe(*index);
+    PartCaps(limits_, totals_).checkDeclared(entry.size, entry.packed);
+    totals_.inflated += entry.size;
+    totals_.packed += entry.packed;
 }
 
 std::string ZipPackage::entryName(std::uint64_t index) const {

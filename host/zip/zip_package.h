@@ -54,6 +54,15 @@ class ZipPackage {
     // are inflated. Its checksum is checked when that is the whole part.
     std::optional<PartBytes> readPartStart(std::string_view partName, std::size_t limit);
 
+    // Where a part is kept, for remembering what was read from it across runs: the file's
+    // device, inode, size and modification time with the entry's name, method, sizes and
+    // CRC-32, so that the same place holds the same bytes. Nothing for a package read from
+    // memory or without such a part.
+    std::optional<std::string> partPlace(std::string_view partName) const;
+    // Counts a part against the file's budget as reading it would, for a reader that knows
+    // what the part gives without reading it: the same caps refuse it.
+    void countPartAsRead(std::string_view partName);
+
     // Every entry by its index in the directory.
     std::uint64_t entryCount() const { return directory_.size(); }
     std::string entryName(std::uint64_t index) const;
@@ -63,7 +72,8 @@ class ZipPackage {
     std::uint64_t bytesRead() const { return totals_.inflated; }
 
   private:
-    ZipPackage(ReadAt readAt, int fd, std::uint64_t fileSize, const ReadLimits& limits);
+    ZipPackage(ReadAt readAt, int fd, std::uint64_t fileSize, const ReadLimits& limits,
+               std::string filePlace = {});
     void indexEntries();
     std::optional<std::uint64_t> findPart(std::string_view partName) const;
     // The lookup key of a part name, in a buffer kept for the purpose.
@@ -78,6 +88,8 @@ class ZipPackage {
     // moves.
     std::unique_ptr<ReadAt> readAt_;
     std::uint64_t fileSize_;
+    // The file's part of every part's place; empty for a package read from memory.
+    std::string filePlace_;
     ReadLimits limits_;
     ZipReadTotals totals_;
     ZipDirectory directory_;

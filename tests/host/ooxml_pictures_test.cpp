@@ -5,19 +5,24 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
 
 #include "host/model/picture_texts.h"
+#include "host/ooxml/ooxml_picture_texts.h"
 #include "host/reader/presentation_reader.h"
 #include "tests/support/deck_writer.h"
 #include "tests/support/metafile_writer.h"
+#include "tests/support/temp_dir.h"
 
 namespace quorvane::testing {
 namespace {
 
 using host::IncludedKinds;
+using ::testing::Contains;
 using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
 using ::testing::IsEmpty;
@@ -163,6 +168,77 @@ TEST(OoxmlPictures, WithoutPicturesNoPictureByteIsRead) {
     }
     // Pictures asked for, but no recognition given: nothing read either.
     EXPECT_THAT(includedOf(picturesDeck(), "pictures", nullptr), IsEmpty());
+}
+
+// A recognition that remembers readings by place, as the run's service does across runs.
+class RememberingPictureTexts final : public host::PictureTexts {
+  public:
+    host::PictureReading read(std::span<const std::uint8_t> bytes) override {
+        return fake.read(bytes);
+    }
+    std::optional<host::PictureReading> readKnown(std::string_view place) override {
+        const auto found = places.find(std::string(place));
+        return found == places.end() ? std::nullopt : std::optional(found->second);
+    }
+    host::PictureReading readAndRemember(std::span<const std::uint8_t> bytes,
+                                         std::string_view place) override {
+        return places[std::string(place)] = fake.read(bytes);
+    }
+    FakePictureTexts fake;
+    std::map<std::string, host::PictureReading> places;
+};
+
+TEST(OoxmlPictures, PicturesOfAnUnchangedFileAreKnownByTheirPlace) {
+    const TempDir folder;
+    host::ReadLimits limits;
+    limits.include = IncludedKinds::parse("pictures,groups");
+    RememberingPictureTexts recognition;
+    limits.pictures = &recognition;
+    const auto texts = [&](const std::string& path) {
+        std::vector<std::string> lines;
+        const host::Presentation presentation = host::readPresentationFile(path, limits);
+        for (const host::IncludedText& text : presentation.slides.at(0).included) {
+            lines.push_back(text.source + ": " + text.text);
+        }
+        return lines;
+    };
+    const std::string path = folder.write("deck.pptx", writeDeck(picturesDeck()));
+    const std::vector<std::string> first = texts(path);
+    EXPECT_EQ(recognition.fake.seen.size(), 5u);  // the metafile is read as it is drawn
+    EXPECT_EQ(texts(path), first);
+    EXPECT_EQ(recognition.fake.seen.size(), 5u);  // not one picture byte read again
+
+    DeckPlan changed = picturesDeck();
+    changed.slides[0].related[1].content = "another card";
+    folder.write("deck.pptx", writeDeck(changed));
+    texts(path);
+    EXPECT_THAT(recognition.fake.seen, Contains("another card"));
+    // Read from memory, a package has no place to remember.
+    const std::string bytes = writeDeck(picturesDeck());
+    recognition.fake.seen.clear();
+    host::readPresentationBytes(std::as_bytes(std::span(bytes.data(), bytes.size())), limits);
+    EXPECT_EQ(recognition.fake.seen.size(), 5u);
+}
+
+TEST(OoxmlPictures, OnlySlidesThatCanNamePicturesAreWalkedAgain) {
+    const std::string utf16("<\0p\0:\0s\0l\0d\0/\0>\0", 16);
+    struct Case {
+        std::string markup;
+        const char* kinds;
+        bool walked;
+    };
+    const std::vector<Case> cases = {
+        {kSlideOpen + textShape("no picture") + "</p:cSld></p:sld>", "pictures,masters", false},
+        {kSlideOpen + pictureShape("rId1") + "</p:cSld></p:sld>", "pictures", true},
+        {"<p:sld showMasterSp=\"0\"/>", "pictures,masters", true},
+        {"<p:sld showMasterSp=\"0\"/>", "pictures", false},
+        {"\xFF\xFE" + utf16, "pictures", true},  // its names are not bytes a search finds
+    };
+    for (const Case& c : cases) {
+        host::ReadLimits limits;
+        limits.include = IncludedKinds::parse(c.kinds);
+        EXPECT_EQ(host::ooxmlPartMayNamePictures(c.markup, limits), c.walked) << c.markup;
+    }
 }
 
 TEST(OoxmlPictures, LayoutAndMasterPicturesComeWithTheirTextsOnTheFirstSlideShowingThem) {

@@ -130,6 +130,29 @@ TEST_F(PictureTextServiceTest, CacheAcrossRunsUnlessTurnedOff) {
     EXPECT_EQ(otherSettings.recognised, 1);
 }
 
+TEST_F(PictureTextServiceTest, PlacesAreRememberedWithinAndAcrossRunsButNotAFailedStart) {
+    const auto picture = testing::pngHeader(640, 480);
+    Tally first;
+    {
+        PictureTextService service(withCache(), scripted(first));
+        EXPECT_EQ(service.readKnown("deck|card.png"), std::nullopt);
+        service.readAndRemember(picture, "deck|card.png");
+        EXPECT_EQ(service.readKnown("deck|card.png")->text, "ann@example.com\rwidth 640\r");
+    }
+    Tally second;
+    PictureTextService later(withCache(), scripted(second));
+    EXPECT_EQ(later.readKnown("deck|card.png")->text, "ann@example.com\rwidth 640\r");
+    EXPECT_EQ(later.readKnown("deck|other.png"), std::nullopt);
+    EXPECT_EQ(later.counts().placed, 1u);
+    EXPECT_EQ(second.made, 0);
+
+    RecognitionEngine failing{
+        "scripted 1", []() -> std::unique_ptr<Recogniser> { throw std::runtime_error("no data"); }};
+    PictureTextService broken(withCache(), failing);
+    broken.readAndRemember(testing::pngHeader(700, 480), "deck|new.png");
+    EXPECT_EQ(broken.readKnown("deck|new.png"), std::nullopt);
+}
+
 TEST_F(PictureTextServiceTest, HeaderVerdictsNeedNoRecogniser) {
     Tally tally;
     PictureTextService service(withCache(), scripted(tally));
