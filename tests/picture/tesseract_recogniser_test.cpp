@@ -68,33 +68,32 @@ TEST_F(RecognitionTest, BytesTheHeaderPassesButTheDecoderCannotReadAreRefused) {
     EXPECT_EQ(reading.problem, "The picture is damaged and could not be decoded.");
 }
 
+// A picture as PNG bytes; the picture is destroyed.
+std::vector<std::uint8_t> pngBytesOf(Pix* pix) {
+    l_uint8* data = nullptr;
+    std::size_t size = 0;
+    pixWriteMemPng(&data, &size, pix, 0.0f);
+    std::vector<std::uint8_t> bytes(data, data + size);
+    lept_free(data);
+    pixDestroy(&pix);
+    return bytes;
+}
+
 // The fixture turned by some degrees, as PNG bytes (white brought in at the corners).
 std::vector<std::uint8_t> turnedBy(const std::vector<std::uint8_t>& png, float degrees) {
     Pix* pix = pixReadMem(png.data(), png.size());
     Pix* turned = pixRotate(pix, degrees * 3.14159265f / 180.0f, L_ROTATE_AREA_MAP,
                             L_BRING_IN_WHITE, 640, 400);
-    l_uint8* data = nullptr;
-    std::size_t size = 0;
-    pixWriteMemPng(&data, &size, turned, 0.0f);
-    std::vector<std::uint8_t> bytes(data, data + size);
-    lept_free(data);
-    pixDestroy(&turned);
     pixDestroy(&pix);
-    return bytes;
+    return pngBytesOf(turned);
 }
 
 // The fixture turned by quarter turns, as PNG bytes.
 std::vector<std::uint8_t> turnedByQuarters(const std::vector<std::uint8_t>& png, int quarters) {
     Pix* pix = pixReadMem(png.data(), png.size());
     Pix* turned = pixRotateOrth(pix, quarters);
-    l_uint8* data = nullptr;
-    std::size_t size = 0;
-    pixWriteMemPng(&data, &size, turned, 0.0f);
-    std::vector<std::uint8_t> bytes(data, data + size);
-    lept_free(data);
-    pixDestroy(&turned);
     pixDestroy(&pix);
-    return bytes;
+    return pngBytesOf(turned);
 }
 
 TEST_F(RecognitionTest, TextUpsideDownOrOnItsSideIsTurnedUpright) {
@@ -132,14 +131,8 @@ std::vector<std::uint8_t> onGrain(const std::vector<std::uint8_t>& png) {
             pixSetPixel(grey, x, y, static_cast<l_uint32>(std::clamp(moved, 0, 255)));
         }
     }
-    l_uint8* data = nullptr;
-    std::size_t size = 0;
-    pixWriteMemPng(&data, &size, grey, 0.0f);
-    std::vector<std::uint8_t> bytes(data, data + size);
-    lept_free(data);
-    pixDestroy(&grey);
     pixDestroy(&pix);
-    return bytes;
+    return pngBytesOf(grey);
 }
 
 TEST_F(RecognitionTest, TextOnAPhotographsGrainIsSmoothedFirst) {
