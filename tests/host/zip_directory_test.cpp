@@ -23,9 +23,11 @@ namespace {
 using host::ReadFailure;
 using host::ZipPackage;
 
+// The bytes must outlive the package.
 ZipPackage open(const std::string& bytes) {
     return ZipPackage::openBuffer(std::as_bytes(std::span(bytes.data(), bytes.size())), {});
 }
+ZipPackage open(std::string&& bytes) = delete;
 
 std::string twoParts() {
     ZipWriter zip;
@@ -130,7 +132,8 @@ TEST(ZipPackage, TheStartOfAPartIsInflatedAlone) {
     zip.add("big.xml", content);
     zip.add("small.xml", "<s/>", ZipEntryOptions{.declaredCrc = 1});
     zip.addPacked("bzip2.xml", "BZh9", 12, 4, 0);
-    ZipPackage package = open(zip.finish());
+    const std::string bytes = zip.finish();
+    ZipPackage package = open(bytes);
     EXPECT_EQ(package.readPartStart("big.xml", 8)->view(), "<a>xxxxx");
     EXPECT_EQ(package.bytesRead(), 8u);
     // Read to its end, a part is checked.
