@@ -4,7 +4,7 @@
 #include <unordered_set>
 
 #include "host/cfb/cfb_failure.h"
-#include "host/cfb/cfb_little_endian.h"
+#include "host/model/little_endian.h"
 
 namespace quorvane::host {
 namespace {

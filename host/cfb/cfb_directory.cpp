@@ -2,7 +2,7 @@
 
 #include "host/cfb/cfb_failure.h"
 #include "host/cfb/cfb_header.h"
-#include "host/cfb/cfb_little_endian.h"
+#include "host/model/little_endian.h"
 
 namespace quorvane::host {
 namespace {

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "host/cfb/cfb_failure.h"
-#include "host/cfb/cfb_little_endian.h"
+#include "host/model/little_endian.h"
 
 namespace quorvane::host {
 namespace {

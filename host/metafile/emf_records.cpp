@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "host/cfb/cfb_little_endian.h"
 #include "host/metafile/metafile_records.h"
+#include "host/model/little_endian.h"
 #include "host/ppt/ppt_text.h"
 
 namespace quorvane::host {

@@ -3,8 +3,8 @@
 #include <cstddef>
 #include <span>
 
-#include "host/cfb/cfb_little_endian.h"
 #include "host/metafile/metafile_records.h"
+#include "host/model/little_endian.h"
 #include "host/model/read_failures.h"
 
 namespace quorvane::host {

@@ -2,7 +2,7 @@
 
 #include "host/cfb/cfb_failure.h"
 #include "host/cfb/cfb_file.h"
-#include "host/cfb/cfb_little_endian.h"
+#include "host/model/little_endian.h"
 #include "host/ppt/ppt_document.h"
 
 namespace quorvane::host {

@@ -6,7 +6,7 @@
 #include <new>
 #include <span>
 
-#include "host/cfb/cfb_little_endian.h"
+#include "host/model/little_endian.h"
 #include "host/model/read_memory_gauge.h"
 #include "host/ppt/ppt_record_types.h"
 

@@ -5,7 +5,7 @@
 #include <unordered_map>
 
 #include "host/cfb/cfb_failure.h"
-#include "host/cfb/cfb_little_endian.h"
+#include "host/model/little_endian.h"
 #include "host/model/read_error.h"
 #include "host/ppt/ppt_budget.h"
 #include "host/ppt/ppt_comments.h"

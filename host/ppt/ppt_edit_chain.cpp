@@ -3,7 +3,7 @@
 #include <deque>
 
 #include "host/cfb/cfb_failure.h"
-#include "host/cfb/cfb_little_endian.h"
+#include "host/model/little_endian.h"
 #include "host/ppt/ppt_record.h"
 #include "host/ppt/ppt_record_types.h"
 

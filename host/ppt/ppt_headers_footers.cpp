@@ -1,6 +1,6 @@
 #include "host/ppt/ppt_headers_footers.h"
 
-#include "host/cfb/cfb_little_endian.h"
+#include "host/model/little_endian.h"
 #include "host/ppt/ppt_record_types.h"
 #include "host/ppt/ppt_text.h"
 

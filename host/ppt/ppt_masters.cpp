@@ -1,6 +1,6 @@
 #include "host/ppt/ppt_masters.h"
 
-#include "host/cfb/cfb_little_endian.h"
+#include "host/model/little_endian.h"
 #include "host/model/read_error.h"
 #include "host/ppt/ppt_record_types.h"
 #include "host/ppt/ppt_shapes.h"

@@ -4,8 +4,8 @@
 #include <new>
 #include <string_view>
 
-#include "host/cfb/cfb_little_endian.h"
 #include "host/metafile/metafile_texts.h"
+#include "host/model/little_endian.h"
 #include "host/model/read_error.h"
 #include "host/model/read_memory_gauge.h"
 #include "host/objects/embedded_object_texts.h"

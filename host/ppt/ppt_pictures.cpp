@@ -7,8 +7,8 @@
 #include <string_view>
 #include <utility>
 
-#include "host/cfb/cfb_little_endian.h"
 #include "host/metafile/metafile_texts.h"
+#include "host/model/little_endian.h"
 #include "host/model/picture_texts.h"
 #include "host/model/read_error.h"
 #include "host/model/read_memory_gauge.h"

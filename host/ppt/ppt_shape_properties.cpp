@@ -1,6 +1,6 @@
 #include "host/ppt/ppt_shape_properties.h"
 
-#include "host/cfb/cfb_little_endian.h"
+#include "host/model/little_endian.h"
 
 namespace quorvane::host {
 namespace {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "host/cfb/cfb_failure.h"
-#include "host/cfb/cfb_little_endian.h"
+#include "host/model/little_endian.h"
 #include "host/ppt/ppt_objects.h"
 #include "host/ppt/ppt_pictures.h"
 #include "host/ppt/ppt_record_types.h"

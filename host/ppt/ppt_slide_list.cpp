@@ -1,7 +1,7 @@
 #include "host/ppt/ppt_slide_list.h"
 
 #include "host/cfb/cfb_failure.h"
-#include "host/cfb/cfb_little_endian.h"
+#include "host/model/little_endian.h"
 #include "host/ppt/ppt_record_types.h"
 #include "host/ppt/ppt_text_records.h"
 

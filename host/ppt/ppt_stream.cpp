@@ -4,7 +4,7 @@
 #include <span>
 
 #include "host/cfb/cfb_failure.h"
-#include "host/cfb/cfb_little_endian.h"
+#include "host/model/little_endian.h"
 #include "host/model/read_memory_gauge.h"
 
 namespace quorvane::host {

@@ -3,7 +3,7 @@
 #include <array>
 #include <cstdint>
 
-#include "host/cfb/cfb_little_endian.h"
+#include "host/model/little_endian.h"
 #include "host/model/utf8.h"
 
 namespace quorvane::host {

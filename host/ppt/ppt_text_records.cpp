@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <span>
 
-#include "host/cfb/cfb_little_endian.h"
+#include "host/model/little_endian.h"
 #include "host/ppt/ppt_hyperlinks.h"
 #include "host/ppt/ppt_record_types.h"
 #include "host/ppt/ppt_text.h"

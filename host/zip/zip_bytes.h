@@ -1,21 +1,11 @@
 #pragma once
-// Little-endian fields and record signatures of zip headers, read from bytes already in memory.
+// The signatures of zip records, read from bytes already in memory.
 
 #include <cstddef>
 #include <cstdint>
 #include <span>
 
 namespace quorvane::host {
-
-// The caller has checked that `at + width` bytes are there.
-inline std::uint64_t littleEndian(std::span<const std::byte> bytes, std::size_t at,
-                                  std::size_t width) {
-    std::uint64_t value = 0;
-    for (std::size_t i = width; i-- > 0;) {
-        value = (value << 8) | std::to_integer<std::uint64_t>(bytes[at + i]);
-    }
-    return value;
-}
 
 // "PK" followed by the two bytes that name the record.
 inline bool hasZipSignature(std::span<const std::byte> bytes, std::size_t at, unsigned char third,

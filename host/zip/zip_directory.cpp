@@ -4,6 +4,7 @@
 #include <limits>
 #include <optional>
 
+#include "host/model/little_endian.h"
 #include "host/model/read_failures.h"
 #include "host/zip/zip_bytes.h"
 #include "host/zip/zip_name_encoding.h"
@@ -29,7 +30,7 @@ class ExtraFields {
     explicit ExtraFields(std::span<const std::byte> bytes) : bytes_(bytes) {
         std::size_t at = 0;
         while (bytes_.size() - at >= 4) {
-            const std::uint64_t size = littleEndian(bytes_, at + 2, 2);
+            const std::uint64_t size = loadU16(bytes_, at + 2);
             if (bytes_.size() - at - 4 < size) {
                 throw damagedDirectory();
             }
@@ -44,8 +45,8 @@ class ExtraFields {
 
     std::optional<std::span<const std::byte>> find(std::uint16_t id) const {
         for (std::size_t at = 0; bytes_.size() - at >= 4;) {
-            const std::uint64_t size = littleEndian(bytes_, at + 2, 2);
-            if (littleEndian(bytes_, at, 2) == id) {
+            const std::uint64_t size = loadU16(bytes_, at + 2);
+            if (loadU16(bytes_, at) == id) {
                 return bytes_.subspan(at + 4, size);
             }
             at += 4 + size;
@@ -81,7 +82,7 @@ void readZip64Values(const ExtraFields& extra, ZipDirectoryEntry& entry, bool di
             throw damagedDirectory();
         }
         at += width;
-        return littleEndian(*field, at - width, width);
+        return width == 8 ? loadU64(*field, at - width) : loadU32(*field, at - width);
     };
     if (sizeWide) {
         entry.size = next(8);
@@ -173,25 +174,25 @@ void ZipDirectory::parse(std::span<const std::byte> directory, std::uint64_t dec
             throw damagedDirectory();
         }
         const std::span<const std::byte> record = directory.subspan(at);
-        const std::size_t nameSize = littleEndian(record, 28, 2);
-        const std::size_t extraSize = littleEndian(record, 30, 2);
-        const std::size_t commentSize = littleEndian(record, 32, 2);
+        const std::size_t nameSize = loadU16(record, 28);
+        const std::size_t extraSize = loadU16(record, 30);
+        const std::size_t commentSize = loadU16(record, 32);
         if (record.size() - kEntryRecordSize < nameSize + extraSize + commentSize) {
             throw damagedDirectory();
         }
-        ZipDirectoryEntry entry{.localHeader = littleEndian(record, 42, 4),
-                                .size = littleEndian(record, 24, 4),
-                                .packed = littleEndian(record, 20, 4),
-                                .crc = static_cast<std::uint32_t>(littleEndian(record, 16, 4)),
-                                .method = static_cast<std::uint16_t>(littleEndian(record, 10, 2)),
-                                .flags = static_cast<std::uint16_t>(littleEndian(record, 8, 2))};
+        ZipDirectoryEntry entry{.localHeader = loadU32(record, 42),
+                                .size = loadU32(record, 24),
+                                .packed = loadU32(record, 20),
+                                .crc = static_cast<std::uint32_t>(loadU32(record, 16)),
+                                .method = static_cast<std::uint16_t>(loadU16(record, 10)),
+                                .flags = static_cast<std::uint16_t>(loadU16(record, 8))};
         const std::string_view rawName = asText(record.subspan(kEntryRecordSize, nameSize));
         const ExtraFields extra(record.subspan(kEntryRecordSize + nameSize, extraSize));
         std::optional<std::string_view> unicodePath;
         if (auto field = extra.find(kUnicodePathField)) {
             unicodePath = asText(*field);
         }
-        readZip64Values(extra, entry, littleEndian(record, 34, 2) == 0xFFFF);
+        readZip64Values(extra, entry, loadU16(record, 34) == 0xFFFF);
         if (entry.localHeader >
             static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) {
             throw damagedDirectory();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "host/model/little_endian.h"
 #include "host/model/read_failures.h"
 #include "host/zip/zip_bytes.h"
 
@@ -20,12 +21,12 @@ ReadError damagedZip64Record() {
 
 ZipEndRecord classicRecord(std::span<const std::byte> tail, std::size_t at,
                            std::uint64_t tailOffset) {
-    return {.entries = littleEndian(tail, at + 10, 2),
-            .entriesOnThisDisk = littleEndian(tail, at + 8, 2),
-            .disk = static_cast<std::uint32_t>(littleEndian(tail, at + 4, 2)),
-            .directoryDisk = static_cast<std::uint32_t>(littleEndian(tail, at + 6, 2)),
-            .directoryOffset = littleEndian(tail, at + 16, 4),
-            .directorySize = littleEndian(tail, at + 12, 4),
+    return {.entries = loadU16(tail, at + 10),
+            .entriesOnThisDisk = loadU16(tail, at + 8),
+            .disk = static_cast<std::uint32_t>(loadU16(tail, at + 4)),
+            .directoryDisk = static_cast<std::uint32_t>(loadU16(tail, at + 6)),
+            .directoryOffset = loadU32(tail, at + 16),
+            .directorySize = loadU32(tail, at + 12),
             .recordOffset = tailOffset + at};
 }
 
@@ -33,7 +34,7 @@ ZipEndRecord classicRecord(std::span<const std::byte> tail, std::size_t at,
 // classic ones, which a zip64 writer may fill with anything.
 ZipEndRecord zip64Record(const ZipEndRecord& classic, std::span<const std::byte> locator,
                          const ReadAt& readAt) {
-    const std::uint64_t recordOffset = littleEndian(locator, 8, 8);
+    const std::uint64_t recordOffset = loadU64(locator, 8);
     const std::uint64_t locatorOffset = classic.recordOffset - kZip64LocatorSize;
     if (recordOffset > locatorOffset || locatorOffset - recordOffset < kZip64EndRecordSize) {
         throw damagedZip64Record();
@@ -43,15 +44,15 @@ ZipEndRecord zip64Record(const ZipEndRecord& classic, std::span<const std::byte>
         throw damagedZip64Record();
     }
     ZipEndRecord wide = classic;
-    wide.disk = static_cast<std::uint32_t>(littleEndian(record, 16, 4));
-    wide.directoryDisk = static_cast<std::uint32_t>(littleEndian(record, 20, 4));
-    wide.entriesOnThisDisk = littleEndian(record, 24, 8);
-    wide.entries = littleEndian(record, 32, 8);
-    wide.directorySize = littleEndian(record, 40, 8);
-    wide.directoryOffset = littleEndian(record, 48, 8);
+    wide.disk = static_cast<std::uint32_t>(loadU32(record, 16));
+    wide.directoryDisk = static_cast<std::uint32_t>(loadU32(record, 20));
+    wide.entriesOnThisDisk = loadU64(record, 24);
+    wide.entries = loadU64(record, 32);
+    wide.directorySize = loadU64(record, 40);
+    wide.directoryOffset = loadU64(record, 48);
     // The directory ends where the zip64 record begins.
     wide.recordOffset = recordOffset;
-    if (littleEndian(locator, 4, 4) != 0 || littleEndian(locator, 16, 4) > 1) {
+    if (loadU32(locator, 4) != 0 || loadU32(locator, 16) > 1) {
         wide.disk = std::max<std::uint32_t>(wide.disk, 1);
     }
     return wide;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "host/model/little_endian.h"
 #include "host/zip/zip_bytes.h"
 
 namespace quorvane::host {
@@ -24,8 +25,7 @@ std::uint64_t packedBytesOffset(const ZipEntry& entry) {
         (*entry.file)(entry.localHeader + 26, lengths) != lengths.size()) {
         throw endsTooEarly();
     }
-    return entry.localHeader + kLocalHeaderSize + littleEndian(lengths, 0, 2) +
-           littleEndian(lengths, 2, 2);
+    return entry.localHeader + kLocalHeaderSize + loadU16(lengths, 0) + loadU16(lengths, 2);
 }
 
 std::size_t readLocalHeaderAndPackedBytes(const ZipEntry& entry,
@@ -47,8 +47,7 @@ std::size_t readLocalHeaderAndPackedBytes(const ZipEntry& entry,
     if (got < kLocalHeaderSize) {
         throw endsTooEarly();
     }
-    const std::uint64_t start =
-        kLocalHeaderSize + littleEndian(head, 26, 2) + littleEndian(head, 28, 2);
+    const std::uint64_t start = kLocalHeaderSize + loadU16(head, 26) + loadU16(head, 28);
     if (start + entry.packed <= got) {
         return static_cast<std::size_t>(start);
     }

@@ -1,7 +1,8 @@
 #pragma once
-// Little-endian integers read from a byte span. Every read is bounds-checked by the caller's
-// choice of function: the `checked` forms throw the given corruption report when the bytes
-// are not there, so a short or hostile file can never lead to a read past its end.
+// Little-endian integers read from a byte span, for the binary formats and zip headers alike.
+// Every read is bounds-checked by the caller's choice of function: the `checked` forms throw the
+// given corruption report when the bytes are not there, so a short or hostile file can never
+// lead to a read past its end.
 
 #include <cstddef>
 #include <cstdint>
