@@ -59,6 +59,16 @@ QRect twipRect(int left, int top, int width, int height) {
             app::twipsToPixels(height)};
 }
 
+// A file named like a deck that holds plain text; empty when it cannot be written.
+QString writeNotADeck(const QTemporaryDir& folder) {
+    const QString path = folder.filePath(QStringLiteral("notes.pptx"));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write("just some text\n") < 0) {
+        return {};
+    }
+    return path;
+}
+
 }  // namespace
 
 class Form1Test : public QObject {
@@ -304,11 +314,8 @@ class Form1Test : public QObject {
 
     void aFileThatCannotBeReadIsReportedInTheErrorDialogAndTheRunGoesOn() {
         QTemporaryDir folder;
-        const QString notADeck = folder.filePath(QStringLiteral("notes.pptx"));
-        QFile file(notADeck);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write("just some text\n");
-        file.close();
+        const QString notADeck = writeNotADeck(folder);
+        QVERIFY(!notADeck.isEmpty());
 
         ScriptedDesktop desktop;
         app::Form1 window(desktop);
@@ -384,11 +391,8 @@ class Form1Test : public QObject {
 
     void theCaptionTellsTheRunsProgressAndAReportsCloseEndsIt() {
         QTemporaryDir folder;
-        const QString notADeck = folder.filePath(QStringLiteral("notes.pptx"));
-        QFile file(notADeck);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write("just some text\n");
-        file.close();
+        const QString notADeck = writeNotADeck(folder);
+        QVERIFY(!notADeck.isEmpty());
         ScriptedDesktop desktop;
         app::Form1 window(desktop);
         window.SetUpMainWindow();
