@@ -85,6 +85,7 @@ struct IncludedText {
     // name, or a description such as "title master" where the format has no part names).
     // Empty for the slide's own texts.
     std::string source{};
+    bool operator==(const IncludedText&) const = default;
 };
 
 // What the scanner should see of a hyperlink's target: for "mailto:" the address part,

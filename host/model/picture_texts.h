@@ -52,6 +52,19 @@ class PictureTexts {
         (void)place;
         return read(bytes);
     }
+
+    // What a whole deck's pictures gave (DeckPictureMemo's bytes), remembered by rememberDeck
+    // for `place`: the file's place as above with what decides the reading (its format and
+    // kinds). Nothing when unknown.
+    virtual std::optional<std::string> readKnownDeck(std::string_view place) {
+        (void)place;
+        return std::nullopt;
+    }
+    // Called once a deck has been read whole; kept only when every picture's reading lasts.
+    virtual void rememberDeck(std::string_view place, std::string memo) {
+        (void)place;
+        (void)memo;
+    }
 };
 
 // A device-independent bitmap as kept without its file header (a binary deck's picture store,

@@ -254,7 +254,9 @@ bool ooxmlPartMayNamePictures(std::string_view markup, const ReadLimits& limits)
             markup.find("showMasterSp") != std::string_view::npos);
 }
 
-void addOoxmlPictureTexts(ZipPackage& package, const std::string& slidePart,
+namespace {
+
+void addSlidePictureTexts(ZipPackage& package, const std::string& slidePart,
                           std::optional<PartBytes> slideBytes, const ReadLimits& limits,
                           std::uint64_t textBytesBefore, OoxmlPictureState& state, Slide& slide) {
     bool showsMasterShapes = true;
@@ -316,6 +318,96 @@ void addOoxmlPictureTexts(ZipPackage& package, const std::string& slidePart,
                           std::make_move_iterator(shown.begin()),
                           std::make_move_iterator(shown.end()));
     checkTextBytes();
+}
+
+}  // namespace
+
+void addOoxmlPictureTexts(ZipPackage& package, const std::string& slidePart,
+                          std::optional<PartBytes> slideBytes, const ReadLimits& limits,
+                          std::uint64_t textBytesBefore, OoxmlPictureState& state, Slide& slide) {
+    using Memo = OoxmlPictureState::Memo;
+    if (state.memo_ == Memo::Replaying) {
+        if (state.putBack(package, limits, textBytesBefore, slide)) {
+            ++state.slidesDone_;
+            return;
+        }
+        state.memo_ = Memo::Off;
+        std::optional<PartBytes> again = package.readPart(slidePart);
+        if (again && ooxmlPartMayNamePictures(again->view(), limits)) {
+            slideBytes = std::move(again);
+        }
+    }
+    addSlidePictureTexts(package, slidePart, std::move(slideBytes), limits, textBytesBefore, state,
+                         slide);
+    if (state.memo_ == Memo::Recording || state.memo_ == Memo::NotLookedUp) {
+        state.deck_.addSlide(slide);
+    }
+    ++state.slidesDone_;
+}
+
+void OoxmlPictureState::beginDeck(const ZipPackage& package, const ReadLimits& limits,
+                                  std::size_t slideCount) {
+    if (package.filePlace().empty() || limits.pictures == nullptr) {
+        return;
+    }
+    // What decides the reading besides the file: its format and the kinds read.
+    deckPlace_ = package.filePlace() + "|pptx|" + limits.include.names();
+    slideCount_ = slideCount;
+    memo_ = Memo::NotLookedUp;
+}
+
+bool OoxmlPictureState::walksSlide(std::string_view markup, const ReadLimits& limits) {
+    const bool mayName = ooxmlPartMayNamePictures(markup, limits);
+    // With masters read, any slide may show its layout's pictures.
+    if (memo_ == Memo::NotLookedUp && (mayName || limits.include.has(IncludedKind::Master))) {
+        lookUpDeck(limits);
+    }
+    return mayName && memo_ != Memo::Replaying;
+}
+
+void OoxmlPictureState::lookUpDeck(const ReadLimits& limits) {
+    memo_ = Memo::Recording;
+    const std::optional<std::string> known = limits.pictures->readKnownDeck(deckPlace_);
+    std::optional<DeckPictureMemo> memo =
+        known ? DeckPictureMemo::decode(*known) : std::optional<DeckPictureMemo>();
+    if (!memo || memo->slideCount() != slideCount_) {
+        return;
+    }
+    // The slides before this one showed no picture then either.
+    for (std::size_t i = 0; i < slidesDone_; ++i) {
+        if (!memo->slide(i).empty()) {
+            return;
+        }
+    }
+    deck_ = std::move(*memo);
+    memo_ = Memo::Replaying;
+}
+
+bool OoxmlPictureState::putBack(ZipPackage& package, const ReadLimits& limits,
+                                std::uint64_t textBytesBefore, Slide& slide) {
+    if (slidesDone_ >= deck_.slideCount()) {
+        return false;
+    }
+    const std::vector<DeckPictureMemo::Placed>& kept = deck_.slide(slidesDone_);
+    if (!putBackPictureTexts(kept, slide)) {
+        return false;
+    }
+    for (const DeckPictureMemo::Placed& placed : kept) {
+        // The picture counts against the file's budget as reading it did.
+        if (countedAsRead_.insert(placed.text.source).second) {
+            package.countPartAsRead(placed.text.source);
+        }
+    }
+    if (textBytesBefore + ooxmlSlideTextBytes(slide) > limits.maxTextBytes) {
+        throwTextTooLarge(limits);
+    }
+    return true;
+}
+
+void OoxmlPictureState::endDeck(const ReadLimits& limits) {
+    if (memo_ == Memo::Recording && slidesDone_ == slideCount_) {
+        limits.pictures->rememberDeck(deckPlace_, deck_.encode());
+    }
 }
 
 const std::string* OoxmlPictureState::textOf(ZipPackage& package, const Relationship& media,

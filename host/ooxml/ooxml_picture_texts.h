@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "host/model/deck_picture_memo.h"
 #include "host/model/presentation.h"
 #include "host/model/read_limits.h"
 #include "host/ooxml/opc_relationships.h"
@@ -22,6 +23,16 @@ namespace quorvane::host {
 // read once; and the layouts and masters whose pictures a slide has shown.
 class OoxmlPictureState {
   public:
+    // Where the deck's pictures may be remembered across runs: a file of its own, read with
+    // `slideCount` slides. Without it every slide's pictures are read.
+    void beginDeck(const ZipPackage& package, const ReadLimits& limits, std::size_t slideCount);
+    // Whether the slide whose markup is given needs its pictures walked: it can name one, and
+    // the deck's pictures are not known from an earlier run (looked up at the first slide that
+    // can show a picture).
+    bool walksSlide(std::string_view markup, const ReadLimits& limits);
+    // Once the deck is read whole: has the run remember what its pictures gave.
+    void endDeck(const ReadLimits& limits);
+
     // The text a picture shows, read on its first use; null when it shows none or is not in
     // the file.
     const std::string* textOf(ZipPackage& package, const Relationship& media,
@@ -34,6 +45,15 @@ class OoxmlPictureState {
                                              const ReadLimits& limits);
 
   private:
+    friend void addOoxmlPictureTexts(ZipPackage&, const std::string&, std::optional<PartBytes>,
+                                     const ReadLimits&, std::uint64_t, OoxmlPictureState&, Slide&);
+    enum class Memo : std::uint8_t { Off, NotLookedUp, Recording, Replaying };
+    void lookUpDeck(const ReadLimits& limits);
+    // The slide's texts as remembered, counting their pictures as read; false when the memo
+    // does not fit the slide, which is then read as usual.
+    bool putBack(ZipPackage& package, const ReadLimits& limits, std::uint64_t textBytesBefore,
+                 Slide& slide);
+
     struct Layout {
         bool showsMasterShapes = true;
         std::string master;  // empty when it names none
@@ -44,6 +64,13 @@ class OoxmlPictureState {
     std::map<std::string, std::string, std::less<>> texts_;
     std::map<std::string, Layout, std::less<>> layouts_;
     std::set<std::string, std::less<>> mastersShown_;
+
+    Memo memo_ = Memo::Off;
+    std::string deckPlace_;
+    std::size_t slideCount_ = 0;
+    std::size_t slidesDone_ = 0;
+    DeckPictureMemo deck_;
+    std::set<std::string, std::less<>> countedAsRead_;
 };
 
 // Whether a run reads pictures at all: only then is any picture byte read.
@@ -55,8 +82,9 @@ bool readsOoxmlPictures(const ReadLimits& limits);
 bool ooxmlPartMayNamePictures(std::string_view markup, const ReadLimits& limits);
 
 // Adds to slide.included the texts of the slide part's pictures, walking `slideBytes` (a copy
-// of the slide part taken before its text was read; nothing when ooxmlPartMayNamePictures
-// said it names none): a picture shape's or a
+// of the slide part taken before its text was read; nothing when state.walksSlide said it
+// need not be walked), or as an earlier run over the unchanged file kept them: a picture
+// shape's or a
 // shape's picture fill at the shape's place (with its group path inside groups, when groups
 // are asked for), the background picture first among the texts after all shapes. Pictures
 // whose relationship or part is missing, or that show no text, are left out; a picture the

@@ -147,7 +147,7 @@ Slide readSlidePart(ZipPackage& package, const Relationships& relationships, con
     // The picture walk goes over the slide again, from a copy taken before the text walk
     // decodes the bytes in place; only slides that can name a picture need one.
     std::optional<PartBytes> forPictures;
-    if (readsOoxmlPictures(limits) && ooxmlPartMayNamePictures(bytes->view(), limits)) {
+    if (readsOoxmlPictures(limits) && pictures.walksSlide(bytes->view(), limits)) {
         forPictures = PartBytes::copyOf(bytes->view());
     }
     OoxmlSlideReferences references;
@@ -202,6 +202,9 @@ std::optional<Presentation> readOoxmlPresentation(ZipPackage& package, const Rea
     OoxmlFieldValues fields{slideList.firstNumber, clock()};
     std::uint64_t textBytes = 0;
     OoxmlPictureState pictures;
+    if (readsOoxmlPictures(limits)) {
+        pictures.beginDeck(package, limits, slideIds.size());
+    }
     ReadLimits withoutLinks = limits;
     withoutLinks.include.remove(IncludedKind::Link);
     for (const std::string& id : slideIds) {
@@ -210,6 +213,9 @@ std::optional<Presentation> readOoxmlPresentation(ZipPackage& package, const Rea
                           related, pictures));
         ++fields.slideNumber;
         textBytes += ooxmlSlideTextBytes(slide);
+    }
+    if (readsOoxmlPictures(limits)) {
+        pictures.endDeck(limits);
     }
     return presentation;
 }

@@ -1,7 +1,5 @@
 #include "host/picture/picture_key.h"
 
-#include <nettle/sha2.h>
-
 namespace quorvane::picture {
 namespace {
 
@@ -24,10 +22,17 @@ void update(sha256_ctx& context, std::string_view text) {
 
 PictureKey pictureKey(std::span<const std::uint8_t> bytes, std::string_view engineVersion,
                       std::string_view settingsKey) {
-    sha256_ctx context;
-    sha256_init(&context);
-    update(context, engineVersion);
-    update(context, settingsKey);
+    return PictureKeyer(engineVersion, settingsKey).of(bytes);
+}
+
+PictureKeyer::PictureKeyer(std::string_view engineVersion, std::string_view settingsKey) {
+    sha256_init(&afterSettings_);
+    update(afterSettings_, engineVersion);
+    update(afterSettings_, settingsKey);
+}
+
+PictureKey PictureKeyer::of(std::span<const std::uint8_t> bytes) const {
+    sha256_ctx context = afterSettings_;
     update(context, bytes);
     PictureKey key{};
     sha256_digest(&context, key.size(), key.data());

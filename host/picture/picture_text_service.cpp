@@ -13,7 +13,8 @@ using Reading = host::PictureReading;
 PictureTextService::PictureTextService(Options options, RecognitionEngine engine)
     : options_(std::move(options)),
       engine_(std::move(engine)),
-      settingsKey_(options_.settings.key()) {
+      settingsKey_(options_.settings.key()),
+      keyer_(engine_.version, settingsKey_) {
     if (options_.cacheFolder) {
         diskCache_.emplace(*options_.cacheFolder, options_.cacheBytes);
     }
@@ -36,15 +37,37 @@ Reading PictureTextService::read(std::span<const std::uint8_t> bytes) {
     return readBytes(bytes, lasting);
 }
 
-PictureKey PictureTextService::placeKey(std::string_view place) const {
+PictureKey PictureTextService::placeKey(std::string_view domain, std::string_view place) const {
     // Another domain than the bytes' keys: a place never hashes to a picture's key.
-    const std::string named = "place\n" + std::string(place);
-    return pictureKey(std::span(reinterpret_cast<const std::uint8_t*>(named.data()), named.size()),
-                      engine_.version, settingsKey_);
+    const std::string named = std::string(domain) + "\n" + std::string(place);
+    return keyer_.of(std::span(reinterpret_cast<const std::uint8_t*>(named.data()), named.size()));
+}
+
+std::optional<std::string> PictureTextService::readKnownDeck(std::string_view place) {
+    if (!diskCache_) {
+        return std::nullopt;
+    }
+    std::optional<Reading> cached = diskCache_->find(placeKey("deck", place));
+    if (!cached || cached->outcome != Reading::Outcome::Read) {
+        return std::nullopt;
+    }
+    return std::move(cached->text);
+}
+
+void PictureTextService::rememberDeck(std::string_view place, std::string memo) {
+    // A deck read while the recogniser could not start is read again by the next run; so is
+    // one whose memo would crowd out the pictures' own entries.
+    constexpr std::size_t kMaxMemoBytes = 1u << 20;
+    if (!diskCache_ || engineFailed() || memo.size() > kMaxMemoBytes) {
+        return;
+    }
+    const PictureKey key = placeKey("deck", place);
+    const std::lock_guard lock(diskMutex_);
+    diskCache_->store(key, {Reading::Outcome::Read, std::move(memo), ""});
 }
 
 std::optional<Reading> PictureTextService::readKnown(std::string_view place) {
-    const PictureKey key = placeKey(place);
+    const PictureKey key = placeKey("place", place);
     {
         const std::lock_guard lock(mutex_);
         if (const auto found = runPlaces_.find(key); found != runPlaces_.end()) {
@@ -55,11 +78,7 @@ std::optional<Reading> PictureTextService::readKnown(std::string_view place) {
     if (!diskCache_) {
         return std::nullopt;
     }
-    std::optional<Reading> cached;
-    {
-        const std::lock_guard lock(diskMutex_);
-        cached = diskCache_->find(key);
-    }
+    std::optional<Reading> cached = diskCache_->find(key);
     if (cached) {
         const std::lock_guard lock(mutex_);
         ++counts_.placed;
@@ -75,7 +94,7 @@ Reading PictureTextService::readAndRemember(std::span<const std::uint8_t> bytes,
     if (!lasting) {
         return reading;
     }
-    const PictureKey key = placeKey(place);
+    const PictureKey key = placeKey("place", place);
     {
         const std::lock_guard lock(mutex_);
         runPlaces_.emplace(key, reading);
@@ -97,7 +116,7 @@ Reading PictureTextService::readBytes(std::span<const std::uint8_t> bytes, bool&
                                                                 : Reading::Outcome::Refused,
                 "", check.problem};
     }
-    const PictureKey key = pictureKey(bytes, engine_.version, settingsKey_);
+    const PictureKey key = keyer_.of(bytes);
     std::promise<Reading> promise;
     {
         std::unique_lock lock(mutex_);
@@ -131,7 +150,6 @@ Reading PictureTextService::readBytes(std::span<const std::uint8_t> bytes, bool&
 Reading PictureTextService::readUncached(std::span<const std::uint8_t> bytes,
                                          const PictureHeader& header, const PictureKey& key) {
     if (diskCache_) {
-        const std::lock_guard lock(diskMutex_);
         if (auto cached = diskCache_->find(key)) {
             const std::lock_guard countLock(mutex_);
             ++counts_.cached;

@@ -51,13 +51,16 @@ class PictureTextService final : public host::PictureTexts {
     std::optional<host::PictureReading> readKnown(std::string_view place) override;
     host::PictureReading readAndRemember(std::span<const std::uint8_t> bytes,
                                          std::string_view place) override;
+    std::optional<std::string> readKnownDeck(std::string_view place) override;
+    void rememberDeck(std::string_view place, std::string memo) override;
     Counts counts() const;
 
   private:
     // The reading, and whether it may be kept: not when the recogniser could not start, which
     // the next run may mend.
     host::PictureReading readBytes(std::span<const std::uint8_t> bytes, bool& lasting);
-    PictureKey placeKey(std::string_view place) const;
+    // Keys of places, apart from the pictures' own keys: `domain` says what kind of place.
+    PictureKey placeKey(std::string_view domain, std::string_view place) const;
     bool engineFailed() const;
     host::PictureReading readUncached(std::span<const std::uint8_t> bytes,
                                       const PictureHeader& header, const PictureKey& key);
@@ -67,6 +70,7 @@ class PictureTextService final : public host::PictureTexts {
     Options options_;
     RecognitionEngine engine_;
     std::string settingsKey_;
+    PictureKeyer keyer_;
     mutable std::mutex mutex_;
     std::map<PictureKey, std::shared_future<host::PictureReading>> runCache_;
     // Readings by place key, this run's; the cache across runs keeps them beside the others.
@@ -74,6 +78,7 @@ class PictureTextService final : public host::PictureTexts {
     std::vector<std::unique_ptr<Recogniser>> idle_;
     std::optional<std::string> engineFailure_;
     std::optional<PictureTextCache> diskCache_;
+    // Held to store in the cache across runs and to trim it; finding needs no lock.
     std::mutex diskMutex_;
     Counts counts_;
 };

@@ -62,6 +62,8 @@ class ZipPackage {
     // Counts a part against the file's budget as reading it would, for a reader that knows
     // what the part gives without reading it: the same caps refuse it.
     void countPartAsRead(std::string_view partName);
+    // The file's own part of every part's place; empty for a package read from memory.
+    const std::string& filePlace() const { return filePlace_; }
 
     // Every entry by its index in the directory.
     std::uint64_t entryCount() const { return directory_.size(); }

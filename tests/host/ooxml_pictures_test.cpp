@@ -177,6 +177,7 @@ class RememberingPictureTexts final : public host::PictureTexts {
         return fake.read(bytes);
     }
     std::optional<host::PictureReading> readKnown(std::string_view place) override {
+        ++lookups;
         const auto found = places.find(std::string(place));
         return found == places.end() ? std::nullopt : std::optional(found->second);
     }
@@ -184,8 +185,17 @@ class RememberingPictureTexts final : public host::PictureTexts {
                                          std::string_view place) override {
         return places[std::string(place)] = fake.read(bytes);
     }
+    std::optional<std::string> readKnownDeck(std::string_view place) override {
+        const auto found = decks.find(std::string(place));
+        return found == decks.end() ? std::nullopt : std::optional(found->second);
+    }
+    void rememberDeck(std::string_view place, std::string memo) override {
+        decks[std::string(place)] = std::move(memo);
+    }
     FakePictureTexts fake;
+    std::size_t lookups = 0;
     std::map<std::string, host::PictureReading> places;
+    std::map<std::string, std::string> decks;
 };
 
 TEST(OoxmlPictures, PicturesOfAnUnchangedFileAreKnownByTheirPlace) {
@@ -205,8 +215,15 @@ TEST(OoxmlPictures, PicturesOfAnUnchangedFileAreKnownByTheirPlace) {
     const std::string path = folder.write("deck.pptx", writeDeck(picturesDeck()));
     const std::vector<std::string> first = texts(path);
     EXPECT_EQ(recognition.fake.seen.size(), 5u);  // the metafile is read as it is drawn
+    const std::size_t lookups = recognition.lookups;
     EXPECT_EQ(texts(path), first);
     EXPECT_EQ(recognition.fake.seen.size(), 5u);  // not one picture byte read again
+    // Nor looked up one by one: the deck's memo put them back.
+    EXPECT_EQ(recognition.lookups, lookups);
+    EXPECT_EQ(recognition.decks.size(), 1u);
+    recognition.decks.begin()->second.pop_back();  // a memo torn when it was written
+    EXPECT_EQ(texts(path), first);
+    EXPECT_EQ(recognition.fake.seen.size(), 5u);
 
     DeckPlan changed = picturesDeck();
     changed.slides[0].related[1].content = "another card";
@@ -269,6 +286,26 @@ TEST(OoxmlPictures, LayoutAndMasterPicturesComeWithTheirTextsOnTheFirstSlideShow
     EXPECT_THAT(includedOf(deck, "pictures,notes", &recognition),
                 ElementsAre("notes 0 [] : notes@example.com"));
     EXPECT_THAT(recognition.seen, ::testing::Not(::testing::Contains("prompt")));
+
+    // Put back from a deck's memo, every slide's texts are those a reading gives.
+    const TempDir folder;
+    const std::string path = folder.write("deck.pptx", writeDeck(deck));
+    host::ReadLimits limits;
+    limits.include = IncludedKinds::parse("pictures,masters,notes");
+    RememberingPictureTexts remembering;
+    limits.pictures = &remembering;
+    const auto slides = [&] {
+        std::vector<std::string> lines;
+        for (const host::Slide& slide : host::readPresentationFile(path, limits).slides) {
+            for (const host::IncludedText& text : slide.included) {
+                lines.push_back(std::to_string(slide.included.size()) + text.source + text.text);
+            }
+        }
+        return lines;
+    };
+    const std::vector<std::string> read = slides();
+    EXPECT_EQ(slides(), read);
+    EXPECT_EQ(remembering.fake.seen.size(), 2u);
 }
 
 }  // namespace

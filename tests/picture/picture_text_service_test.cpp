@@ -138,6 +138,8 @@ TEST_F(PictureTextServiceTest, PlacesAreRememberedWithinAndAcrossRunsButNotAFail
         EXPECT_EQ(service.readKnown("deck|card.png"), std::nullopt);
         service.readAndRemember(picture, "deck|card.png");
         EXPECT_EQ(service.readKnown("deck|card.png")->text, "ann@example.com\rwidth 640\r");
+        service.rememberDeck("deck|pptx|pictures", "memo");
+        EXPECT_EQ(service.readKnownDeck("deck|card.png"), std::nullopt);  // another domain
     }
     Tally second;
     PictureTextService later(withCache(), scripted(second));
@@ -145,12 +147,15 @@ TEST_F(PictureTextServiceTest, PlacesAreRememberedWithinAndAcrossRunsButNotAFail
     EXPECT_EQ(later.readKnown("deck|other.png"), std::nullopt);
     EXPECT_EQ(later.counts().placed, 1u);
     EXPECT_EQ(second.made, 0);
+    EXPECT_EQ(later.readKnownDeck("deck|pptx|pictures"), "memo");
 
     RecognitionEngine failing{
         "scripted 1", []() -> std::unique_ptr<Recogniser> { throw std::runtime_error("no data"); }};
     PictureTextService broken(withCache(), failing);
     broken.readAndRemember(testing::pngHeader(700, 480), "deck|new.png");
     EXPECT_EQ(broken.readKnown("deck|new.png"), std::nullopt);
+    broken.rememberDeck("deck|pptx|pictures,groups", "memo");
+    EXPECT_EQ(broken.readKnownDeck("deck|pptx|pictures,groups"), std::nullopt);
 }
 
 TEST_F(PictureTextServiceTest, HeaderVerdictsNeedNoRecogniser) {
