@@ -7,6 +7,7 @@
 #include <limits>
 #include <system_error>
 
+#include "host/model/file_place.h"
 #include "host/model/read_failures.h"
 
 namespace quorvane::host {
@@ -28,6 +29,10 @@ void MemoryByteSource::read(std::uint64_t offset, std::span<std::byte> into) con
     }
     const auto from = bytes_.subspan(static_cast<std::size_t>(offset), into.size());
     std::copy(from.begin(), from.end(), into.begin());
+}
+
+std::string FileByteSource::place() const {
+    return filePlaceOfDescriptor(descriptor_);
 }
 
 void FileByteSource::read(std::uint64_t offset, std::span<std::byte> into) const {

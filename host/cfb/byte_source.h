@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <string>
 
 namespace quorvane::host {
 
@@ -17,6 +18,9 @@ class ByteSource {
     // Fills `into` with the bytes from `offset` on. Throws ReadError: Corrupt ("truncated")
     // when the source ends first, CannotOpen when the bytes cannot be fetched.
     virtual void read(std::uint64_t offset, std::span<std::byte> into) const = 0;
+    // Where the bytes are kept (file_place.h), such that the same place holds the same bytes;
+    // empty for bytes that have no such place.
+    virtual std::string place() const { return {}; }
 };
 
 // Bytes already in memory; they must outlive the source.
@@ -40,6 +44,7 @@ class FileByteSource final : public ByteSource {
 
     std::uint64_t size() const override { return size_; }
     void read(std::uint64_t offset, std::span<std::byte> into) const override;
+    std::string place() const override;
 
   private:
     int descriptor_;

@@ -27,6 +27,7 @@ class CfbSectorReader {
     std::uint32_t count() const { return count_; }
     std::uint32_t sectorSize() const { return sectorSize_; }
     std::uint64_t fileSize() const { return source_.size(); }
+    std::string filePlace() const { return source_.place(); }
 
     // Accounts for `size` bytes about to be held in memory (a table or a stream). Throws
     // ReadError (TooLarge) when one such read exceeds maxFileBytes or all of them together

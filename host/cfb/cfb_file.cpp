@@ -75,7 +75,8 @@ std::optional<CfbStreamSource> CompoundFile::openStream(const CfbDirectory& with
     }
     if (entry->size < header_.miniStreamCutoff) {
         sectors_.admit(entry->size);
-        return CfbStreamSource(readMini(entry->startSector, entry->size));
+        return CfbStreamSource(readMini(entry->startSector, entry->size), &sectors_,
+                               entry->startSector);
     }
     // The chain takes four bytes for every sector of the stream, far less than the FAT that
     // was admitted already and holds it.

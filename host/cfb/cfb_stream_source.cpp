@@ -14,10 +14,18 @@ constexpr std::string_view kPastEnd = "a stream runs past the end of the file";
 
 CfbStreamSource::CfbStreamSource(const CfbSectorReader& sectors, std::vector<std::uint32_t> chain,
                                  std::uint64_t size)
-    : sectors_(&sectors), chain_(std::move(chain)), size_(size) {}
+    : sectors_(&sectors),
+      chain_(std::move(chain)),
+      size_(size),
+      file_(&sectors),
+      start_(chain_.empty() ? std::string() : "sector " + std::to_string(chain_.front())) {}
 
-CfbStreamSource::CfbStreamSource(std::vector<std::byte> bytes)
-    : bytes_(std::move(bytes)), size_(bytes_.size()) {}
+CfbStreamSource::CfbStreamSource(std::vector<std::byte> bytes, const CfbSectorReader* file,
+                                 std::uint32_t miniSector)
+    : bytes_(std::move(bytes)),
+      size_(bytes_.size()),
+      file_(file),
+      start_("mini sector " + std::to_string(miniSector)) {}
 
 void CfbStreamSource::read(std::uint64_t offset, std::span<std::byte> into) const {
     if (!fitsIn(size_, offset, into.size())) {
@@ -48,6 +56,14 @@ void CfbStreamSource::read(std::uint64_t offset, std::span<std::byte> into) cons
         sectors_->readRun(chain_[first], within, into.subspan(done, length), kPastEnd);
         done += length;
     }
+}
+
+std::string CfbStreamSource::place() const {
+    if (file_ == nullptr || start_.empty()) {
+        return {};
+    }
+    const std::string file = file_->filePlace();
+    return file.empty() ? file : file + "|" + start_;
 }
 
 }  // namespace quorvane::host

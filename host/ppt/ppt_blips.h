@@ -18,6 +18,8 @@ namespace quorvane::host {
 // A picture store entry: a fixed part, the entry's name, then the picture itself unless the
 // picture lies in the "Pictures" stream at the offset the entry gives.
 inline constexpr std::size_t kPptStoreEntryFixedBytes = 36;
+inline constexpr std::size_t kPptStoreEntryDigestAt = 2;
+inline constexpr std::size_t kPptStoreEntrySizeAt = 20;
 inline constexpr std::size_t kPptStoreEntryOffsetAt = 28;
 inline constexpr std::size_t kPptStoreEntryNameLengthAt = 33;
 

@@ -1,5 +1,6 @@
 #include "host/ppt/ppt_pictures.h"
 
+#include <algorithm>
 #include <array>
 #include <memory>
 #include <new>
@@ -101,7 +102,45 @@ std::vector<std::byte> PptPictures::blipOf(std::uint32_t index) {
     return record;
 }
 
+std::string PptPictures::placeOf(std::uint32_t index) {
+    if (pictures_ == nullptr || index == 0 || index > entries_.size()) {
+        return {};
+    }
+    const PptRecord& entry = entries_[index - 1];
+    if (entry.type != ppt::kFbse ||
+        entry.body.size() !=
+            kPptStoreEntryFixedBytes +
+                std::to_integer<std::size_t>(entry.body[kPptStoreEntryNameLengthAt])) {
+        return {};
+    }
+    if (!streamPlace_) {
+        streamPlace_ = pictures_->place();
+    }
+    if (streamPlace_->empty()) {
+        return {};
+    }
+    static constexpr char kDigits[] = "0123456789abcdef";
+    std::string place = *streamPlace_ + "|picture " +
+                        std::to_string(loadU32(entry.body, kPptStoreEntryOffsetAt)) + ":" +
+                        std::to_string(loadU32(entry.body, kPptStoreEntrySizeAt)) + ":";
+    for (std::size_t i = kPptStoreEntryDigestAt; i < kPptStoreEntryDigestAt + 16; ++i) {
+        const auto byte = std::to_integer<unsigned>(entry.body[i]);
+        place += kDigits[byte >> 4];
+        place += kDigits[byte & 15];
+    }
+    return place;
+}
+
 std::string PptPictures::readText(std::uint32_t index) {
+    const std::string place = limits_.pictures == nullptr ? std::string() : placeOf(index);
+    if (!place.empty()) {
+        if (std::optional<PictureReading> known = limits_.pictures->readKnown(place)) {
+            // Counted as reading it would count it, within the same bound.
+            budget_.charge(std::min<std::uint64_t>(
+                loadU32(entries_[index - 1].body, kPptStoreEntrySizeAt), limits_.maxPartBytes));
+            return std::move(known->text);
+        }
+    }
     const std::vector<std::byte> bytes = blipOf(index);
     if (bytes.size() < kPptRecordHeaderBytes) {
         return {};
@@ -137,9 +176,15 @@ std::string PptPictures::readText(std::uint32_t index) {
         if (file.empty()) {
             return {};
         }
-        return limits_.pictures->read(file).text;
+        return remembered(file, place);
     }
-    return limits_.pictures->read(asBytes(data)).text;
+    return remembered(asBytes(data), place);
+}
+
+std::string PptPictures::remembered(std::span<const std::uint8_t> bytes, const std::string& place) {
+    return (place.empty() ? limits_.pictures->read(bytes)
+                          : limits_.pictures->readAndRemember(bytes, place))
+        .text;
 }
 
 }  // namespace quorvane::host

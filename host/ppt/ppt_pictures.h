@@ -13,6 +13,8 @@
 // What cannot be read gives no text and leaves the rest of the deck read.
 
 #include <cstdint>
+#include <optional>
+#include <span>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -37,13 +39,20 @@ class PptPictures {
 
   private:
     std::string readText(std::uint32_t index);
+    // The recognised text of a raster picture, remembered for `place` when it has one.
+    std::string remembered(std::span<const std::uint8_t> bytes, const std::string& place);
     std::vector<std::byte> blipOf(std::uint32_t index);
+    // Where picture `index` lies, for remembering its text across runs (PictureTexts): the
+    // picture stream's place with the store entry's offset, size and digest. Empty when the
+    // deck has no place, or the picture lies in the store entry itself.
+    std::string placeOf(std::uint32_t index);
 
     const ByteSource* pictures_;
     const ReadLimits& limits_;
     PptReadBudget& budget_;
     std::vector<PptRecord> entries_;
     std::unordered_map<std::uint32_t, std::string> read_;
+    std::optional<std::string> streamPlace_;
 };
 
 }  // namespace quorvane::host

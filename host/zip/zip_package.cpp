@@ -9,6 +9,7 @@
 #include <system_error>
 #include <vector>
 
+#include "host/model/file_place.h"
 #include "host/model/read_failures.h"
 #include "host/ooxml/part_name.h"
 #include "host/zip/zip_entry.h"
@@ -53,11 +54,8 @@ ZipPackage ZipPackage::openDescriptor(int fd, const ReadLimits& limits) {
         }
         return done;
     };
-    const std::string place = std::to_string(status.st_dev) + ":" + std::to_string(status.st_ino) +
-                              ":" + std::to_string(status.st_size) + ":" +
-                              std::to_string(status.st_mtim.tv_sec) + "." +
-                              std::to_string(status.st_mtim.tv_nsec);
-    return ZipPackage(readAt, fd, static_cast<std::uint64_t>(status.st_size), limits, place);
+    return ZipPackage(readAt, fd, static_cast<std::uint64_t>(status.st_size), limits,
+                      filePlaceOf(status));
 }
 
 ZipPackage ZipPackage::openBuffer(std::span<const std::byte> bytes, const ReadLimits& limits) {

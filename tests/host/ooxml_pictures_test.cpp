@@ -16,6 +16,7 @@
 #include "host/reader/presentation_reader.h"
 #include "tests/support/deck_writer.h"
 #include "tests/support/metafile_writer.h"
+#include "tests/support/remembering_picture_texts.h"
 #include "tests/support/temp_dir.h"
 
 namespace quorvane::testing {
@@ -170,39 +171,12 @@ TEST(OoxmlPictures, WithoutPicturesNoPictureByteIsRead) {
     EXPECT_THAT(includedOf(picturesDeck(), "pictures", nullptr), IsEmpty());
 }
 
-// A recognition that remembers readings by place, as the run's service does across runs.
-class RememberingPictureTexts final : public host::PictureTexts {
-  public:
-    host::PictureReading read(std::span<const std::uint8_t> bytes) override {
-        return fake.read(bytes);
-    }
-    std::optional<host::PictureReading> readKnown(std::string_view place) override {
-        ++lookups;
-        const auto found = places.find(std::string(place));
-        return found == places.end() ? std::nullopt : std::optional(found->second);
-    }
-    host::PictureReading readAndRemember(std::span<const std::uint8_t> bytes,
-                                         std::string_view place) override {
-        return places[std::string(place)] = fake.read(bytes);
-    }
-    std::optional<std::string> readKnownDeck(std::string_view place) override {
-        const auto found = decks.find(std::string(place));
-        return found == decks.end() ? std::nullopt : std::optional(found->second);
-    }
-    void rememberDeck(std::string_view place, std::string memo) override {
-        decks[std::string(place)] = std::move(memo);
-    }
-    FakePictureTexts fake;
-    std::size_t lookups = 0;
-    std::map<std::string, host::PictureReading> places;
-    std::map<std::string, std::string> decks;
-};
-
 TEST(OoxmlPictures, PicturesOfAnUnchangedFileAreKnownByTheirPlace) {
     const TempDir folder;
     host::ReadLimits limits;
     limits.include = IncludedKinds::parse("pictures,groups");
-    RememberingPictureTexts recognition;
+    FakePictureTexts fake;
+    RememberingPictureTexts recognition(fake);
     limits.pictures = &recognition;
     const auto texts = [&](const std::string& path) {
         std::vector<std::string> lines;
@@ -214,27 +188,27 @@ TEST(OoxmlPictures, PicturesOfAnUnchangedFileAreKnownByTheirPlace) {
     };
     const std::string path = folder.write("deck.pptx", writeDeck(picturesDeck()));
     const std::vector<std::string> first = texts(path);
-    EXPECT_EQ(recognition.fake.seen.size(), 5u);  // the metafile is read as it is drawn
+    EXPECT_EQ(fake.seen.size(), 5u);  // the metafile is read as it is drawn
     const std::size_t lookups = recognition.lookups;
     EXPECT_EQ(texts(path), first);
-    EXPECT_EQ(recognition.fake.seen.size(), 5u);  // not one picture byte read again
+    EXPECT_EQ(fake.seen.size(), 5u);  // not one picture byte read again
     // Nor looked up one by one: the deck's memo put them back.
     EXPECT_EQ(recognition.lookups, lookups);
     EXPECT_EQ(recognition.decks.size(), 1u);
     recognition.decks.begin()->second.pop_back();  // a memo torn when it was written
     EXPECT_EQ(texts(path), first);
-    EXPECT_EQ(recognition.fake.seen.size(), 5u);
+    EXPECT_EQ(fake.seen.size(), 5u);
 
     DeckPlan changed = picturesDeck();
     changed.slides[0].related[1].content = "another card";
     folder.write("deck.pptx", writeDeck(changed));
     texts(path);
-    EXPECT_THAT(recognition.fake.seen, Contains("another card"));
+    EXPECT_THAT(fake.seen, Contains("another card"));
     // Read from memory, a package has no place to remember.
     const std::string bytes = writeDeck(picturesDeck());
-    recognition.fake.seen.clear();
+    fake.seen.clear();
     host::readPresentationBytes(std::as_bytes(std::span(bytes.data(), bytes.size())), limits);
-    EXPECT_EQ(recognition.fake.seen.size(), 5u);
+    EXPECT_EQ(fake.seen.size(), 5u);
 }
 
 TEST(OoxmlPictures, OnlySlidesThatCanNamePicturesAreWalkedAgain) {
@@ -292,7 +266,8 @@ TEST(OoxmlPictures, LayoutAndMasterPicturesComeWithTheirTextsOnTheFirstSlideShow
     const std::string path = folder.write("deck.pptx", writeDeck(deck));
     host::ReadLimits limits;
     limits.include = IncludedKinds::parse("pictures,masters,notes");
-    RememberingPictureTexts remembering;
+    FakePictureTexts fake;
+    RememberingPictureTexts remembering(fake);
     limits.pictures = &remembering;
     const auto slides = [&] {
         std::vector<std::string> lines;
@@ -305,7 +280,7 @@ TEST(OoxmlPictures, LayoutAndMasterPicturesComeWithTheirTextsOnTheFirstSlideShow
     };
     const std::vector<std::string> read = slides();
     EXPECT_EQ(slides(), read);
-    EXPECT_EQ(remembering.fake.seen.size(), 2u);
+    EXPECT_EQ(fake.seen.size(), 2u);
 }
 
 }  // namespace

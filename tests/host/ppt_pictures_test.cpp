@@ -13,8 +13,11 @@
 
 #include "host/model/picture_texts.h"
 #include "host/ppt/compound_presentation.h"
+#include "host/reader/presentation_reader.h"
 #include "tests/support/metafile_writer.h"
 #include "tests/support/ppt_writer.h"
+#include "tests/support/remembering_picture_texts.h"
+#include "tests/support/temp_dir.h"
 
 namespace quorvane::testing {
 namespace {
@@ -146,6 +149,44 @@ TEST(PptPictures, EachKindOfPictureGivesItsTextAtItsShape) {
                   test.included);
         EXPECT_EQ(recognition.seen, test.recognised);
     }
+}
+
+TEST(PptPictures, PicturesOfAnUnchangedFileAreKnownByTheirPlace) {
+    const TempDir folder;
+    FakePictureTexts fake;
+    RememberingPictureTexts recognition(fake);
+    host::ReadLimits limits;
+    limits.include = host::IncludedKinds::parse("pictures");
+    limits.pictures = &recognition;
+    const auto fileOf = [](std::string png) {
+        const Bytes file = writePptFile(
+            deckOf({picture(1), picture(2), picture(3)},
+                   {bitmap(kPng, std::move(png)), bitmap(kDib, oneDotDib()),
+                    metafile(WmfWriter().textOut("drawn@example.com", 1, 1).finish())}));
+        return std::string(reinterpret_cast<const char*>(file.data()), file.size());
+    };
+    const auto texts = [&](const std::string& path) {
+        std::vector<std::string> lines;
+        const host::Presentation presentation = host::readPresentationFile(path, limits);
+        for (const host::IncludedText& text : presentation.slides.at(0).included) {
+            lines.push_back(text.text);
+        }
+        return lines;
+    };
+    const std::string path = folder.write("deck.ppt", fileOf("png"));
+    const std::vector<std::string> first = texts(path);
+    EXPECT_THAT(first, ElementsAre("seen in png", "seen in bitmap file", "drawn@example.com"));
+    EXPECT_EQ(texts(path), first);
+    EXPECT_EQ(fake.seen.size(), 2u);  // the metafile is read as it is drawn, the rest once
+
+    folder.write("deck.ppt", fileOf("another png"));
+    texts(path);
+    EXPECT_THAT(fake.seen, ::testing::Contains("another png"));
+    // Read from memory, a deck has no place to remember.
+    fake.seen.clear();
+    const std::string bytes = fileOf("png");
+    host::readPresentationBytes(std::as_bytes(std::span(bytes.data(), bytes.size())), limits);
+    EXPECT_EQ(fake.seen.size(), 2u);
 }
 
 TEST(PptPictures, FillsAndBackgroundGiveTheirPicturesInOrder) {
