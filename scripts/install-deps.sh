@@ -7,7 +7,7 @@ set -euo pipefail
 packages=(
     build-essential cmake ninja-build pkg-config git
     libzip-dev libdeflate-dev libpugixml-dev libpcre2-dev libre2-dev zlib1g-dev nlohmann-json3-dev
-    libtesseract-dev libleptonica-dev tesseract-ocr-eng nettle-dev fonts-dejavu-core
+    libtesseract-dev libleptonica-dev libpng-dev libjpeg-dev tesseract-ocr-eng nettle-dev fonts-dejavu-core
     libgtest-dev libgmock-dev libbenchmark-dev
     clang libclang-rt-14-dev
     nodejs

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <leptonica/allheaders.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -58,6 +59,39 @@ TEST_F(RecognitionTest, ReadsTheAddressInEveryFormThatCanBeDecoded) {
         EXPECT_EQ(reading.problem, c.problem) << c.file;
         EXPECT_EQ(reading.text.find('\n'), std::string::npos) << c.file;
     }
+}
+
+// A chunk inserted before the PNG's first data chunk.
+std::vector<std::uint8_t> withChunk(std::vector<std::uint8_t> png, const std::string& type,
+                                    const std::string& content) {
+    std::vector<std::uint8_t> chunk(4);
+    for (int i = 0; i < 4; ++i) {
+        chunk[static_cast<std::size_t>(i)] =
+            static_cast<std::uint8_t>(content.size() >> (24 - 8 * i));
+    }
+    chunk.insert(chunk.end(), type.begin(), type.end());
+    chunk.insert(chunk.end(), content.begin(), content.end());
+    const uLong crc = crc32(0, chunk.data() + 4, static_cast<uInt>(chunk.size() - 4));
+    for (int i = 0; i < 4; ++i) {
+        chunk.push_back(static_cast<std::uint8_t>(crc >> (24 - 8 * i)));
+    }
+    const std::string data = "IDAT";
+    const auto at = std::search(png.begin(), png.end(), data.begin(), data.end()) - 4;
+    png.insert(at, chunk.begin(), chunk.end());
+    return png;
+}
+
+// The decoders' own warnings (a profile they reject, data that ends early) would show among
+// the run's messages on the error stream.
+TEST_F(RecognitionTest, DecodersSayNothingOnTheErrorStream) {
+    const std::vector<std::uint8_t> badProfile =
+        withChunk(fixture("clean.png"), "iCCP", std::string("sRGB\0\0", 6) + "not a profile");
+    ::testing::internal::CaptureStderr();
+    const Reading profiled = service_.read(badProfile);
+    const Reading truncated = service_.read(fixture("truncated.jpg"));
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+    EXPECT_NE(profiled.text.find("ann.weber@example.org"), std::string::npos) << profiled.text;
+    EXPECT_EQ(truncated.outcome, Reading::Outcome::Read);
 }
 
 TEST_F(RecognitionTest, BytesTheHeaderPassesButTheDecoderCannotReadAreRefused) {

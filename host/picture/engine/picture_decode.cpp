@@ -6,6 +6,8 @@
 #include <mutex>
 #include <vector>
 
+#include "host/picture/engine/quiet_decoders.h"
+
 namespace quorvane::picture {
 namespace {
 
@@ -34,9 +36,10 @@ PixPtr decode(std::span<const std::uint8_t> bytes, const PictureHeader& header,
               const RecognitionSettings& settings, int& warnings) {
     switch (header.format) {
         case PictureFormat::Jpeg:
-            return take(pixReadMemJpeg(bytes.data(), bytes.size(), 0,
-                                       jpegReduction(header, settings.scaleIntoPixels), &warnings,
-                                       L_JPEG_CONTINUE_WITH_BAD_DATA));
+            return take(decodeJpegQuietly(bytes, jpegReduction(header, settings.scaleIntoPixels),
+                                          warnings));
+        case PictureFormat::Png:
+            return take(decodePngQuietly(bytes));
         case PictureFormat::Tiff:
             return take(pixReadMemTiff(bytes.data(), bytes.size(), 0));
         case PictureFormat::Gif: {

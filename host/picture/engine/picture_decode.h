@@ -1,8 +1,9 @@
 #pragma once
-// Decoding a checked picture with Leptonica into what the recogniser reads best: 8-bit grey,
-// transparency laid on white, within the scaling budget. Only the first frame of an animation
-// and the first page of a multi-page file are decoded; a large JPEG is reduced while it is
-// decoded, so that its full size is never held.
+// Decoding a checked picture (PNG and JPEG with libpng and libjpeg, the others with Leptonica)
+// into what the recogniser reads best: 8-bit grey, transparency laid on white, within the
+// scaling budget. Only the first frame of an animation and the first page of a multi-page file
+// are decoded; a large JPEG is reduced while it is decoded, so that its full size is never
+// held.
 
 #include <cstdint>
 #include <memory>
