@@ -86,9 +86,12 @@ std::vector<std::uint8_t> withChunk(std::vector<std::uint8_t> png, const std::st
 TEST_F(RecognitionTest, DecodersSayNothingOnTheErrorStream) {
     const std::vector<std::uint8_t> badProfile =
         withChunk(fixture("clean.png"), "iCCP", std::string("sRGB\0\0", 6) + "not a profile");
+    std::vector<std::uint8_t> cutTiff = fixture("pages.tif");
+    cutTiff.resize(cutTiff.size() / 2);
     ::testing::internal::CaptureStderr();
     const Reading profiled = service_.read(badProfile);
     const Reading truncated = service_.read(fixture("truncated.jpg"));
+    service_.read(cutTiff);
     EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
     EXPECT_NE(profiled.text.find("ann.weber@example.org"), std::string::npos) << profiled.text;
     EXPECT_EQ(truncated.outcome, Reading::Outcome::Read);

@@ -11,10 +11,14 @@
 namespace quorvane::picture {
 namespace {
 
-// Leptonica reports on the error stream; a hostile picture would fill it.
+// Leptonica reports on the error stream, through its messages and through its own output
+// function (a truncated TIFF says "Bad file: amount too big"); a hostile picture would fill it.
 void silenceLeptonica() {
     static std::once_flag once;
-    std::call_once(once, [] { setMsgSeverity(L_SEVERITY_NONE); });
+    std::call_once(once, [] {
+        setMsgSeverity(L_SEVERITY_NONE);
+        leptSetStderrHandler([](const char* /*message*/) {});
+    });
 }
 
 PixPtr take(Pix* pix) {
