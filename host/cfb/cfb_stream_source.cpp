@@ -17,15 +17,16 @@ CfbStreamSource::CfbStreamSource(const CfbSectorReader& sectors, std::vector<std
     : sectors_(&sectors),
       chain_(std::move(chain)),
       size_(size),
-      file_(&sectors),
-      start_(chain_.empty() ? std::string() : "sector " + std::to_string(chain_.front())) {}
+      file_(chain_.empty() ? nullptr : &sectors),
+      startSector_(chain_.empty() ? 0 : chain_.front()) {}
 
 CfbStreamSource::CfbStreamSource(std::vector<std::byte> bytes, const CfbSectorReader* file,
                                  std::uint32_t miniSector)
     : bytes_(std::move(bytes)),
       size_(bytes_.size()),
       file_(file),
-      start_("mini sector " + std::to_string(miniSector)) {}
+      startSector_(miniSector),
+      inMiniStream_(true) {}
 
 void CfbStreamSource::read(std::uint64_t offset, std::span<std::byte> into) const {
     if (!fitsIn(size_, offset, into.size())) {
@@ -59,11 +60,11 @@ void CfbStreamSource::read(std::uint64_t offset, std::span<std::byte> into) cons
 }
 
 std::string CfbStreamSource::place() const {
-    if (file_ == nullptr || start_.empty()) {
-        return {};
+    const std::string file = file_ == nullptr ? std::string() : file_->filePlace();
+    if (file.empty()) {
+        return file;
     }
-    const std::string file = file_->filePlace();
-    return file.empty() ? file : file + "|" + start_;
+    return file + (inMiniStream_ ? "|mini sector " : "|sector ") + std::to_string(startSector_);
 }
 
 }  // namespace quorvane::host

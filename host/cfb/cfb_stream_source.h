@@ -36,9 +36,10 @@ class CfbStreamSource final : public ByteSource {
     std::vector<std::uint32_t> chain_;
     std::vector<std::byte> bytes_;
     std::uint64_t size_ = 0;
-    // The file the stream was read from, and where in it (for place()).
+    // The file the stream was read from, and where in it starts (for place()).
     const CfbSectorReader* file_ = nullptr;
-    std::string start_;
+    std::uint32_t startSector_ = 0;
+    bool inMiniStream_ = false;
 };
 
 }  // namespace quorvane::host

@@ -1,6 +1,9 @@
 #include "host/model/deck_picture_memo.h"
 
 #include <limits>
+#include <span>
+
+#include "host/model/little_endian.h"
 
 namespace quorvane::host {
 namespace {
@@ -24,14 +27,11 @@ class Fields {
     explicit Fields(std::string_view bytes) : bytes_(bytes) {}
 
     std::optional<std::uint32_t> u32() {
-        if (bytes_.size() - at_ < 4) {
+        if (!fitsIn(bytes_.size(), at_, 4)) {
             return std::nullopt;
         }
-        std::uint32_t value = 0;
-        for (int i = 0; i < 4; ++i) {
-            value |= static_cast<std::uint32_t>(static_cast<unsigned char>(bytes_[at_++]))
-                     << (8 * i);
-        }
+        const std::uint32_t value = loadU32(std::as_bytes(std::span(bytes_)), at_);
+        at_ += 4;
         return value;
     }
     // A count of things each taking at least `least` bytes: never more than the bytes left hold.

@@ -1,5 +1,10 @@
 #pragma once
-// The value of a hexadecimal digit, for the %XX escapes of part names and link targets.
+// Hexadecimal digits: their values, for the %XX escapes of part names and link targets, and
+// bytes written as them, for the keys and places of the picture caches.
+
+#include <cstddef>
+#include <span>
+#include <string>
 
 namespace quorvane::host {
 
@@ -15,6 +20,19 @@ constexpr int hexDigitValue(char c) {
         return c - 'A' + 10;
     }
     return -1;
+}
+
+// Each byte as two lower-case hexadecimal digits.
+inline std::string lowerHex(std::span<const std::byte> bytes) {
+    static constexpr char kDigits[] = "0123456789abcdef";
+    std::string hex;
+    hex.reserve(2 * bytes.size());
+    for (const std::byte byte : bytes) {
+        const auto value = std::to_integer<unsigned>(byte);
+        hex += kDigits[value >> 4];
+        hex += kDigits[value & 15];
+    }
+    return hex;
 }
 
 }  // namespace quorvane::host

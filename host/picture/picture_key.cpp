@@ -1,5 +1,7 @@
 #include "host/picture/picture_key.h"
 
+#include "host/model/hex_digit.h"
+
 namespace quorvane::picture {
 namespace {
 
@@ -49,13 +51,7 @@ PictureKey sha256(std::span<const std::uint8_t> bytes) {
 }
 
 std::string hexKey(const PictureKey& key) {
-    static constexpr char kDigits[] = "0123456789abcdef";
-    std::string hex;
-    for (const std::uint8_t byte : key) {
-        hex += kDigits[byte >> 4];
-        hex += kDigits[byte & 15];
-    }
-    return hex;
+    return host::lowerHex(std::as_bytes(std::span(key)));
 }
 
 }  // namespace quorvane::picture

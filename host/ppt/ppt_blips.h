@@ -19,6 +19,7 @@ namespace quorvane::host {
 // picture lies in the "Pictures" stream at the offset the entry gives.
 inline constexpr std::size_t kPptStoreEntryFixedBytes = 36;
 inline constexpr std::size_t kPptStoreEntryDigestAt = 2;
+inline constexpr std::size_t kPptStoreEntryDigestBytes = 16;
 inline constexpr std::size_t kPptStoreEntrySizeAt = 20;
 inline constexpr std::size_t kPptStoreEntryOffsetAt = 28;
 inline constexpr std::size_t kPptStoreEntryNameLengthAt = 33;

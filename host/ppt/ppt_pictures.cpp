@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "host/metafile/metafile_texts.h"
+#include "host/model/hex_digit.h"
 #include "host/model/little_endian.h"
 #include "host/model/picture_texts.h"
 #include "host/model/read_error.h"
@@ -119,16 +120,10 @@ std::string PptPictures::placeOf(std::uint32_t index) {
     if (streamPlace_->empty()) {
         return {};
     }
-    static constexpr char kDigits[] = "0123456789abcdef";
-    std::string place = *streamPlace_ + "|picture " +
-                        std::to_string(loadU32(entry.body, kPptStoreEntryOffsetAt)) + ":" +
-                        std::to_string(loadU32(entry.body, kPptStoreEntrySizeAt)) + ":";
-    for (std::size_t i = kPptStoreEntryDigestAt; i < kPptStoreEntryDigestAt + 16; ++i) {
-        const auto byte = std::to_integer<unsigned>(entry.body[i]);
-        place += kDigits[byte >> 4];
-        place += kDigits[byte & 15];
-    }
-    return place;
+    return *streamPlace_ + "|picture " +
+           std::to_string(loadU32(entry.body, kPptStoreEntryOffsetAt)) + ":" +
+           std::to_string(loadU32(entry.body, kPptStoreEntrySizeAt)) + ":" +
+           lowerHex(entry.body.subspan(kPptStoreEntryDigestAt, kPptStoreEntryDigestBytes));
 }
 
 std::string PptPictures::readText(std::uint32_t index) {
